@@ -1,0 +1,32 @@
+#pragma once
+// The engine log: printf-style lines to stderr, an optional file, and an optional capture hook.
+
+#include <functional>
+#include <string>
+
+namespace eng {
+
+enum class LogLevel { Debug, Info, Warn, Error };
+
+/// Writes one line to the engine log.
+void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+/// Writes one line under a tag and level, the way the platform log shows it ("D/main: ...").
+void logTagged(LogLevel level, const char* tag, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+
+/// Also appends every line to `path` (empty to stop). Returns false if the file cannot be opened.
+bool setLogFile(const std::string& path);
+/// Receives every line after it is written; pass an empty function to remove. For tests and for
+/// the headless state dump.
+void setLogHook(std::function<void(const std::string& line)> hook);
+
+/// The assertion report: logs "Assert failed: <message>" and the source position. Play goes on.
+void reportAssert(const char* message, const char* file, const char* function, int line);
+
+}  // namespace eng
+
+/// Reports a failed precondition through the log without stopping the program.
+#define ENG_ASSERT(cond, message)                                          \
+    do {                                                                   \
+        if (!(cond)) ::eng::reportAssert(message, __FILE__, __func__, __LINE__); \
+    } while (0)

@@ -1,0 +1,39 @@
+#pragma once
+// Stored user settings: typed keys in one JSON file in the writable folder.
+
+#include <map>
+#include <string>
+
+namespace eng {
+
+class UserSettings {
+public:
+    static UserSettings* getInstance();
+
+    /// Uses `path` as the settings file and reads it; a missing or corrupt file reads as empty
+    /// (every key at its default) with a log line.
+    void load(const std::string& path);
+    const std::string& getPath() const { return m_path; }
+
+    bool getBool(const std::string& key, bool defaultValue) const;
+    int getInt(const std::string& key, int defaultValue) const;
+    std::string getString(const std::string& key, const std::string& defaultValue) const;
+    void setBool(const std::string& key, bool value);
+    void setInt(const std::string& key, int value);
+    void setString(const std::string& key, const std::string& value);
+    /// Writes the settings atomically; returns false (and logs) on failure.
+    bool flush() const;
+
+private:
+    enum class Kind { Bool, Int, String };
+    struct Value {
+        Kind kind;
+        bool b = false;
+        int i = 0;
+        std::string s;
+    };
+    std::string m_path;
+    std::map<std::string, Value> m_values;
+};
+
+}  // namespace eng

@@ -1,0 +1,82 @@
+#pragma once
+// A textured quad node.
+
+#include <string>
+
+#include "engine/nodes/Node.h"
+#include "engine/render/Renderer.h"
+
+namespace eng {
+
+class SpriteFrame;
+class Texture2D;
+
+/// Shows a rectangle of a texture, tinted by the node's displayed colour and opacity. The
+/// content size is the frame's original (untrimmed) size; a trimmed frame draws at its offset.
+class Sprite : public Node {
+public:
+    static Sprite* create();
+    /// A sprite of a whole picture file loaded through the texture cache; null when missing.
+    static Sprite* create(const std::string& filename);
+    static Sprite* createWithTexture(Texture2D* texture);
+    /// `rect` in points.
+    static Sprite* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated = false);
+    static Sprite* createWithSpriteFrame(SpriteFrame* frame);
+    /// A sprite of a frame registered in the sprite-frame cache; null when unknown.
+    static Sprite* createWithSpriteFrameName(const std::string& frameName);
+
+    bool init() override;
+    virtual bool initWithFile(const std::string& filename);
+    virtual bool initWithTexture(Texture2D* texture, const Rect& rect, bool rotated);
+    virtual bool initWithSpriteFrame(SpriteFrame* frame);
+
+    /// Shows the whole of `texture`.
+    virtual void setTexture(Texture2D* texture);
+    /// Shows a picture file through the texture cache; keeps the old picture when missing.
+    void setTexture(const std::string& filename);
+    Texture2D* getTexture() const { return m_texture; }
+    /// Shows `rect` (points) of the current texture; the content size becomes its size.
+    void setTextureRect(const Rect& rect, bool rotated = false);
+    void setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize);
+    const Rect& getTextureRect() const { return m_rect; }
+    bool isTextureRectRotated() const { return m_rectRotated; }
+    virtual void setSpriteFrame(SpriteFrame* frame);
+    void setSpriteFrame(const std::string& frameName);
+    /// A new frame describing what the sprite shows now.
+    SpriteFrame* getSpriteFrame() const;
+    bool isFrameDisplayed(SpriteFrame* frame) const;
+
+    void setFlippedX(bool flipped);
+    void setFlippedY(bool flipped);
+    bool isFlippedX() const { return m_flippedX; }
+    bool isFlippedY() const { return m_flippedY; }
+    void setBlendFunc(const BlendFunc& blend) { m_blendFunc = blend; }
+    const BlendFunc& getBlendFunc() const { return m_blendFunc; }
+
+    void draw(Renderer* renderer, const Mat4& transform) override;
+    /// The sprite's quad in its own space, before the node transform (for subclasses).
+    const Quad& getQuad() const { return m_quad; }
+
+    Sprite() = default;
+
+protected:
+    ~Sprite() override;
+    void updateColor() override;
+    void updateBlendFunc();
+    void setVertexRect(const Rect& rect);
+    void setTextureCoords(const Rect& rectInPoints);
+
+private:
+    void updateQuadPositions();
+
+    Texture2D* m_texture = nullptr;
+    Rect m_rect;
+    bool m_rectRotated = false;
+    Vec2 m_unflippedOffset;
+    Rect m_vertexRect;
+    bool m_flippedX = false, m_flippedY = false;
+    BlendFunc m_blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
+    Quad m_quad;
+};
+
+}  // namespace eng

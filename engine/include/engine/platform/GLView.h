@@ -1,0 +1,66 @@
+#pragma once
+// The platform's view: a GL context, the frame that stands for the device screen, and input.
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Types.h"
+
+namespace eng {
+
+class Image;
+
+/// One platform backend (headless EGL, SDL window). The engine draws each frame into the
+/// view's screen framebuffer, an FBO of the frame size; `present` shows it where there is
+/// something to show it on. Input arrives through the `handle...` functions in frame pixels,
+/// origin at the top left, as a touch screen reports them.
+class GLView : public Ref {
+public:
+    /// The device's drawable size in pixels.
+    Size getFrameSize() const { return m_frameSize; }
+    /// Makes the view's GL context current on the calling thread.
+    virtual void makeCurrent() = 0;
+    /// Shows the screen framebuffer (a window swaps buffers; headless does nothing).
+    virtual void present() = 0;
+    /// Reads platform input and lifecycle events and forwards them. Returns false once the
+    /// platform asked to quit.
+    virtual bool pollEvents() = 0;
+    virtual std::string getName() const = 0;
+
+    /// The FBO standing for the screen, created for the current frame size.
+    uint32_t getScreenFramebuffer() const { return m_screenFramebuffer; }
+    uint32_t getScreenTexture() const { return m_screenTexture; }
+    /// The last drawn frame, top row first.
+    std::unique_ptr<Image> readScreen() const;
+
+    // Input in frame pixels, top-left origin; the view converts to design points.
+    void handleTouchBegin(int id, float x, float y);
+    void handleTouchMove(int id, float x, float y);
+    void handleTouchEnd(int id, float x, float y);
+    void handleTouchCancel(int id, float x, float y);
+    /// The back key, pressed or released.
+    void handleBackKey(bool pressed);
+    /// The frame changed size (window resize, device rotation).
+    void handleFrameResize(const Size& frameSize);
+    void handleEnterBackground();
+    void handleEnterForeground();
+
+    /// Converts a frame pixel (top-left origin) into a design point (bottom-left origin).
+    Vec2 frameToDesign(float x, float y) const;
+
+protected:
+    GLView() = default;
+    ~GLView() override;
+    /// Creates (or recreates) the screen framebuffer; needs the context current.
+    bool createScreenFramebuffer(const Size& frameSize);
+    void destroyScreenFramebuffer();
+
+private:
+    Size m_frameSize;
+    uint32_t m_screenFramebuffer = 0;
+    uint32_t m_screenTexture = 0;
+    uint32_t m_screenDepthStencil = 0;
+};
+
+}  // namespace eng

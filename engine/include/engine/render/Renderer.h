@@ -1,0 +1,92 @@
+#pragma once
+// The command queue every node draws into; quads with the same material batch into one call.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/core/Mat4.h"
+#include "engine/core/Types.h"
+
+namespace eng {
+
+class ProgramState;
+class Texture2D;
+
+/// One vertex as the textured-quad program reads it: a homogeneous position (already through
+/// the node-to-world transform), texture coordinates and a premultiplied colour.
+struct Vertex {
+    float x = 0.f, y = 0.f, z = 0.f, w = 1.f;
+    float u = 0.f, v = 0.f;
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+};
+
+/// Four vertices: bottom-left, bottom-right, top-left, top-right.
+struct Quad {
+    Vertex bl, br, tl, tr;
+};
+
+/// Where drawing goes: a framebuffer object, its viewport and the projection used in it.
+struct RenderTarget {
+    uint32_t framebuffer = 0;
+    int viewportX = 0, viewportY = 0, viewportWidth = 0, viewportHeight = 0;
+    Mat4 projection;
+};
+
+/// Counters of the last executed queue.
+struct RenderStats {
+    unsigned drawCalls = 0;
+    unsigned quads = 0;
+};
+
+/// Records drawing commands and executes them in order. Consecutive quads that share
+/// texture, program state and blend function are drawn with one call; custom commands and
+/// target changes end a batch. Executing happens at the end of a frame or on `render()`.
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Queues `count` quads (copied) drawn with `texture` (null: untextured white), the program
+    /// state (null: the default textured-quad program) and the blend function.
+    void addQuads(Texture2D* texture, ProgramState* state, const BlendFunc& blend,
+                  const Quad* quads, size_t count);
+    /// Queues a function that runs with the GL context current, between batches.
+    void addCommand(std::function<void()> command);
+    /// Queues a switch to `target`; `popTarget` returns to the previous one.
+    void pushTarget(const RenderTarget& target);
+    void popTarget();
+    /// Executes and empties the queue now.
+    void render();
+
+    /// The target drawing starts in each time the queue executes (the screen).
+    void setBaseTarget(const RenderTarget& target) { m_baseTarget = target; }
+    const RenderTarget& getBaseTarget() const { return m_baseTarget; }
+    /// The target in effect where the next command is queued.
+    const RenderTarget& getQueuedTarget() const;
+
+    const RenderStats& getStats() const { return m_stats; }
+    /// Number of commands waiting.
+    size_t pendingCommands() const { return m_commands.size(); }
+
+private:
+    struct Command;
+    void flushBatch(size_t firstQuad, size_t quadCount, const Command& material);
+    void applyTarget(const RenderTarget& target);
+    void setupBuffers();
+
+    std::vector<Command> m_commands;
+    std::vector<Quad> m_quads;
+    std::vector<std::function<void()>> m_customs;
+    std::vector<RenderTarget> m_targets;
+    std::vector<RenderTarget> m_queuedTargetStack;
+    RenderTarget m_baseTarget;
+    RenderStats m_stats;
+    uint32_t m_vertexBuffer = 0;
+    uint32_t m_indexBuffer = 0;
+    size_t m_bufferQuadCapacity = 0;
+};
+
+}  // namespace eng

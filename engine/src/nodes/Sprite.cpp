@@ -1,0 +1,246 @@
+#include "engine/nodes/Sprite.h"
+
+#include <utility>
+
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/nodes/SpriteFrame.h"
+#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+
+namespace eng {
+
+Sprite* Sprite::create() { return createWithInit<Sprite>(); }
+
+Sprite* Sprite::create(const std::string& filename) {
+    Sprite* sprite = new Sprite();
+    if (sprite->initWithFile(filename)) {
+        sprite->autorelease();
+        return sprite;
+    }
+    sprite->release();
+    return nullptr;
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture) {
+    if (!texture) return nullptr;
+    return createWithTexture(texture, Rect(Vec2(), texture->getContentSize()), false);
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+    Sprite* sprite = new Sprite();
+    if (sprite->initWithTexture(texture, rect, rotated)) {
+        sprite->autorelease();
+        return sprite;
+    }
+    sprite->release();
+    return nullptr;
+}
+
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+    Sprite* sprite = new Sprite();
+    if (sprite->initWithSpriteFrame(frame)) {
+        sprite->autorelease();
+        return sprite;
+    }
+    sprite->release();
+    return nullptr;
+}
+
+Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
+    return createWithSpriteFrame(SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName));
+}
+
+bool Sprite::init() {
+    setAnchorPoint({0.5f, 0.5f});
+    return true;
+}
+
+bool Sprite::initWithFile(const std::string& filename) {
+    Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(filename);
+    if (!texture) return false;
+    return initWithTexture(texture, Rect(Vec2(), texture->getContentSize()), false);
+}
+
+bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+    if (!texture || !Sprite::init()) return false;
+    assignRetained(m_texture, texture);
+    updateBlendFunc();
+    setTextureRect(rect, rotated, rotated ? Size(rect.size.height, rect.size.width) : rect.size);
+    return true;
+}
+
+bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
+    if (!frame || !Sprite::init()) return false;
+    setSpriteFrame(frame);
+    return m_texture != nullptr;
+}
+
+Sprite::~Sprite() { safeRelease(m_texture); }
+
+void Sprite::setTexture(Texture2D* texture) {
+    if (!texture) return;
+    assignRetained(m_texture, texture);
+    updateBlendFunc();
+    setTextureRect(Rect(Vec2(), texture->getContentSize()));
+}
+
+void Sprite::setTexture(const std::string& filename) {
+    setTexture(Director::getInstance()->getTextureCache()->addImage(filename));
+}
+
+void Sprite::updateBlendFunc() {
+    if (!m_texture) return;
+    m_blendFunc = m_texture->hasPremultipliedAlpha() ? BlendFunc::ALPHA_PREMULTIPLIED
+                                                     : BlendFunc::ALPHA_NON_PREMULTIPLIED;
+}
+
+void Sprite::setTextureRect(const Rect& rect, bool rotated) {
+    setTextureRect(rect, rotated, rect.size);
+}
+
+void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
+    m_rectRotated = rotated;
+    setContentSize(untrimmedSize);
+    setVertexRect(rect);
+    setTextureCoords(rect);
+    updateQuadPositions();
+    updateColor();
+}
+
+void Sprite::setVertexRect(const Rect& rect) {
+    m_rect = rect;
+    m_vertexRect = rect;
+    if (m_rectRotated) std::swap(m_vertexRect.size.width, m_vertexRect.size.height);
+}
+
+void Sprite::setSpriteFrame(SpriteFrame* frame) {
+    if (!frame) return;
+    m_unflippedOffset = frame->getOffset();
+    if (frame->getTexture() != m_texture) {
+        assignRetained(m_texture, frame->getTexture());
+        updateBlendFunc();
+    }
+    m_rectRotated = frame->isRotated();
+    const Rect rect = frame->getRect();
+    setContentSize(frame->getOriginalSize());
+    setVertexRect(rect);
+    setTextureCoords(rect);
+    updateQuadPositions();
+    updateColor();
+}
+
+void Sprite::setSpriteFrame(const std::string& frameName) {
+    setSpriteFrame(SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName));
+}
+
+SpriteFrame* Sprite::getSpriteFrame() const {
+    if (!m_texture) return nullptr;
+    const float scale = Director::getInstance()->getContentScaleFactor();
+    return SpriteFrame::createWithTexture(m_texture, Rect(m_rect.origin * scale, m_rect.size * scale),
+                                          m_rectRotated, m_unflippedOffset, getContentSize());
+}
+
+bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
+    if (!frame) return false;
+    return frame->getTexture() == m_texture && frame->getRect() == m_rect &&
+           frame->isRotated() == m_rectRotated;
+}
+
+void Sprite::setFlippedX(bool flipped) {
+    if (m_flippedX == flipped) return;
+    m_flippedX = flipped;
+    setTextureCoords(m_rect);
+    updateQuadPositions();
+}
+
+void Sprite::setFlippedY(bool flipped) {
+    if (m_flippedY == flipped) return;
+    m_flippedY = flipped;
+    setTextureCoords(m_rect);
+    updateQuadPositions();
+}
+
+void Sprite::setTextureCoords(const Rect& rectInPoints) {
+    if (!m_texture) return;
+    const float scale = Director::getInstance()->getContentScaleFactor();
+    const float textureWidth = static_cast<float>(m_texture->getPixelsWide());
+    const float textureHeight = static_cast<float>(m_texture->getPixelsHigh());
+    // The rectangle's extent in the texture; a rotated picture lies on its side.
+    const float w = (m_rectRotated ? rectInPoints.size.height : rectInPoints.size.width) * scale;
+    const float h = (m_rectRotated ? rectInPoints.size.width : rectInPoints.size.height) * scale;
+    const float left = rectInPoints.origin.x * scale / textureWidth;
+    const float right = left + w / textureWidth;
+    const float top = rectInPoints.origin.y * scale / textureHeight;  // row 0 is the image top
+    const float bottom = top + h / textureHeight;
+
+    // Texture coordinates of the picture's corners. A rotated picture is stored turned 90
+    // degrees clockwise, so its top-left corner lies at the texture rectangle's top right.
+    struct UV {
+        float u, v;
+    };
+    UV tl{left, top}, tr{right, top}, bl{left, bottom}, br{right, bottom};
+    if (m_rectRotated) {
+        tl = {right, top};
+        tr = {right, bottom};
+        bl = {left, top};
+        br = {left, bottom};
+    }
+    if (m_flippedX) {
+        std::swap(tl, tr);
+        std::swap(bl, br);
+    }
+    if (m_flippedY) {
+        std::swap(tl, bl);
+        std::swap(tr, br);
+    }
+    m_quad.tl.u = tl.u, m_quad.tl.v = tl.v;
+    m_quad.tr.u = tr.u, m_quad.tr.v = tr.v;
+    m_quad.bl.u = bl.u, m_quad.bl.v = bl.v;
+    m_quad.br.u = br.u, m_quad.br.v = br.v;
+}
+
+void Sprite::updateQuadPositions() {
+    // A trimmed picture sits at its offset from the centre of the untrimmed size.
+    Vec2 offset = m_unflippedOffset;
+    if (m_flippedX) offset.x = -offset.x;
+    if (m_flippedY) offset.y = -offset.y;
+    const Size size = getContentSize();
+    const float x1 = (size.width - m_vertexRect.size.width) / 2 + offset.x;
+    const float y1 = (size.height - m_vertexRect.size.height) / 2 + offset.y;
+    const float x2 = x1 + m_vertexRect.size.width;
+    const float y2 = y1 + m_vertexRect.size.height;
+    m_quad.bl.x = x1, m_quad.bl.y = y1;
+    m_quad.br.x = x2, m_quad.br.y = y1;
+    m_quad.tl.x = x1, m_quad.tl.y = y2;
+    m_quad.tr.x = x2, m_quad.tr.y = y2;
+}
+
+void Sprite::updateColor() {
+    const Color3B color = getDisplayedColor();
+    const uint8_t alpha = getDisplayedOpacity();
+    const bool premultiplied = !m_texture || m_texture->hasPremultipliedAlpha();
+    uint8_t r = color.r, g = color.g, b = color.b;
+    if (premultiplied) {
+        r = static_cast<uint8_t>(r * alpha / 255);
+        g = static_cast<uint8_t>(g * alpha / 255);
+        b = static_cast<uint8_t>(b * alpha / 255);
+    }
+    for (Vertex* v : {&m_quad.bl, &m_quad.br, &m_quad.tl, &m_quad.tr}) {
+        v->r = r, v->g = g, v->b = b, v->a = alpha;
+    }
+}
+
+void Sprite::draw(Renderer* renderer, const Mat4& transform) {
+    if (!m_texture) return;
+    Quad quad = m_quad;
+    for (Vertex* v : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
+        const Vec4 p = transform.transform(v->x, v->y);
+        v->x = p.x, v->y = p.y, v->z = p.z, v->w = p.w;
+    }
+    renderer->addQuads(m_texture, getProgramState(), m_blendFunc, &quad, 1);
+}
+
+}  // namespace eng
