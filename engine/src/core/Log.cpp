@@ -1,0 +1,107 @@
+#include "engine/core/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+namespace eng {
+namespace {
+
+// Recursive so that a hook which itself logs does not deadlock; the flag below keeps such a
+// line from re-entering the hook.
+std::recursive_mutex g_logMutex;
+FILE* g_logFile = nullptr;
+std::function<void(const std::string&)> g_logHook;
+thread_local bool t_inHook = false;
+
+std::string formatLine(const char* format, va_list args) {
+    va_list measure;
+    va_copy(measure, args);
+    const int length = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    if (length <= 0)
+        return {};
+    std::vector<char> buffer(static_cast<size_t>(length) + 1);
+    std::vsnprintf(buffer.data(), buffer.size(), format, args);
+    return std::string(buffer.data(), static_cast<size_t>(length));
+}
+
+void writeLine(const std::string& line) {
+    std::lock_guard<std::recursive_mutex> lock(g_logMutex);
+    std::fprintf(stderr, "%s\n", line.c_str());
+    if (g_logFile) {
+        std::fprintf(g_logFile, "%s\n", line.c_str());
+        std::fflush(g_logFile);
+    }
+    if (g_logHook && !t_inHook) {
+        t_inHook = true;
+        g_logHook(line);
+        t_inHook = false;
+    }
+}
+
+char levelLetter(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug:
+            return 'D';
+        case LogLevel::Info:
+            return 'I';
+        case LogLevel::Warn:
+            return 'W';
+        case LogLevel::Error:
+            return 'E';
+    }
+    return '?';
+}
+
+}  // namespace
+
+void log(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const std::string text = formatLine(format, args);
+    va_end(args);
+    writeLine(text);
+}
+
+void logTagged(LogLevel level, const char* tag, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const std::string text = formatLine(format, args);
+    va_end(args);
+    writeLine(std::string(1, levelLetter(level)) + "/" + tag + ": " + text);
+}
+
+bool setLogFile(const std::string& path) {
+    FILE* file = nullptr;
+    if (!path.empty()) {
+        file = std::fopen(path.c_str(), "a");
+        if (!file) {
+            log("Log: cannot open log file %s", path.c_str());
+            return false;
+        }
+    }
+    std::lock_guard<std::recursive_mutex> lock(g_logMutex);
+    if (g_logFile)
+        std::fclose(g_logFile);
+    g_logFile = file;
+    return true;
+}
+
+void setLogHook(std::function<void(const std::string& line)> hook) {
+    std::lock_guard<std::recursive_mutex> lock(g_logMutex);
+    g_logHook = std::move(hook);
+}
+
+void reportAssert(const char* message, const char* file, const char* function, int line) {
+    const char* slash = std::strrchr(file, '/');
+    const char* baseName = slash ? slash + 1 : file;
+    // Both lines under one lock so another thread's line cannot fall between them.
+    std::lock_guard<std::recursive_mutex> lock(g_logMutex);
+    log("Assert failed: %s", message);
+    log("%s function:%s line:%d", baseName, function, line);
+}
+
+}  // namespace eng
