@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <functional>
 #include <list>
-#include <map>
 #include <mutex>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace eng {
@@ -59,31 +60,40 @@ private:
         SchedulerCallback callback;
         std::string key;
         double interval = 0;
-        double delay = 0;
-        double elapsed = 0;
         unsigned repeat = 0;
         unsigned timesExecuted = 0;
-        bool delayDone = false;
+        double time = 0;      // seconds run since scheduled
+        double nextDue = 0;   // time of the next fire
+        double lastFire = 0;  // time of the previous fire
         bool removed = false;
+        bool fresh = false;  // scheduled during the current update; waits for the next
     };
     struct TargetTimers {
+        void* target = nullptr;
         std::list<Timer> timers;
-        bool paused = false;
     };
     struct UpdateEntry {
         void* target = nullptr;
         int priority = 0;
         SchedulerCallback callback;
-        bool paused = false;
         bool removed = false;
+        bool fresh = false;
     };
+    using UpdateList = std::list<UpdateEntry>;
+    using TimerTargetList = std::list<TargetTimers>;
 
-    bool stepTimer(Timer& timer, double dt);
+    bool isKnownTarget(const void* target) const;
+    void applyInitialPause(const void* target, bool paused);
+    void runUpdates(float dt);
+    void runTimers(float dt);
+    void stepTimer(Timer& timer, const void* target, double dt);
     void purgeRemoved();
 
-    std::map<void*, TargetTimers> m_timers;
-    std::vector<UpdateEntry> m_updates;
-    std::map<const void*, bool> m_pausedTargets;
+    UpdateList m_updates;  // ascending priority; equal priorities in scheduling order
+    std::unordered_map<const void*, UpdateList::iterator> m_updateIndex;
+    TimerTargetList m_timerTargets;  // in the order targets first got a timer
+    std::unordered_map<const void*, TimerTargetList::iterator> m_timerIndex;
+    std::unordered_set<const void*> m_pausedTargets;
     bool m_updating = false;
     std::mutex m_pendingMutex;
     std::vector<std::function<void()>> m_pending;

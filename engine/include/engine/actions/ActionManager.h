@@ -1,0 +1,77 @@
+#pragma once
+// Steps every running action once per frame.
+
+#include <cstddef>
+#include <list>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Ref.h"
+
+namespace eng {
+
+class Action;
+class Node;
+
+/// Holds the running actions (retained) of every node and steps them each frame, targets in
+/// the order they first got an action, each target's actions in the order they were added.
+/// Actions and targets may be added, removed or destroyed from inside a running action (a
+/// callback that stops its own node's actions or removes the node is safe); an action added
+/// during `update` gets its first step in the next one. A finished or removed action is
+/// stopped and released.
+class ActionManager : public Ref {
+public:
+    ActionManager() = default;
+
+    /// Starts `action` on `target`. `paused` applies when the target has no actions yet and
+    /// was not paused before; otherwise the target keeps its state.
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAction(Action* action);
+    /// Removes the target's first action with `tag`.
+    void removeActionByTag(int tag, Node* target);
+    /// Removes every action of the target and forgets its paused state.
+    void removeAllActionsFromTarget(Node* target);
+    /// Removes every action of every target.
+    void removeAllActions();
+    /// The target's first action with `tag`, or null.
+    Action* getActionByTag(int tag, const Node* target) const;
+    size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+
+    /// A paused target's actions are not stepped. Pausing a target without actions makes its
+    /// later actions start paused.
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    bool isTargetPaused(const Node* target) const;
+
+    /// Steps every action of every unpaused target by `dt` seconds.
+    void update(float dt);
+
+protected:
+    ~ActionManager() override;
+
+private:
+    struct TargetActions {
+        Node* target = nullptr;  // null once removed during an update
+        /// Retained; an entry removed during an update is null until the purge.
+        std::vector<Action*> actions;
+        /// How many leading entries the current update steps (those present when it began).
+        size_t stepCount = 0;
+        bool paused = false;
+    };
+    using TargetList = std::list<TargetActions>;
+
+    TargetActions* find(const Node* target);
+    const TargetActions* find(const Node* target) const;
+    /// The target's entry, added with `paused` when missing.
+    TargetActions& findOrAdd(Node* target, bool paused);
+    void stepTarget(TargetActions& entry, float dt);
+    void removeAt(TargetActions& entry, size_t index);
+    void forgetTarget(TargetList::iterator it);
+    void purge();
+
+    TargetList m_targets;
+    std::unordered_map<const Node*, TargetList::iterator> m_index;
+    bool m_updating = false;
+};
+
+}  // namespace eng
