@@ -1,0 +1,92 @@
+#pragma once
+// The event dispatcher: keeps the registered listeners and delivers events to them in order.
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/core/RefVector.h"
+#include "engine/events/Event.h"
+#include "engine/events/EventListener.h"
+
+namespace eng {
+
+class Node;
+
+/// Delivers events to listeners in this order: fixed priorities below zero (ascending), then
+/// listeners attached to nodes of the running scene, front-most node first (several on one node:
+/// the latest added first), then fixed priorities above zero (ascending). Listeners that are
+/// paused, disabled or attached to a node outside the running scene receive nothing.
+///
+/// Adding and removing listeners from inside a callback is safe. A removal takes effect at once,
+/// even for the event being delivered; an addition takes effect when the outermost dispatch
+/// returns, so the new listener does not see the current event.
+///
+/// The director owns one: `Director::getInstance()->getEventDispatcher()`.
+class EventDispatcher : public Ref {
+public:
+    EventDispatcher() = default;
+
+    /// Attaches `listener` (retained) to `node`; it is paused while the node is not running.
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    /// Registers `listener` (retained) with a nonzero priority; lower priorities come first.
+    void addEventListenerWithFixedPriority(EventListener* listener, int priority);
+    /// Registers a custom listener with fixed priority 1 and returns it (null on bad input).
+    EventListenerCustom* addCustomEventListener(const std::string& eventName,
+                                                std::function<void(EventCustom*)> callback);
+
+    void removeEventListener(EventListener* listener);
+    /// Removes the listeners attached to `node` (and to its descendants when recursive).
+    void removeEventListenersForTarget(Node* node, bool recursive = false);
+    void removeCustomEventListeners(const std::string& eventName);
+    void removeAllEventListeners();
+
+    /// Pauses the listeners attached to `node` (and its descendants when recursive).
+    void pauseEventListenersForTarget(Node* node, bool recursive = false);
+    void resumeEventListenersForTarget(Node* node, bool recursive = false);
+
+    /// Delivers `event` synchronously to the listeners of its type.
+    void dispatchEvent(Event* event);
+    /// Delivers an `EventCustom` named `eventName` carrying `userData`.
+    void dispatchCustomEvent(const std::string& eventName, void* userData = nullptr);
+
+    /// A disabled dispatcher delivers nothing.
+    void setEnabled(bool enabled) { m_enabled = enabled; }
+    bool isEnabled() const { return m_enabled; }
+
+    /// Registered listeners, including those waiting to join after the current dispatch.
+    size_t listenerCount() const { return m_listeners.size() + m_pendingListeners.size(); }
+
+protected:
+    ~EventDispatcher() override;
+
+private:
+    using TouchListener = EventListenerTouchOneByOne;
+
+    /// Registered, enabled and not paused.
+    static bool isLive(const EventListener* listener);
+    void registerListener(EventListener* listener);
+    void unregisterListener(EventListener* listener);
+    void addPendingListeners();
+    /// Live listeners for `event`, in delivery order.
+    RefVector<EventListener> listenersInOrder(const Event& event);
+    void dispatchTouchEvent(EventTouch& event);
+    void dispatchTouchBegan(EventTouch& event, Touch* touch,
+                            const RefVector<EventListener>& listeners);
+    void dispatchTouchUpdate(EventTouch& event, Touch* touch);
+    void dispatchKeyboardEvent(EventKeyboard& event);
+    void dispatchCustom(EventCustom& event);
+    /// Calls `apply` on every listener of `node` (and its descendants when recursive).
+    void forEachListenerOfTarget(Node* node, bool recursive,
+                                 const std::function<void(EventListener*)>& apply);
+
+    RefVector<EventListener> m_listeners;
+    RefVector<EventListener> m_pendingListeners;
+    /// Per touch id, the listeners that claimed the touch, in the order they claimed it.
+    std::map<int, RefVector<TouchListener>> m_touchClaims;
+    int m_dispatchDepth = 0;
+    bool m_enabled = true;
+};
+
+}  // namespace eng

@@ -1,0 +1,103 @@
+#pragma once
+// Listeners: the callbacks the event dispatcher calls, one kind per event type.
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/events/Event.h"
+
+namespace eng {
+
+class Node;
+
+/// The base of every listener. A listener is registered with the event dispatcher either
+/// attached to a node (ordered by where the node draws) or with a fixed priority.
+class EventListener : public Ref {
+public:
+    enum class Type { TOUCH_ONE_BY_ONE, KEYBOARD, CUSTOM };
+
+    Type getType() const { return m_type; }
+    /// A disabled listener receives nothing until enabled again.
+    void setEnabled(bool enabled) { m_enabled = enabled; }
+    bool isEnabled() const { return m_enabled; }
+    /// True while the listener's node is off the stage or paused.
+    bool isPaused() const { return m_paused; }
+    /// The node a scene-graph listener is attached to, or null.
+    Node* getAssociatedNode() const { return m_node; }
+    /// The fixed priority, or 0 for a scene-graph listener.
+    int getFixedPriority() const { return m_fixedPriority; }
+
+protected:
+    explicit EventListener(Type type) : m_type(type) {}
+
+private:
+    friend class EventDispatcher;
+
+    // Where the listener is in the dispatcher: waiting to join after a dispatch, or live.
+    enum class Registration { NONE, PENDING, ACTIVE };
+
+    Type m_type;
+    bool m_enabled = true;
+    bool m_paused = false;
+    Node* m_node = nullptr;
+    int m_fixedPriority = 0;
+    Registration m_registration = Registration::NONE;
+};
+
+/// Receives touches one at a time. A touch whose `onTouchBegan` returns true is claimed: its
+/// moves, end or cancellation then go to this listener. A swallowing listener hides the touches
+/// it claims from the listeners after it.
+class EventListenerTouchOneByOne : public EventListener {
+public:
+    static EventListenerTouchOneByOne* create();
+
+    void setSwallowTouches(bool swallow) { m_swallowTouches = swallow; }
+    bool isSwallowTouches() const { return m_swallowTouches; }
+
+    std::function<bool(Touch*, Event*)> onTouchBegan;
+    std::function<void(Touch*, Event*)> onTouchMoved;
+    std::function<void(Touch*, Event*)> onTouchEnded;
+    std::function<void(Touch*, Event*)> onTouchCancelled;
+
+private:
+    friend class EventDispatcher;
+
+    EventListenerTouchOneByOne() : EventListener(Type::TOUCH_ONE_BY_ONE) {}
+
+    bool m_swallowTouches = false;
+    bool m_reportedMissingBegan = false;
+};
+
+/// Receives key presses and releases.
+class EventListenerKeyboard : public EventListener {
+public:
+    static EventListenerKeyboard* create();
+
+    std::function<void(KeyCode, Event*)> onKeyPressed;
+    std::function<void(KeyCode, Event*)> onKeyReleased;
+
+private:
+    EventListenerKeyboard() : EventListener(Type::KEYBOARD) {}
+};
+
+/// Receives the custom events of one name.
+class EventListenerCustom : public EventListener {
+public:
+    /// Null (after a log line) when the name is empty or the callback unset.
+    static EventListenerCustom* create(const std::string& eventName,
+                                       std::function<void(EventCustom*)> callback);
+
+    const std::string& getEventName() const { return m_eventName; }
+
+private:
+    friend class EventDispatcher;
+
+    EventListenerCustom(const std::string& eventName, std::function<void(EventCustom*)> callback)
+        : EventListener(Type::CUSTOM), m_eventName(eventName), m_callback(std::move(callback)) {}
+
+    std::string m_eventName;
+    std::function<void(EventCustom*)> m_callback;
+};
+
+}  // namespace eng

@@ -1,0 +1,34 @@
+#include "engine/events/EventListener.h"
+
+#include "engine/core/Log.h"
+
+namespace eng {
+
+EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
+    auto* listener = new EventListenerTouchOneByOne();
+    listener->autorelease();
+    return listener;
+}
+
+EventListenerKeyboard* EventListenerKeyboard::create() {
+    auto* listener = new EventListenerKeyboard();
+    listener->autorelease();
+    return listener;
+}
+
+EventListenerCustom* EventListenerCustom::create(const std::string& eventName,
+                                                 std::function<void(EventCustom*)> callback) {
+    if (eventName.empty()) {
+        log("EventListenerCustom::create: empty event name");
+        return nullptr;
+    }
+    if (!callback) {
+        log("EventListenerCustom::create: no callback for '%s'", eventName.c_str());
+        return nullptr;
+    }
+    auto* listener = new EventListenerCustom(eventName, std::move(callback));
+    listener->autorelease();
+    return listener;
+}
+
+}  // namespace eng
