@@ -1,0 +1,453 @@
+#include "engine/render/Image.h"
+
+#include <png.h>
+
+// jpeglib.h needs size_t and FILE declared first.
+#include <cstdio>
+
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <csetjmp>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+
+namespace eng {
+
+namespace {
+
+// Larger images are refused rather than allocated: no asset comes close, and a corrupt header
+// must not ask for gigabytes.
+constexpr int kMaxDimension = 16384;
+
+bool validDimensions(int width, int height) {
+    return width > 0 && height > 0 && width <= kMaxDimension && height <= kMaxDimension;
+}
+
+bool isPng(const uint8_t* data, size_t size) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return size >= sizeof kSignature && std::memcmp(data, kSignature, sizeof kSignature) == 0;
+}
+
+bool isJpeg(const uint8_t* data, size_t size) {
+    return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+}
+
+std::string lowerExtension(const std::string& path) {
+    const size_t dot = path.find_last_of('.');
+    const size_t slash = path.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return "";
+    std::string extension = path.substr(dot);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+
+// libpng reports fatal errors through the error callback, which jumps back to the setjmp in
+// runPngDecode; every object that outlives the jump lives in the caller's frame.
+struct PngReadState {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    size_t offset = 0;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    std::string error;
+};
+
+struct PngDecodeResult {
+    std::vector<uint8_t> pixels;
+    int width = 0;
+    int height = 0;
+    bool hasAlpha = false;
+};
+
+void pngError(png_structp png, png_const_charp message) {
+    static_cast<PngReadState*>(png_get_error_ptr(png))->error = message;
+    png_longjmp(png, 1);
+}
+
+// Warnings (unknown colour profiles and the like) do not affect the pixels.
+void pngWarning(png_structp, png_const_charp) {}
+
+void pngReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
+    auto* state = static_cast<PngReadState*>(png_get_io_ptr(png));
+    if (length > state->size - state->offset)
+        png_error(png, "unexpected end of data");
+    std::memcpy(out, state->data + state->offset, length);
+    state->offset += length;
+}
+
+// Asks libpng for 8-bit RGBA whatever the source holds: palettes and low bit depths are
+// expanded, 16-bit samples scaled (not gamma-converted), grey copied to RGB and an opaque
+// alpha added where the source has none.
+void requestRgba8(png_structp png, png_infop info) {
+    const int colorType = png_get_color_type(png, info);
+    png_set_expand(png);
+    png_set_scale_16(png);
+    if ((colorType & PNG_COLOR_MASK_COLOR) == 0)
+        png_set_gray_to_rgb(png);
+    if ((colorType & PNG_COLOR_MASK_ALPHA) == 0 && !png_get_valid(png, info, PNG_INFO_tRNS)) {
+        png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    }
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+}
+
+bool runPngDecode(PngReadState& state, std::vector<png_bytep>& rows, PngDecodeResult& result) {
+    if (setjmp(png_jmpbuf(state.png)))
+        return false;
+    png_set_read_fn(state.png, &state, pngReadFromMemory);
+    png_read_info(state.png, state.info);
+    result.width = static_cast<int>(png_get_image_width(state.png, state.info));
+    result.height = static_cast<int>(png_get_image_height(state.png, state.info));
+    if (!validDimensions(result.width, result.height)) {
+        state.error = "unsupported size " + std::to_string(result.width) + "x" +
+                      std::to_string(result.height);
+        return false;
+    }
+    result.hasAlpha = (png_get_color_type(state.png, state.info) & PNG_COLOR_MASK_ALPHA) != 0 ||
+                      png_get_valid(state.png, state.info, PNG_INFO_tRNS) != 0;
+    requestRgba8(state.png, state.info);
+    if (png_get_rowbytes(state.png, state.info) != static_cast<size_t>(result.width) * 4) {
+        state.error = "unexpected row layout";
+        return false;
+    }
+    const size_t rowBytes = static_cast<size_t>(result.width) * 4;
+    result.pixels.resize(rowBytes * result.height);
+    rows.resize(result.height);
+    for (int row = 0; row < result.height; ++row)
+        rows[row] = &result.pixels[row * rowBytes];
+    png_read_image(state.png, rows.data());
+    png_read_end(state.png, nullptr);
+    return true;
+}
+
+// libjpeg reports fatal errors through error_exit, which must not return: it jumps back to the
+// setjmp in the function driving the codec. Warnings (such as a premature end of data, which
+// libjpeg would otherwise pad with grey) are kept so the caller can reject the image.
+struct JpegErrorManager {
+    jpeg_error_mgr base;
+    std::jmp_buf jumpBuffer;
+    char firstWarning[JMSG_LENGTH_MAX];
+};
+
+void jpegErrorExit(j_common_ptr info) {
+    auto* manager = reinterpret_cast<JpegErrorManager*>(info->err);
+    std::longjmp(manager->jumpBuffer, 1);
+}
+
+void jpegEmitMessage(j_common_ptr info, int level) {
+    auto* manager = reinterpret_cast<JpegErrorManager*>(info->err);
+    if (level >= 0 || manager->firstWarning[0] != '\0')
+        return;
+    info->err->format_message(info, manager->firstWarning);
+}
+
+void installJpegErrors(JpegErrorManager& manager) {
+    jpeg_std_error(&manager.base);
+    manager.base.error_exit = jpegErrorExit;
+    manager.base.emit_message = jpegEmitMessage;
+    manager.firstWarning[0] = '\0';
+}
+
+std::string jpegErrorText(j_common_ptr info) {
+    char text[JMSG_LENGTH_MAX];
+    info->err->format_message(info, text);
+    return text;
+}
+
+struct JpegDecodeResult {
+    std::vector<uint8_t> pixels;
+    int width = 0;
+    int height = 0;
+    std::string error;
+};
+
+// Runs the decoder; every object that outlives a longjmp lives in the caller's frame.
+bool runJpegDecode(jpeg_decompress_struct& info, JpegErrorManager& errors, const uint8_t* data,
+                   size_t size, JpegDecodeResult& result) {
+    if (setjmp(errors.jumpBuffer)) {
+        result.error = jpegErrorText(reinterpret_cast<j_common_ptr>(&info));
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&info, TRUE);
+    if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK) {
+        result.error = "CMYK colour is not supported";
+        return false;
+    }
+    info.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&info);
+    result.width = static_cast<int>(info.output_width);
+    result.height = static_cast<int>(info.output_height);
+    if (!validDimensions(result.width, result.height)) {
+        result.error = "unsupported size " + std::to_string(result.width) + "x" +
+                       std::to_string(result.height);
+        return false;
+    }
+    const size_t rowBytes = static_cast<size_t>(result.width) * 4;
+    result.pixels.resize(rowBytes * result.height);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = &result.pixels[info.output_scanline * rowBytes];
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    if (errors.firstWarning[0] != '\0') {
+        result.error = errors.firstWarning;
+        return false;
+    }
+    return true;
+}
+
+struct JpegEncodeOutput {
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    std::string error;
+};
+
+bool runJpegEncode(jpeg_compress_struct& info, JpegErrorManager& errors, const uint8_t* rgba,
+                   int width, int height, int quality, JpegEncodeOutput& output) {
+    if (setjmp(errors.jumpBuffer)) {
+        output.error = jpegErrorText(reinterpret_cast<j_common_ptr>(&info));
+        return false;
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, &output.buffer, &output.size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 4;
+    info.in_color_space = JCS_EXT_RGBX;  // the fourth byte (alpha) is skipped
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, std::clamp(quality, 1, 100), TRUE);
+    jpeg_start_compress(&info, TRUE);
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    while (info.next_scanline < info.image_height) {
+        // libjpeg's row type is non-const but it only reads the input rows.
+        JSAMPROW row = const_cast<uint8_t*>(rgba + info.next_scanline * rowBytes);
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    return true;
+}
+
+}  // namespace
+
+Image::Image(Image&& other) noexcept
+    : m_width(std::exchange(other.m_width, 0)),
+      m_height(std::exchange(other.m_height, 0)),
+      m_hasAlpha(std::exchange(other.m_hasAlpha, false)),
+      m_pixels(std::move(other.m_pixels)) {
+    other.m_pixels.clear();
+}
+
+Image& Image::operator=(Image&& other) noexcept {
+    if (this != &other) {
+        m_width = std::exchange(other.m_width, 0);
+        m_height = std::exchange(other.m_height, 0);
+        m_hasAlpha = std::exchange(other.m_hasAlpha, false);
+        m_pixels = std::move(other.m_pixels);
+        other.m_pixels.clear();
+    }
+    return *this;
+}
+
+bool Image::initWithFile(const std::string& path) {
+    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
+    if (fullPath.empty()) {
+        log("Image: file not found: %s", path.c_str());
+        return false;
+    }
+    const std::vector<uint8_t> bytes = FileUtils::getInstance()->getData(fullPath);
+    if (bytes.empty()) {
+        log("Image: cannot read %s", fullPath.c_str());
+        return false;
+    }
+    if (!initWithData(bytes.data(), bytes.size())) {
+        log("Image: cannot decode %s", fullPath.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Image::initWithData(const uint8_t* data, size_t size) {
+    if (!data || size == 0) {
+        log("Image: no data to decode");
+        return false;
+    }
+    if (isPng(data, size))
+        return decodePng(data, size);
+    if (isJpeg(data, size))
+        return decodeJpeg(data, size);
+    log("Image: unknown image format (%zu bytes, neither PNG nor JPEG)", size);
+    return false;
+}
+
+bool Image::initWithRawData(int width, int height, const uint8_t* rgba) {
+    if (!rgba || !validDimensions(width, height)) {
+        log("Image: invalid raw image %dx%d%s", width, height, rgba ? "" : " without pixels");
+        return false;
+    }
+    m_width = width;
+    m_height = height;
+    m_hasAlpha = true;
+    m_pixels.assign(rgba, rgba + static_cast<size_t>(width) * height * 4);
+    return true;
+}
+
+bool Image::decodePng(const uint8_t* data, size_t size) {
+    PngReadState state;
+    state.data = data;
+    state.size = size;
+    state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, pngError, pngWarning);
+    state.info = state.png ? png_create_info_struct(state.png) : nullptr;
+    if (!state.info) {
+        log("Image: cannot start the PNG decoder");
+        png_destroy_read_struct(&state.png, nullptr, nullptr);
+        return false;
+    }
+    PngDecodeResult result;
+    std::vector<png_bytep> rows;
+    const bool decoded = runPngDecode(state, rows, result);
+    png_destroy_read_struct(&state.png, &state.info, nullptr);
+    if (!decoded) {
+        log("Image: corrupt or truncated PNG data (%s)", state.error.c_str());
+        return false;
+    }
+    m_width = result.width;
+    m_height = result.height;
+    m_hasAlpha = result.hasAlpha;
+    m_pixels = std::move(result.pixels);
+    return true;
+}
+
+bool Image::decodeJpeg(const uint8_t* data, size_t size) {
+    jpeg_decompress_struct info{};
+    JpegErrorManager errors;
+    installJpegErrors(errors);
+    info.err = &errors.base;
+    JpegDecodeResult result;
+    const bool decoded = runJpegDecode(info, errors, data, size, result);
+    jpeg_destroy_decompress(&info);
+    if (!decoded) {
+        log("Image: corrupt or truncated JPEG data (%s)", result.error.c_str());
+        return false;
+    }
+    m_width = result.width;
+    m_height = result.height;
+    m_hasAlpha = false;
+    m_pixels = std::move(result.pixels);
+    return true;
+}
+
+Color4B Image::getPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return Color4B{0, 0, 0, 0};
+    const uint8_t* p = &m_pixels[(static_cast<size_t>(y) * m_width + x) * 4];
+    return Color4B{p[0], p[1], p[2], p[3]};
+}
+
+std::vector<uint8_t> Image::encodePng() const {
+    if (m_pixels.empty()) {
+        log("Image: cannot encode an empty image as PNG");
+        return {};
+    }
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(m_width);
+    png.height = static_cast<png_uint_32>(m_height);
+    png.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    // The first call only measures the encoded size.
+    if (!png_image_write_to_memory(&png, nullptr, &size, 0, m_pixels.data(), 0, nullptr)) {
+        log("Image: PNG encoding failed (%s)", png.message);
+        return {};
+    }
+    std::vector<uint8_t> encoded(size);
+    if (!png_image_write_to_memory(&png, encoded.data(), &size, 0, m_pixels.data(), 0, nullptr)) {
+        log("Image: PNG encoding failed (%s)", png.message);
+        return {};
+    }
+    encoded.resize(size);
+    return encoded;
+}
+
+std::vector<uint8_t> Image::encodeJpeg(int quality) const {
+    if (m_pixels.empty()) {
+        log("Image: cannot encode an empty image as JPEG");
+        return {};
+    }
+    jpeg_compress_struct info{};
+    JpegErrorManager errors;
+    installJpegErrors(errors);
+    info.err = &errors.base;
+    JpegEncodeOutput output;
+    const bool encoded =
+        runJpegEncode(info, errors, m_pixels.data(), m_width, m_height, quality, output);
+    jpeg_destroy_compress(&info);
+    std::vector<uint8_t> bytes;
+    if (encoded) {
+        bytes.assign(output.buffer, output.buffer + output.size);
+    } else {
+        log("Image: JPEG encoding failed (%s)", output.error.c_str());
+    }
+    std::free(output.buffer);
+    return bytes;
+}
+
+bool Image::saveToFile(const std::string& path, int jpegQuality) const {
+    const std::string extension = lowerExtension(path);
+    std::vector<uint8_t> encoded;
+    if (extension == ".png") {
+        encoded = encodePng();
+    } else if (extension == ".jpg" || extension == ".jpeg") {
+        encoded = encodeJpeg(jpegQuality);
+    } else {
+        log("Image::saveToFile: unsupported file type for %s (use .png, .jpg or .jpeg)",
+            path.c_str());
+        return false;
+    }
+    if (encoded.empty())
+        return false;
+    if (!FileUtils::writeFileAtomically(path, encoded.data(), encoded.size())) {
+        log("Image::saveToFile: cannot write %s", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+void Image::flipVertical() {
+    const size_t rowBytes = static_cast<size_t>(m_width) * 4;
+    for (int top = 0, bottom = m_height - 1; top < bottom; ++top, --bottom) {
+        std::swap_ranges(m_pixels.begin() + top * rowBytes, m_pixels.begin() + (top + 1) * rowBytes,
+                         m_pixels.begin() + bottom * rowBytes);
+    }
+}
+
+void Image::premultiplyAlpha() {
+    for (size_t i = 0; i + 3 < m_pixels.size(); i += 4) {
+        const unsigned alpha = m_pixels[i + 3];
+        for (size_t c = 0; c < 3; ++c) {
+            m_pixels[i + c] = static_cast<uint8_t>((m_pixels[i + c] * alpha + 127) / 255);
+        }
+    }
+}
+
+void Image::unpremultiplyAlpha() {
+    for (size_t i = 0; i + 3 < m_pixels.size(); i += 4) {
+        const unsigned alpha = m_pixels[i + 3];
+        for (size_t c = 0; c < 3; ++c) {
+            const unsigned value = alpha ? (m_pixels[i + c] * 255u + alpha / 2) / alpha : 0u;
+            m_pixels[i + c] = static_cast<uint8_t>(std::min(value, 255u));
+        }
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,325 @@
+// Image decoding, encoding and pixel operations (no GL needed).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/render/Image.h"
+#include "support/ImageCompare.h"
+
+using namespace eng;
+
+namespace {
+
+const std::string kImageDir = std::string(SALON_TEST_DATA_DIR) + "/images/";
+
+// Collects log lines while alive.
+class LogCapture {
+public:
+    LogCapture() {
+        setLogHook([this](const std::string& line) { m_lines.push_back(line); });
+    }
+    ~LogCapture() { setLogHook({}); }
+    bool contains(const std::string& fragment) const {
+        return std::any_of(m_lines.begin(), m_lines.end(), [&](const std::string& line) {
+            return line.find(fragment) != std::string::npos;
+        });
+    }
+    std::string all() const {
+        std::string text;
+        for (const auto& line : m_lines)
+            text += line + "\n";
+        return text;
+    }
+
+private:
+    std::vector<std::string> m_lines;
+};
+
+// A w x h image whose every channel varies, alpha included (0 and 255 among them), so a
+// channel swap, a lost row or a premultiplication shows.
+Image makePattern(int width, int height) {
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            rgba.push_back(static_cast<uint8_t>(x * 40 + 7));
+            rgba.push_back(static_cast<uint8_t>(y * 50 + 3));
+            rgba.push_back(static_cast<uint8_t>(255 - x * 20 - y * 10));
+            rgba.push_back(static_cast<uint8_t>((x + y * width) * 255 / (width * height - 1)));
+        }
+    }
+    Image image;
+    EXPECT_TRUE(image.initWithRawData(width, height, rgba.data()));
+    return image;
+}
+
+// A smooth opaque gradient: JPEG reproduces it closely.
+Image makeGradient(int width, int height) {
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            rgba.insert(rgba.end(), {static_cast<uint8_t>(x * 255 / (width - 1)),
+                                     static_cast<uint8_t>(y * 255 / (height - 1)), 128, 255});
+        }
+    }
+    Image image;
+    EXPECT_TRUE(image.initWithRawData(width, height, rgba.data()));
+    return image;
+}
+
+int maxColourDifference(const Image& a, const Image& b) {
+    int worst = 0;
+    for (size_t i = 0; i < a.getDataLen(); ++i) {
+        if (i % 4 == 3)
+            continue;
+        worst = std::max(worst, std::abs(a.getData()[i] - b.getData()[i]));
+    }
+    return worst;
+}
+
+}  // namespace
+
+TEST(ImageCodec, PngRoundTripIsExactIncludingAlpha) {
+    const Image original = makePattern(5, 3);
+    const std::vector<uint8_t> png = original.encodePng();
+    ASSERT_FALSE(png.empty());
+
+    Image decoded;
+    ASSERT_TRUE(decoded.initWithData(png.data(), png.size()));
+    EXPECT_TRUE(decoded.hasAlpha());
+    EXPECT_TRUE(test::imagesEqual(original, decoded));
+}
+
+TEST(ImageCodec, JpegRoundTripIsCloseAndOpaque) {
+    const Image original = makeGradient(32, 16);
+    const std::vector<uint8_t> jpeg = original.encodeJpeg(95);
+    ASSERT_FALSE(jpeg.empty());
+
+    Image decoded;
+    ASSERT_TRUE(decoded.initWithData(jpeg.data(), jpeg.size()));
+    ASSERT_EQ(decoded.getWidth(), 32);
+    ASSERT_EQ(decoded.getHeight(), 16);
+    ASSERT_EQ(decoded.getDataLen(), original.getDataLen());
+    EXPECT_FALSE(decoded.hasAlpha());
+    EXPECT_LE(maxColourDifference(original, decoded), 8);
+    for (int x = 0; x < 32; ++x)
+        EXPECT_EQ(decoded.getPixel(x, 15).a, 255);
+}
+
+TEST(ImageCodec, JpegDropsAlphaOfTranslucentPixels) {
+    const Image translucent = makePattern(8, 8);
+    const std::vector<uint8_t> jpeg = translucent.encodeJpeg(90);
+    Image decoded;
+    ASSERT_TRUE(decoded.initWithData(jpeg.data(), jpeg.size()));
+    EXPECT_EQ(decoded.getPixel(0, 0).a, 255);  // alpha 0 in the source
+}
+
+struct PngLayoutCase {
+    const char* file;
+    int width;
+    int height;
+    bool hasAlpha;
+    std::vector<Color4B> pixels;  // rows top first
+};
+
+class PngLayouts : public ::testing::TestWithParam<PngLayoutCase> {};
+
+TEST_P(PngLayouts, DecodeToRgba8) {
+    const PngLayoutCase& layout = GetParam();
+    Image image;
+    ASSERT_TRUE(image.initWithFile(kImageDir + layout.file));
+    ASSERT_EQ(image.getWidth(), layout.width);
+    ASSERT_EQ(image.getHeight(), layout.height);
+    ASSERT_EQ(image.getDataLen(), static_cast<size_t>(layout.width * layout.height * 4));
+    EXPECT_EQ(image.hasAlpha(), layout.hasAlpha);
+    for (int i = 0; i < layout.width * layout.height; ++i) {
+        const Color4B actual = image.getPixel(i % layout.width, i / layout.width);
+        const Color4B& expected = layout.pixels[i];
+        EXPECT_EQ(actual, expected)
+            << "pixel " << i << ": got " << int(actual.r) << "," << int(actual.g) << ","
+            << int(actual.b) << "," << int(actual.a);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ImageCodec, PngLayouts,
+    ::testing::Values(
+        PngLayoutCase{"grey8.png",
+                      4,
+                      2,
+                      false,
+                      {{0, 0, 0, 255},
+                       {64, 64, 64, 255},
+                       {128, 128, 128, 255},
+                       {255, 255, 255, 255},
+                       {10, 10, 10, 255},
+                       {20, 20, 20, 255},
+                       {30, 30, 30, 255},
+                       {40, 40, 40, 255}}},
+        PngLayoutCase{"grey_alpha.png",
+                      2,
+                      2,
+                      true,
+                      {{200, 200, 200, 0}, {100, 100, 100, 128}, {50, 50, 50, 255}, {0, 0, 0, 10}}},
+        // Two bits per index, index 0 made transparent by a tRNS chunk.
+        PngLayoutCase{"palette2.png",
+                      4,
+                      1,
+                      true,
+                      {{255, 0, 0, 0}, {0, 255, 0, 255}, {0, 0, 255, 128}, {250, 240, 230, 255}}},
+        // 16-bit samples are scaled to 8 bits with rounding, without any gamma conversion.
+        PngLayoutCase{"rgb16.png", 2, 1, false, {{255, 128, 0, 255}, {18, 171, 1, 255}}},
+        PngLayoutCase{"rgba16.png", 1, 1, true, {{255, 128, 0, 128}}}),
+    [](const auto& info) {
+        std::string name = info.param.file;
+        return name.substr(0, name.find('.'));
+    });
+
+std::vector<uint8_t> validPng() {
+    return makePattern(16, 16).encodePng();
+}
+// Large enough that half the file ends inside the compressed scan, past the tables.
+std::vector<uint8_t> validJpeg() {
+    return makePattern(64, 64).encodeJpeg(90);
+}
+
+std::vector<uint8_t> firstBytes(std::vector<uint8_t> bytes, size_t count) {
+    bytes.resize(count);
+    return bytes;
+}
+
+struct BadDataCase {
+    const char* name;
+    std::vector<uint8_t> (*makeBytes)();  // built inside the test, not at registration
+    const char* logFragment;
+};
+
+const BadDataCase kBadDataCases[] = {
+    {"PngTruncatedInData", [] { return firstBytes(validPng(), validPng().size() / 2); }, "PNG"},
+    {"PngTruncatedInHeader", [] { return firstBytes(validPng(), 12); }, "PNG"},
+    {"PngCorruptedData",
+     [] {
+         std::vector<uint8_t> png = validPng();
+         png[png.size() / 2] ^= 0x5A;  // inside the image data: its checksum no longer matches
+         return png;
+     },
+     "PNG"},
+    // libjpeg itself only warns here and pads the image with grey.
+    {"JpegTruncatedInData", [] { return firstBytes(validJpeg(), validJpeg().size() / 2); },
+     "Premature end"},
+    {"JpegTruncatedInHeader", [] { return firstBytes(validJpeg(), 20); }, "JPEG"},
+    {"JpegGarbageAfterSignature",
+     [] {
+         std::vector<uint8_t> jpeg = firstBytes(validJpeg(), 3);
+         jpeg.insert(jpeg.end(), 64, 0x11);
+         return jpeg;
+     },
+     "JPEG"},
+    {"UnknownFormat", [] { return std::vector<uint8_t>{'G', 'I', 'F', '8', '9', 'a', 0, 0}; },
+     "unknown image format"},
+};
+
+class BadImageData : public ::testing::TestWithParam<BadDataCase> {};
+
+TEST_P(BadImageData, FailsWithALogLine) {
+    const std::vector<uint8_t> bytes = GetParam().makeBytes();
+    LogCapture logs;
+    Image image;
+    EXPECT_FALSE(image.initWithData(bytes.data(), bytes.size()));
+    EXPECT_TRUE(logs.contains(GetParam().logFragment)) << logs.all();
+    EXPECT_EQ(image.getDataLen(), 0u);
+    EXPECT_EQ(image.getWidth(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ImageCodec, BadImageData, ::testing::ValuesIn(kBadDataCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ImageCodec, MissingFileAndInvalidRawDataFailWithALogLine) {
+    LogCapture logs;
+    Image image;
+    EXPECT_FALSE(image.initWithFile(kImageDir + "no_such_image.png"));
+    EXPECT_TRUE(logs.contains("no_such_image.png")) << logs.all();
+
+    const uint8_t pixel[4] = {1, 2, 3, 4};
+    EXPECT_FALSE(image.initWithRawData(0, 1, pixel));
+    EXPECT_FALSE(image.initWithRawData(1, 1, nullptr));
+    EXPECT_TRUE(logs.contains("invalid raw image")) << logs.all();
+}
+
+class ImageFiles : public ::testing::Test {
+protected:
+    static std::string path(const std::string& name) {
+        return test::testOutputPath("image_test/" + name);
+    }
+};
+
+TEST_F(ImageFiles, SaveChoosesTheFormatByExtension) {
+    const Image pattern = makePattern(6, 4);
+    ASSERT_TRUE(pattern.saveToFile(path("pattern.png")));
+    ASSERT_TRUE(pattern.saveToFile(path("pattern.JPG"), 90));
+
+    Image png;
+    ASSERT_TRUE(png.initWithFile(path("pattern.png")));
+    EXPECT_TRUE(test::imagesEqual(pattern, png));
+    Image jpeg;
+    ASSERT_TRUE(jpeg.initWithFile(path("pattern.JPG")));
+    EXPECT_FALSE(jpeg.hasAlpha());
+    EXPECT_EQ(jpeg.getWidth(), 6);
+}
+
+TEST_F(ImageFiles, FailedSavesLeaveNoFile) {
+    const Image pattern = makePattern(4, 4);
+    const std::string missingFolder = path("no_such_folder");
+    std::filesystem::remove_all(missingFolder);
+    LogCapture logs;
+
+    EXPECT_FALSE(pattern.saveToFile(missingFolder + "/out.png"));
+    EXPECT_FALSE(std::filesystem::exists(missingFolder));
+
+    EXPECT_FALSE(pattern.saveToFile(path("pattern.bmp")));
+    EXPECT_FALSE(std::filesystem::exists(path("pattern.bmp")));
+    EXPECT_TRUE(logs.contains("pattern.bmp")) << logs.all();
+
+    EXPECT_FALSE(Image().saveToFile(path("empty.png")));
+    EXPECT_FALSE(std::filesystem::exists(path("empty.png")));
+}
+
+TEST(ImagePixels, FlipVerticalReversesRows) {
+    for (int height : {1, 2, 3}) {
+        const Image original = makePattern(2, height);
+        Image flipped = original;
+        flipped.flipVertical();
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < 2; ++x) {
+                EXPECT_EQ(flipped.getPixel(x, y), original.getPixel(x, height - 1 - y))
+                    << "height " << height << " x " << x << " y " << y;
+            }
+        }
+    }
+}
+
+TEST(ImagePixels, PremultiplyRoundsAndUnpremultiplyRestores) {
+    const uint8_t rgba[] = {200, 100, 50, 128,   // half transparent
+                            10,  20,  30, 0,     // invisible: colour becomes black
+                            90,  80,  70, 255};  // opaque: unchanged
+    Image image;
+    ASSERT_TRUE(image.initWithRawData(3, 1, rgba));
+    image.premultiplyAlpha();
+    EXPECT_EQ(image.getPixel(0, 0), (Color4B{100, 50, 25, 128}));
+    EXPECT_EQ(image.getPixel(1, 0), (Color4B{0, 0, 0, 0}));
+    EXPECT_EQ(image.getPixel(2, 0), (Color4B{90, 80, 70, 255}));
+
+    image.unpremultiplyAlpha();
+    const Color4B restored = image.getPixel(0, 0);
+    EXPECT_NEAR(restored.r, 200, 2);
+    EXPECT_NEAR(restored.g, 100, 2);
+    EXPECT_NEAR(restored.b, 50, 2);
+    EXPECT_EQ(restored.a, 128);
+    EXPECT_EQ(image.getPixel(1, 0), (Color4B{0, 0, 0, 0}));
+    EXPECT_EQ(image.getPixel(2, 0), (Color4B{90, 80, 70, 255}));
+}

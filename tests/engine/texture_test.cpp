@@ -1,0 +1,247 @@
+// Textures and the texture cache on the headless GL context: uploads, sync and async loading,
+// and cache eviction.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scheduler.h"
+#include "engine/render/GL.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "support/HeadlessGL.h"
+#include "support/ImageCompare.h"
+
+using namespace eng;
+
+namespace {
+
+const std::string kImageDir = std::string(SALON_TEST_DATA_DIR) + "/images";
+
+class LogCapture {
+public:
+    LogCapture() {
+        setLogHook([this](const std::string& line) { m_lines.push_back(line); });
+    }
+    ~LogCapture() { setLogHook({}); }
+    bool contains(const std::string& fragment) const {
+        return std::any_of(m_lines.begin(), m_lines.end(), [&](const std::string& line) {
+            return line.find(fragment) != std::string::npos;
+        });
+    }
+
+private:
+    std::vector<std::string> m_lines;
+};
+
+// Reads a texture's pixels back by attaching it to a framebuffer. Row 0 of the result is the
+// texture's first uploaded row.
+std::vector<Color4B> readTexture(const Texture2D& texture) {
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.getName(),
+                           0);
+    std::vector<Color4B> pixels(texture.getPixelsWide() * texture.getPixelsHigh());
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, texture.getPixelsWide(), texture.getPixelsHigh(), GL_RGBA,
+                     GL_UNSIGNED_BYTE, pixels.data());
+    } else {
+        ADD_FAILURE() << "texture cannot be attached to a framebuffer";
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glDeleteFramebuffers(1, &framebuffer);
+    return pixels;
+}
+
+// Each test gets its own cache and scheduler and a search path to the test images; the
+// director's services stay untouched.
+class TextureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!test::headlessView())
+            GTEST_SKIP() << "no headless GL context";
+        m_savedSearchPaths = FileUtils::getInstance()->getSearchPaths();
+        FileUtils::getInstance()->setSearchPaths({kImageDir});
+        m_cache = std::make_unique<TextureCache>(&m_scheduler);
+    }
+    void TearDown() override {
+        m_cache.reset();
+        FileUtils::getInstance()->setSearchPaths(m_savedSearchPaths);
+    }
+
+    Scheduler m_scheduler;
+    std::unique_ptr<TextureCache> m_cache;
+    std::vector<std::string> m_savedSearchPaths;
+};
+
+struct AsyncResult {
+    std::string path;
+    Texture2D* texture;
+    std::thread::id thread;
+};
+
+}  // namespace
+
+TEST_F(TextureTest, SyncLoadIsCachedUnderTheFullPath) {
+    Texture2D* byName = m_cache->addImage("grey8.png");
+    ASSERT_NE(byName, nullptr);
+    EXPECT_EQ(m_cache->addImage(kImageDir + "/grey8.png"), byName);
+    EXPECT_EQ(m_cache->addImage("grey8.png"), byName);
+    EXPECT_EQ(m_cache->getTextureCount(), 1u);
+    EXPECT_EQ(m_cache->getTextureForKey("grey8.png"), byName);
+    EXPECT_EQ(byName->getPath(), kImageDir + "/grey8.png");
+    EXPECT_EQ(byName->getContentSizeInPixels(), Size(4, 2));
+    EXPECT_TRUE(byName->hasPremultipliedAlpha());
+
+    Director* director = Director::getInstance();
+    const float savedScale = director->getContentScaleFactor();
+    director->setContentScaleFactor(2.f);
+    EXPECT_EQ(byName->getContentSize(), Size(2, 1));
+    director->setContentScaleFactor(savedScale);
+}
+
+TEST_F(TextureTest, SyncLoadFailuresReturnNullAndLog) {
+    const std::string corruptPath = test::testOutputPath("texture_test/corrupt.png");
+    const uint8_t notAnImage[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0};
+    ASSERT_TRUE(FileUtils::writeFileAtomically(corruptPath, notAnImage, sizeof notAnImage));
+
+    for (const std::string& path : {std::string("missing.png"), corruptPath}) {
+        LogCapture logs;
+        EXPECT_EQ(m_cache->addImage(path), nullptr) << path;
+        EXPECT_TRUE(logs.contains("TextureCache: cannot load " + path)) << path;
+    }
+    EXPECT_EQ(m_cache->getTextureCount(), 0u);
+}
+
+TEST_F(TextureTest, AsyncCallbacksRunOnTheMainThreadInRequestOrder) {
+    std::vector<AsyncResult> results;
+    auto record = [&](const std::string& path) {
+        return [&results, path](Texture2D* texture) {
+            results.push_back({path, texture, std::this_thread::get_id()});
+        };
+    };
+    // A file, a missing one, the first again while still queued, and a second file.
+    const std::vector<std::string> requests = {"grey8.png", "missing.png", "grey8.png",
+                                               "palette2.png"};
+    for (const std::string& path : requests)
+        m_cache->addImageAsync(path, record(path));
+    EXPECT_TRUE(results.empty());
+    EXPECT_EQ(m_cache->pendingAsyncLoads(), requests.size());
+
+    m_cache->waitForAsyncLoads();
+    ASSERT_EQ(results.size(), requests.size());
+    for (size_t i = 0; i < requests.size(); ++i) {
+        EXPECT_EQ(results[i].path, requests[i]);
+        EXPECT_EQ(results[i].thread, std::this_thread::get_id()) << requests[i];
+    }
+    EXPECT_NE(results[0].texture, nullptr);
+    EXPECT_EQ(results[1].texture, nullptr);
+    EXPECT_EQ(results[2].texture, results[0].texture);
+    ASSERT_NE(results[3].texture, nullptr);
+    EXPECT_EQ(results[3].texture->getPixelsWide(), 4);
+    EXPECT_EQ(m_cache->getTextureForKey("palette2.png"), results[3].texture);
+    EXPECT_EQ(m_cache->getTextureCount(), 2u);
+    EXPECT_EQ(m_cache->pendingAsyncLoads(), 0u);
+
+    // A cached path still waits for the main thread's next update.
+    m_cache->addImageAsync("grey8.png", record("cached"));
+    EXPECT_EQ(results.size(), requests.size());
+    m_scheduler.update(0.f);
+    ASSERT_EQ(results.size(), requests.size() + 1);
+    EXPECT_EQ(results.back().texture, results[0].texture);
+}
+
+TEST_F(TextureTest, AsyncLoadWithoutCallbackStillCaches) {
+    m_cache->addImageAsync("grey_alpha.png", {});
+    m_cache->waitForAsyncLoads();
+    EXPECT_NE(m_cache->getTextureForKey("grey_alpha.png"), nullptr);
+    EXPECT_EQ(m_cache->pendingAsyncLoads(), 0u);
+}
+
+TEST_F(TextureTest, DestroyingTheCacheDropsUnfinishedLoads) {
+    int callbacks = 0;
+    for (const char* path : {"grey8.png", "palette2.png", "rgb16.png"}) {
+        m_cache->addImageAsync(path, [&](Texture2D*) { ++callbacks; });
+    }
+    m_cache.reset();
+    m_scheduler.runPendingFunctions();  // work posted by the loader must find nothing to do
+    EXPECT_EQ(callbacks, 0);
+}
+
+TEST_F(TextureTest, RemoveUnusedTexturesKeepsRetainedOnes) {
+    Texture2D* kept = m_cache->addImage("grey8.png");
+    Texture2D* dropped = m_cache->addImage("palette2.png");
+    ASSERT_TRUE(kept && dropped);
+    kept->retain();
+    AutoreleasePool::getInstance()->drain();  // the frame end: only the cache's and ours remain
+
+    m_cache->removeUnusedTextures();
+    EXPECT_EQ(m_cache->getTextureCount(), 1u);
+    EXPECT_EQ(m_cache->getTextureForKey("grey8.png"), kept);
+    EXPECT_EQ(m_cache->getTextureForKey("palette2.png"), nullptr);
+    EXPECT_EQ(kept->getReferenceCount(), 2u);
+
+    m_cache->removeTextureForKey("grey8.png");
+    EXPECT_EQ(m_cache->getTextureCount(), 0u);
+    EXPECT_EQ(kept->getReferenceCount(), 1u);
+    kept->release();
+}
+
+TEST_F(TextureTest, ImageUploadIsPremultipliedWithTheTopRowFirst) {
+    const uint8_t rgba[] = {200, 100, 50,  128, 10, 20, 30,  255,  // top row
+                            0,   0,   255, 255, 40, 80, 120, 0};   // bottom row
+    Image image;
+    ASSERT_TRUE(image.initWithRawData(2, 2, rgba));
+    Texture2D* texture = Texture2D::createWithImage(image);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_TRUE(texture->hasPremultipliedAlpha());
+
+    const std::vector<Color4B> expected = {
+        {100, 50, 25, 128}, {10, 20, 30, 255}, {0, 0, 255, 255}, {0, 0, 0, 0}};
+    EXPECT_EQ(readTexture(*texture), expected);
+}
+
+TEST_F(TextureTest, DataUploadKeepsBytesAsGiven) {
+    const uint8_t rgba[] = {200, 100, 50, 128, 1, 2, 3, 4, 5, 6, 7, 8};  // odd row length
+    Texture2D* texture = Texture2D::createWithData(rgba, 3, 1, false);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_FALSE(texture->hasPremultipliedAlpha());
+    const std::vector<Color4B> expected = {{200, 100, 50, 128}, {1, 2, 3, 4}, {5, 6, 7, 8}};
+    EXPECT_EQ(readTexture(*texture), expected);
+
+    Texture2D* empty = Texture2D::createWithData(nullptr, 8, 8, true);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_NE(empty->getName(), 0u);
+}
+
+TEST_F(TextureTest, InvalidUploadsFailWithALogLine) {
+    LogCapture logs;
+    EXPECT_EQ(Texture2D::createWithData(nullptr, 0, 4, true), nullptr);
+    EXPECT_EQ(Texture2D::createWithImage(Image()), nullptr);
+    EXPECT_TRUE(logs.contains("Texture2D"));
+}
+
+TEST_F(TextureTest, MipmapsNeedPowerOfTwoSizes) {
+    Texture2D* powerOfTwo = Texture2D::createWithData(nullptr, 16, 8, true);
+    Texture2D* odd = Texture2D::createWithData(nullptr, 12, 8, true);
+    ASSERT_TRUE(powerOfTwo && odd);
+    EXPECT_TRUE(powerOfTwo->generateMipmap());
+
+    LogCapture logs;
+    EXPECT_FALSE(odd->generateMipmap());
+    EXPECT_TRUE(logs.contains("not a power of two"));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
