@@ -1,6 +1,7 @@
 #pragma once
 // The platform's view: a GL context, the frame that stands for the device screen, and input.
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,7 @@
 namespace eng {
 
 class Image;
+class Touch;
 
 /// One platform backend (headless EGL, SDL window). The engine draws each frame into the
 /// view's screen framebuffer, an FBO of the frame size; `present` shows it where there is
@@ -61,6 +63,8 @@ private:
     uint32_t m_screenFramebuffer = 0;
     uint32_t m_screenTexture = 0;
     uint32_t m_screenDepthStencil = 0;
+    // The touches in progress by id, each retained from its begin to its end or cancel.
+    std::map<int, Touch*> m_touches;
 };
 
 }  // namespace eng

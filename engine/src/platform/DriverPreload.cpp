@@ -1,0 +1,59 @@
+#include "platform/DriverPreload.h"
+
+#include <EGL/egl.h>
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <string>
+
+namespace eng {
+
+namespace {
+
+constexpr int kKeepLoaded = RTLD_NOW | RTLD_NODELETE;
+
+// The directory libEGL was loaded from; Mesa's libraries sit beside it, its drivers in "dri".
+std::filesystem::path eglLibraryDirectory() {
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void*>(&eglGetProcAddress), &info) || !info.dli_fname)
+        return {};
+    return std::filesystem::path(info.dli_fname).parent_path();
+}
+
+void loadGalliumLibraries(const std::filesystem::path& libDir) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(libDir, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("libgallium", 0) == 0 && entry.path().extension() == ".so") {
+            dlopen(entry.path().c_str(), kKeepLoaded);
+        }
+    }
+}
+
+void loadSoftwareDriver(const std::filesystem::path& libDir) {
+    std::error_code error;
+    for (const char* driver : {"swrast_dri.so", "kms_swrast_dri.so"}) {
+        const std::filesystem::path file = libDir / "dri" / driver;
+        if (std::filesystem::exists(file, error) && dlopen(file.c_str(), kKeepLoaded))
+            return;
+    }
+}
+
+void loadDriverLibraries() {
+    for (const char* soname : {"libEGL_mesa.so.0", "libglapi.so.0"})
+        dlopen(soname, kKeepLoaded);
+    const std::filesystem::path libDir = eglLibraryDirectory();
+    if (libDir.empty())
+        return;
+    loadGalliumLibraries(libDir);
+    loadSoftwareDriver(libDir);
+}
+
+}  // namespace
+
+void keepGLDriverLoaded() {
+    static const bool loaded = (loadDriverLibraries(), true);
+    (void)loaded;
+}
+
+}  // namespace eng
