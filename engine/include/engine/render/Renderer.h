@@ -11,6 +11,7 @@
 namespace eng {
 
 class ProgramState;
+class ShaderProgram;
 class Texture2D;
 
 /// One vertex as the textured-quad program reads it: a homogeneous position (already through
@@ -72,20 +73,49 @@ public:
     size_t pendingCommands() const { return m_commands.size(); }
 
 private:
-    struct Command;
-    void flushBatch(size_t firstQuad, size_t quadCount, const Command& material);
-    void applyTarget(const RenderTarget& target);
-    void setupBuffers();
+    // One queued step. Quad runs hold a range of the quad array and their material (texture
+    // and program state retained until executed); the others index their own arrays.
+    struct Command {
+        enum class Kind : uint8_t { Quads, Custom, PushTarget, PopTarget };
+        Kind kind = Kind::Quads;
+        Texture2D* texture = nullptr;
+        ProgramState* state = nullptr;
+        BlendFunc blend;
+        size_t first = 0;
+        size_t count = 0;
+    };
 
+    // The GL objects the queue draws with, created on first use.
+    void setupBuffers();
+    void uploadQuads(const std::vector<Quad>& quads);
+    void execute(const Command& command);
+    void drawQuads(const Command& command);
+    void drawBatch(const Command& command, size_t firstQuad, size_t quadCount);
+    // Binds the framebuffer and viewport of the target on top of the executing stack.
+    void applyCurrentTarget();
+    const RenderTarget& currentTarget() const;
+    void releaseCommands(std::vector<Command>& commands);
+
+    // The queue being recorded; `render` swaps it with the executing set so the vectors keep
+    // their capacity from frame to frame.
     std::vector<Command> m_commands;
     std::vector<Quad> m_quads;
     std::vector<std::function<void()>> m_customs;
-    std::vector<RenderTarget> m_targets;
+    std::vector<RenderTarget> m_queuedTargets;
+    std::vector<Command> m_executingCommands;
+    std::vector<Quad> m_executingQuads;
+    std::vector<std::function<void()>> m_executingCustoms;
+    std::vector<RenderTarget> m_executingTargets;
+    // Targets pushed and not yet popped: while queuing, and in GL while executing.
     std::vector<RenderTarget> m_queuedTargetStack;
+    std::vector<RenderTarget> m_targetStack;
     RenderTarget m_baseTarget;
     RenderStats m_stats;
+    bool m_rendering = false;
+    ShaderProgram* m_defaultProgram = nullptr;
     uint32_t m_vertexBuffer = 0;
     uint32_t m_indexBuffer = 0;
+    uint32_t m_whiteTexture = 0;
     size_t m_bufferQuadCapacity = 0;
 };
 

@@ -1,0 +1,272 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/render/GL.h"
+#include "engine/render/ProgramCache.h"
+#include "engine/render/ProgramState.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/Texture2D.h"
+
+namespace eng {
+
+namespace {
+
+// Four vertices per quad must stay addressable by a GLushort index.
+constexpr size_t kMaxQuadsPerDraw = 16383;
+
+const void* bufferOffset(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
+
+}  // namespace
+
+Renderer::Renderer() = default;
+
+Renderer::~Renderer() {
+    releaseCommands(m_commands);
+    if (m_vertexBuffer)
+        glDeleteBuffers(1, &m_vertexBuffer);
+    if (m_indexBuffer)
+        glDeleteBuffers(1, &m_indexBuffer);
+    if (m_whiteTexture)
+        glDeleteTextures(1, &m_whiteTexture);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queuing
+
+void Renderer::addQuads(Texture2D* texture, ProgramState* state, const BlendFunc& blend,
+                        const Quad* quads, size_t count) {
+    if (count == 0)
+        return;
+    if (!quads) {
+        log("Renderer::addQuads: null quad array for %zu quads ignored", count);
+        return;
+    }
+    const size_t first = m_quads.size();
+    m_quads.insert(m_quads.end(), quads, quads + count);
+    if (!m_commands.empty()) {
+        Command& last = m_commands.back();
+        if (last.kind == Command::Kind::Quads && last.texture == texture && last.state == state &&
+            last.blend == blend) {
+            last.count += count;
+            return;
+        }
+    }
+    if (texture)
+        texture->retain();
+    if (state)
+        state->retain();
+    m_commands.push_back({Command::Kind::Quads, texture, state, blend, first, count});
+}
+
+void Renderer::addCommand(std::function<void()> command) {
+    if (!command) {
+        log("Renderer::addCommand: empty command ignored");
+        return;
+    }
+    Command queued;
+    queued.kind = Command::Kind::Custom;
+    queued.first = m_customs.size();
+    m_customs.push_back(std::move(command));
+    m_commands.push_back(queued);
+}
+
+void Renderer::pushTarget(const RenderTarget& target) {
+    Command queued;
+    queued.kind = Command::Kind::PushTarget;
+    queued.first = m_queuedTargets.size();
+    m_queuedTargets.push_back(target);
+    m_queuedTargetStack.push_back(target);
+    m_commands.push_back(queued);
+}
+
+void Renderer::popTarget() {
+    // Refusing an unmatched pop here keeps the executing stack from ever underflowing.
+    if (m_queuedTargetStack.empty()) {
+        log("Renderer::popTarget: no pushed target to return from; ignored");
+        return;
+    }
+    m_queuedTargetStack.pop_back();
+    Command queued;
+    queued.kind = Command::Kind::PopTarget;
+    m_commands.push_back(queued);
+}
+
+const RenderTarget& Renderer::getQueuedTarget() const {
+    return m_queuedTargetStack.empty() ? m_baseTarget : m_queuedTargetStack.back();
+}
+
+void Renderer::releaseCommands(std::vector<Command>& commands) {
+    for (Command& command : commands) {
+        safeRelease(command.texture);
+        safeRelease(command.state);
+    }
+    commands.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Executing
+
+void Renderer::render() {
+    if (m_rendering) {
+        log("Renderer::render: called while the queue executes; ignored");
+        return;
+    }
+    m_stats = {};
+    if (m_commands.empty())
+        return;
+    m_rendering = true;
+    // Commands queued while this runs (by custom commands) wait for the next render.
+    std::swap(m_commands, m_executingCommands);
+    std::swap(m_quads, m_executingQuads);
+    std::swap(m_customs, m_executingCustoms);
+    std::swap(m_queuedTargets, m_executingTargets);
+
+    setupBuffers();
+    m_defaultProgram =
+        ProgramCache::getInstance()->getProgram(ProgramCache::POSITION_TEXTURE_COLOR);
+    uploadQuads(m_executingQuads);
+    applyCurrentTarget();
+    for (const Command& command : m_executingCommands)
+        execute(command);
+
+    releaseCommands(m_executingCommands);
+    m_executingQuads.clear();
+    m_executingCustoms.clear();
+    m_executingTargets.clear();
+    m_defaultProgram = nullptr;
+    m_rendering = false;
+}
+
+void Renderer::setupBuffers() {
+    if (m_vertexBuffer)
+        return;
+    glGenBuffers(1, &m_vertexBuffer);
+
+    std::vector<GLushort> indices(kMaxQuadsPerDraw * 6);
+    for (size_t quad = 0; quad < kMaxQuadsPerDraw; ++quad) {
+        const auto bl = static_cast<GLushort>(quad * 4);
+        const GLushort corners[6] = {bl,
+                                     GLushort(bl + 1),
+                                     GLushort(bl + 2),
+                                     GLushort(bl + 2),
+                                     GLushort(bl + 1),
+                                     GLushort(bl + 3)};
+        std::copy(corners, corners + 6, indices.begin() + static_cast<ptrdiff_t>(quad * 6));
+    }
+    glGenBuffers(1, &m_indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
+                 GL_STATIC_DRAW);
+
+    // Quads without a texture sample this, so one program serves both.
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &m_whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, m_whiteTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void Renderer::uploadQuads(const std::vector<Quad>& quads) {
+    if (quads.empty())
+        return;
+    if (quads.size() > m_bufferQuadCapacity) {
+        m_bufferQuadCapacity = std::max(quads.size(), m_bufferQuadCapacity * 2);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
+    // Fresh storage each frame, so the driver never waits for last frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_bufferQuadCapacity * sizeof(Quad)),
+                 nullptr, GL_DYNAMIC_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(quads.size() * sizeof(Quad)),
+                    quads.data());
+}
+
+void Renderer::execute(const Command& command) {
+    switch (command.kind) {
+        case Command::Kind::Quads:
+            drawQuads(command);
+            break;
+        case Command::Kind::Custom:
+            m_executingCustoms[command.first]();
+            applyCurrentTarget();  // in case the command drew elsewhere
+            break;
+        case Command::Kind::PushTarget:
+            m_targetStack.push_back(m_executingTargets[command.first]);
+            applyCurrentTarget();
+            break;
+        case Command::Kind::PopTarget:
+            m_targetStack.pop_back();
+            applyCurrentTarget();
+            break;
+    }
+}
+
+void Renderer::drawQuads(const Command& command) {
+    if (!m_defaultProgram && !command.state)
+        return;  // the cache has logged why
+    for (size_t done = 0; done < command.count; done += kMaxQuadsPerDraw) {
+        drawBatch(command, command.first + done, std::min(kMaxQuadsPerDraw, command.count - done));
+    }
+}
+
+void Renderer::drawBatch(const Command& command, size_t firstQuad, size_t quadCount) {
+    // Every piece of state the draw depends on is set here, since custom commands in between
+    // may have changed any of it.
+    const ShaderProgram* program = m_defaultProgram;
+    if (command.state) {
+        command.state->apply();
+        program = command.state->getProgram();
+    } else {
+        program->use();
+    }
+    glUniformMatrix4fv(program->getUniformLocation("u_projection"), 1, GL_FALSE,
+                       currentTarget().projection.m);
+
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, command.texture ? command.texture->getName() : m_whiteTexture);
+    if (command.blend == BlendFunc::DISABLE) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        glBlendFunc(command.blend.src, command.blend.dst);
+    }
+
+    glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
+    const size_t base = firstQuad * sizeof(Quad);
+    constexpr GLsizei stride = sizeof(Vertex);
+    glEnableVertexAttribArray(ShaderProgram::ATTRIB_POSITION);
+    glEnableVertexAttribArray(ShaderProgram::ATTRIB_TEX_COORD);
+    glEnableVertexAttribArray(ShaderProgram::ATTRIB_COLOR);
+    glVertexAttribPointer(ShaderProgram::ATTRIB_POSITION, 4, GL_FLOAT, GL_FALSE, stride,
+                          bufferOffset(base + offsetof(Vertex, x)));
+    glVertexAttribPointer(ShaderProgram::ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
+                          bufferOffset(base + offsetof(Vertex, u)));
+    glVertexAttribPointer(ShaderProgram::ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          bufferOffset(base + offsetof(Vertex, r)));
+
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quadCount * 6), GL_UNSIGNED_SHORT, nullptr);
+    ++m_stats.drawCalls;
+    m_stats.quads += static_cast<unsigned>(quadCount);
+}
+
+const RenderTarget& Renderer::currentTarget() const {
+    return m_targetStack.empty() ? m_baseTarget : m_targetStack.back();
+}
+
+void Renderer::applyCurrentTarget() {
+    const RenderTarget& target = currentTarget();
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(target.viewportX, target.viewportY, target.viewportWidth, target.viewportHeight);
+}
+
+}  // namespace eng

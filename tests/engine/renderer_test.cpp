@@ -1,0 +1,391 @@
+// The renderer's queue (batching, blending, targets), shader programs and their uniform states,
+// drawn into offscreen canvases and read back byte for byte.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/render/GL.h"
+#include "engine/render/Image.h"
+#include "engine/render/ProgramCache.h"
+#include "engine/render/ProgramState.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/Texture2D.h"
+#include "support/HeadlessGL.h"
+#include "support/ImageCompare.h"
+
+using namespace eng;
+using ::testing::ContainsRegex;
+using ::testing::HasSubstr;
+
+namespace {
+
+using Channels = std::array<int, 4>;
+
+Channels channels(const Color4B& c) {
+    return {c.r, c.g, c.b, c.a};
+}
+
+/// An axis-aligned quad over `r` (in the target's points) of one premultiplied colour.
+Quad solidQuad(const Rect& r, const Color4B& color) {
+    Quad quad;
+    quad.bl.x = quad.tl.x = r.minX();
+    quad.br.x = quad.tr.x = r.maxX();
+    quad.bl.y = quad.br.y = r.minY();
+    quad.tl.y = quad.tr.y = r.maxY();
+    quad.br.u = quad.tr.u = 1.f;
+    quad.bl.v = quad.br.v = 1.f;
+    for (Vertex* v : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
+        v->r = color.r, v->g = color.g, v->b = color.b, v->a = color.a;
+    }
+    return quad;
+}
+
+/// Collects log lines while alive.
+class LogCapture {
+public:
+    LogCapture() {
+        setLogHook([this](const std::string& line) { m_text += line + "\n"; });
+    }
+    ~LogCapture() { setLogHook({}); }
+    const std::string& text() const { return m_text; }
+
+private:
+    std::string m_text;
+};
+
+constexpr const char* kTintFragment =
+    "uniform vec4 u_tint;\n"
+    "void main() { gl_FragColor = u_tint; }\n";
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!test::headlessView())
+            GTEST_SKIP() << "no headless GL context";
+        renderer = Director::getInstance()->getRenderer();
+    }
+    void TearDown() override { AutoreleasePool::getInstance()->drain(); }
+
+    /// A canvas cleared to transparent black and left open for drawing.
+    RenderTexture* openCanvas(int width, int height) {
+        RenderTexture* canvas = RenderTexture::create(width, height);
+        EXPECT_NE(canvas, nullptr);
+        canvas->beginWithClear(0, 0, 0, 0);
+        return canvas;
+    }
+    void addQuad(const Quad& quad, const BlendFunc& blend = BlendFunc::ALPHA_PREMULTIPLIED,
+                 ProgramState* state = nullptr, Texture2D* texture = nullptr) {
+        renderer->addQuads(texture, state, blend, &quad, 1);
+    }
+
+    Renderer* renderer = nullptr;
+};
+
+TEST_F(RendererTest, SolidQuadCoversExactlyItsPixels) {
+    RenderTexture* canvas = openCanvas(8, 6);
+    addQuad(solidQuad(Rect(2, 1, 4, 2), {200, 100, 50, 255}));
+    canvas->end();
+    std::unique_ptr<Image> image = canvas->newImage();
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->getWidth(), 8);
+    ASSERT_EQ(image->getHeight(), 6);
+    // Rows count from the top: points y 1..3 are rows 3 and 4.
+    for (int y = 0; y < 6; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const bool inside = x >= 2 && x < 6 && y >= 3 && y < 5;
+            const Channels expected = inside ? Channels{200, 100, 50, 255} : Channels{0, 0, 0, 0};
+            EXPECT_EQ(channels(image->getPixel(x, y)), expected) << "pixel " << x << "," << y;
+        }
+    }
+}
+
+TEST_F(RendererTest, BlendFunctionsCombineSourceAndDestinationAsDefined) {
+    // Destination (40, 80, 120, 200) premultiplied; source (100, 50, 0, 128).
+    struct Case {
+        const char* name;
+        BlendFunc blend;
+        Channels expected;
+    };
+    const Case cases[] = {
+        {"premultiplied alpha", BlendFunc::ALPHA_PREMULTIPLIED, {120, 90, 60, 228}},
+        {"straight alpha", BlendFunc::ALPHA_NON_PREMULTIPLIED, {70, 65, 60, 164}},
+        {"additive", BlendFunc::ADDITIVE, {90, 105, 120, 255}},
+        {"disabled", BlendFunc::DISABLE, {100, 50, 0, 128}},
+        {"erase", {GL_ZERO, GL_ONE_MINUS_SRC_ALPHA}, {20, 40, 60, 100}},
+    };
+    for (const Case& c : cases) {
+        RenderTexture* canvas = RenderTexture::create(2, 2);
+        ASSERT_NE(canvas, nullptr);
+        canvas->beginWithClear(40 / 255.f, 80 / 255.f, 120 / 255.f, 200 / 255.f);
+        addQuad(solidQuad(Rect(0, 0, 2, 2), {100, 50, 0, 128}), c.blend);
+        canvas->end();
+        std::unique_ptr<Image> image = canvas->newImage();
+        ASSERT_TRUE(image);
+        const Channels actual = channels(image->getPixel(1, 1));
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(actual[i], c.expected[i], 1) << c.name << ", channel " << i;
+        }
+    }
+}
+
+TEST_F(RendererTest, CustomCommandsSplitBatchesWithoutChangingThePicture) {
+    // Overlapping translucent quads, so drawing order and blending show in the result.
+    std::vector<Quad> quads;
+    for (int i = 0; i < 200; ++i) {
+        const Color4B color{uint8_t(i * 37 % 128), uint8_t(i * 11 % 128), uint8_t(i * 5 % 128),
+                            128};
+        quads.push_back(solidQuad(Rect(float(i % 20 * 3), float(i / 20 * 3), 4, 4), color));
+    }
+    // A command that leaves GL state the quads must not inherit.
+    auto disturbState = [] {
+        glUseProgram(0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glBlendFunc(GL_ONE, GL_ONE);
+        glDisable(GL_BLEND);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, 1, 1);
+    };
+    auto drawAll = [&](bool interleaveCommands) {
+        RenderTexture* canvas = openCanvas(64, 32);
+        for (const Quad& quad : quads) {
+            addQuad(quad);
+            if (interleaveCommands)
+                renderer->addCommand(disturbState);
+        }
+        canvas->end();
+        return canvas->newImage();
+    };
+
+    std::unique_ptr<Image> batched = drawAll(false);
+    EXPECT_EQ(renderer->getStats().drawCalls, 1u);
+    EXPECT_EQ(renderer->getStats().quads, 200u);
+    std::unique_ptr<Image> interleaved = drawAll(true);
+    EXPECT_EQ(renderer->getStats().drawCalls, 200u);
+    EXPECT_EQ(renderer->getStats().quads, 200u);
+    ASSERT_TRUE(batched && interleaved);
+    EXPECT_TRUE(test::imagesEqual(*batched, *interleaved));
+}
+
+TEST_F(RendererTest, RunsLongerThanOneIndexBufferAreSplitAndDrawnWhole) {
+    // One pixel per quad, coloured by its index, so any misplaced quad shows.
+    constexpr int kWidth = 128, kCount = 16383 + 10;
+    auto colorOf = [](int i) { return Color4B{uint8_t(i), uint8_t(i >> 8), 77, 255}; };
+    std::vector<Quad> quads;
+    for (int i = 0; i < kCount; ++i) {
+        quads.push_back(solidQuad(Rect(float(i % kWidth), float(i / kWidth), 1, 1), colorOf(i)));
+    }
+    const int height = kCount / kWidth + 1;
+    RenderTexture* canvas = openCanvas(kWidth, height);
+    renderer->addQuads(nullptr, nullptr, BlendFunc::DISABLE, quads.data(), quads.size());
+    canvas->end();
+    std::unique_ptr<Image> image = canvas->newImage();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(renderer->getStats().drawCalls, 2u);
+    EXPECT_EQ(renderer->getStats().quads, unsigned(kCount));
+    int wrongPixels = 0;
+    for (int i = 0; i < kCount; ++i) {
+        const Color4B pixel = image->getPixel(i % kWidth, height - 1 - i / kWidth);
+        if (pixel != colorOf(i))
+            ++wrongPixels;
+    }
+    EXPECT_EQ(wrongPixels, 0);
+}
+
+TEST_F(RendererTest, StatesSharingAProgramKeepTheirOwnValues) {
+    ShaderProgram* program =
+        ShaderProgram::create(ShaderProgram::defaultVertexSource(), kTintFragment);
+    ASSERT_NE(program, nullptr);
+    ProgramState* red = ProgramState::create(program);
+    ProgramState* blue = ProgramState::create(program);
+    red->setUniformVec4("u_tint", 1, 0, 0, 1);
+    blue->setUniformVec4("u_tint", 0, 0, 1, 1);
+
+    RenderTexture* canvas = openCanvas(4, 2);
+    addQuad(solidQuad(Rect(0, 0, 2, 2), {}), BlendFunc::DISABLE, red);
+    addQuad(solidQuad(Rect(2, 0, 2, 2), {}), BlendFunc::DISABLE, blue);
+    canvas->end();
+    std::unique_ptr<Image> image = canvas->newImage();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(renderer->getStats().drawCalls, 2u);
+    EXPECT_EQ(channels(image->getPixel(0, 0)), (Channels{255, 0, 0, 255}));
+    EXPECT_EQ(channels(image->getPixel(3, 1)), (Channels{0, 0, 255, 255}));
+}
+
+TEST_F(RendererTest, EveryUniformKindReachesTheShader) {
+    const char* vertex =
+        "attribute vec4 a_position;\n"
+        "uniform mat4 u_projection;\n"
+        "uniform mat4 u_model;\n"
+        "void main() { gl_Position = u_projection * u_model * a_position; }\n";
+    const char* fragment =
+        "uniform float u_red;\n"
+        "uniform vec2 u_greenBlue;\n"
+        "uniform int u_invert;\n"
+        "void main() {\n"
+        "    vec3 c = vec3(u_red, u_greenBlue);\n"
+        "    gl_FragColor = vec4(u_invert == 1 ? vec3(1.0) - c : c, 1.0);\n"
+        "}\n";
+    ShaderProgram* program = ShaderProgram::create(vertex, fragment);
+    ASSERT_NE(program, nullptr);
+    ProgramState* state = ProgramState::create(program);
+    state->setUniformMat4("u_model", Mat4::translation(2, 0));
+    state->setUniformFloat("u_red", 1.f);
+    state->setUniformVec2("u_greenBlue", Vec2(0.2f, 0.6f));
+    state->setUniformInt("u_invert", 1);
+    state->setUniformFloat("u_notInTheProgram", 3.f);  // kept, uploads nowhere
+
+    RenderTexture* canvas = openCanvas(4, 1);
+    addQuad(solidQuad(Rect(0, 0, 2, 1), {}), BlendFunc::DISABLE, state);
+    canvas->end();
+    std::unique_ptr<Image> image = canvas->newImage();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(channels(image->getPixel(1, 0)), (Channels{0, 0, 0, 0}));  // moved away by u_model
+    EXPECT_EQ(channels(image->getPixel(2, 0)), (Channels{0, 204, 102, 255}));
+}
+
+TEST_F(RendererTest, ExtraTexturesBindToTheirUnitsAndLeaveUnitZeroToTheQuad) {
+    const uint8_t redPixel[4] = {255, 0, 0, 255};
+    const uint8_t greenPixel[4] = {0, 255, 0, 255};
+    Texture2D* red = Texture2D::createWithData(redPixel, 1, 1, true);
+    Texture2D* green = Texture2D::createWithData(greenPixel, 1, 1, true);
+    ShaderProgram* program =
+        ShaderProgram::create(ShaderProgram::defaultVertexSource(),
+                              "uniform sampler2D u_extra;\n"
+                              "varying vec2 v_texCoord;\n"
+                              "void main() { gl_FragColor = texture2D(u_extra, v_texCoord); }\n");
+    ASSERT_NE(program, nullptr);
+    ProgramState* state = ProgramState::create(program);
+    {
+        LogCapture logs;
+        state->setUniformTexture("u_extra", red, 0);
+        EXPECT_THAT(logs.text(), HasSubstr("unit >= 1"));
+    }
+    state->setUniformTexture("u_extra", green, 1);
+
+    RenderTexture* canvas = openCanvas(2, 1);
+    addQuad(solidQuad(Rect(0, 0, 1, 1), {255, 255, 255, 255}), BlendFunc::DISABLE, state, red);
+    addQuad(solidQuad(Rect(1, 0, 1, 1), {255, 255, 255, 255}), BlendFunc::DISABLE, nullptr, red);
+    canvas->end();
+    std::unique_ptr<Image> image = canvas->newImage();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(channels(image->getPixel(0, 0)), (Channels{0, 255, 0, 255}));
+    EXPECT_EQ(channels(image->getPixel(1, 0)), (Channels{255, 0, 0, 255}));
+}
+
+TEST_F(RendererTest, BrokenShadersAreLoggedWithTheCompilerMessage) {
+    const std::string vertex = ShaderProgram::defaultVertexSource();
+    struct Case {
+        const char* name;
+        std::string vertex, fragment;
+        const char* expectedLog;
+    };
+    const Case cases[] = {
+        {"vertex syntax", "void main() { gl_Position = ; }\n", kTintFragment,
+         "vertex shader failed to compile: "},
+        {"fragment syntax", vertex, "void main() { gl_FragColor = vec4(1.0) }\n",
+         "fragment shader failed to compile: "},
+        {"unwritten varying", vertex,
+         "varying vec3 v_missing;\nvoid main() { gl_FragColor = vec4(v_missing, 1.0); }\n",
+         "program failed to link: "},
+    };
+    for (const Case& c : cases) {
+        LogCapture logs;
+        EXPECT_EQ(ShaderProgram::create(c.vertex, c.fragment), nullptr) << c.name;
+        // GL's own diagnosis follows the prefix.
+        EXPECT_THAT(logs.text(), ContainsRegex(std::string(c.expectedLog) + "\\S")) << c.name;
+    }
+}
+
+TEST_F(RendererTest, ProgramCacheBuildsBuiltinsOnceAndHoldsAddedPrograms) {
+    ProgramCache* cache = ProgramCache::getInstance();
+    for (const char* key : {ProgramCache::POSITION_TEXTURE_COLOR, ProgramCache::POSITION_COLOR}) {
+        ShaderProgram* program = cache->getProgram(key);
+        ASSERT_NE(program, nullptr) << key;
+        EXPECT_EQ(cache->getProgram(key), program) << key;
+        EXPECT_GE(program->getUniformLocation("u_projection"), 0) << key;
+        EXPECT_EQ(program->getUniformLocation("u_absent"), -1) << key;
+    }
+    {
+        LogCapture logs;
+        EXPECT_EQ(cache->getProgram("NoSuchProgram"), nullptr);
+        EXPECT_THAT(logs.text(), HasSubstr("NoSuchProgram"));
+    }
+    ShaderProgram* tint =
+        ShaderProgram::create(ShaderProgram::defaultVertexSource(), kTintFragment);
+    ASSERT_NE(tint, nullptr);
+    const uint32_t references = tint->getReferenceCount();
+    cache->addProgram("Tint", tint);
+    EXPECT_EQ(cache->getProgram("Tint"), tint);
+    EXPECT_EQ(tint->getReferenceCount(), references + 1);
+    cache->reset();
+    EXPECT_EQ(tint->getReferenceCount(), references);
+    EXPECT_EQ(cache->getProgram("Tint"), nullptr);
+}
+
+TEST_F(RendererTest, NestedTargetsReturnToTheEnclosingCanvas) {
+    RenderTexture* outer = openCanvas(8, 8);
+    EXPECT_EQ(renderer->getQueuedTarget().viewportWidth, 8);
+    addQuad(solidQuad(Rect(0, 0, 4, 8), {255, 0, 0, 255}));
+    RenderTexture* inner = RenderTexture::create(4, 4);
+    ASSERT_NE(inner, nullptr);
+    inner->beginWithClear(0, 0, 1, 1);
+    EXPECT_EQ(renderer->getQueuedTarget().viewportWidth, 4);
+    inner->end();
+    // Back in the outer canvas: its framebuffer, viewport and projection again.
+    addQuad(solidQuad(Rect(4, 0, 4, 8), {0, 255, 0, 255}));
+    outer->end();
+    EXPECT_EQ(renderer->getQueuedTarget().framebuffer, renderer->getBaseTarget().framebuffer);
+
+    std::unique_ptr<Image> outerImage = outer->newImage();
+    std::unique_ptr<Image> innerImage = inner->newImage();
+    ASSERT_TRUE(outerImage && innerImage);
+    EXPECT_EQ(channels(outerImage->getPixel(0, 0)), (Channels{255, 0, 0, 255}));
+    EXPECT_EQ(channels(outerImage->getPixel(7, 7)), (Channels{0, 255, 0, 255}));
+    EXPECT_EQ(channels(innerImage->getPixel(3, 3)), (Channels{0, 0, 255, 255}));
+}
+
+TEST_F(RendererTest, UnmatchedPopIsLoggedAndIgnored) {
+    const size_t pending = renderer->pendingCommands();
+    LogCapture logs;
+    renderer->popTarget();
+    EXPECT_THAT(logs.text(), HasSubstr("popTarget"));
+    EXPECT_EQ(renderer->pendingCommands(), pending);
+}
+
+TEST_F(RendererTest, CommandsQueuedDuringExecutionWaitForTheNextRender) {
+    int laterRuns = 0;
+    renderer->addCommand([&] {
+        renderer->addCommand([&] { ++laterRuns; });
+        renderer->render();  // refused: the queue is executing
+    });
+    LogCapture logs;
+    renderer->render();
+    EXPECT_THAT(logs.text(), HasSubstr("render: called while the queue executes"));
+    EXPECT_EQ(laterRuns, 0);
+    renderer->render();
+    EXPECT_EQ(laterRuns, 1);
+}
+
+TEST_F(RendererTest, GLErrorsAreReportedWithTheirPosition) {
+    LogCapture logs;
+    glBindTexture(0x1234, 0);  // not a texture target: GL_INVALID_ENUM
+    const int line = __LINE__ + 1;
+    ENG_CHECK_GL();
+    EXPECT_THAT(logs.text(), HasSubstr("OpenGL error 0x0500 in renderer_test.cpp TestBody " +
+                                       std::to_string(line)));
+}
+
+}  // namespace
