@@ -11,12 +11,15 @@ AutoreleasePool* AutoreleasePool::getInstance() {
     return pool;
 }
 
-void AutoreleasePool::add(Ref* object) { m_objects.push_back(object); }
+void AutoreleasePool::add(Ref* object) {
+    m_objects.push_back(object);
+}
 
 void AutoreleasePool::drain() {
     std::vector<Ref*> draining;
     draining.swap(m_objects);
-    for (Ref* object : draining) object->release();
+    for (Ref* object : draining)
+        object->release();
 }
 
 bool AutoreleasePool::contains(const Ref* object) const {

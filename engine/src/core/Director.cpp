@@ -35,18 +35,24 @@ Director::Director()
 }
 
 void Director::setView(GLView* view) {
-    if (view == m_view) return;
+    if (view == m_view)
+        return;
     assignRetained(m_view, view);
     if (m_view) {
         m_view->makeCurrent();
-        if (!m_renderer) m_renderer = new Renderer();
+        if (!m_renderer)
+            m_renderer = new Renderer();
     }
     updateScreenGeometry();
 }
 
-void Director::stopAnimation() { m_animating = false; }
+void Director::stopAnimation() {
+    m_animating = false;
+}
 
-void Director::startAnimation() { m_animating = true; }
+void Director::startAnimation() {
+    m_animating = true;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Scenes
@@ -97,7 +103,8 @@ void Director::pushScene(Scene* scene) {
 }
 
 void Director::popScene() {
-    if (m_sceneStack.empty()) return;
+    if (m_sceneStack.empty())
+        return;
     m_sceneStack.erase(m_sceneStack.size() - 1);
     if (m_sceneStack.empty()) {
         end();
@@ -110,7 +117,8 @@ void Director::popScene() {
 void Director::setNextScene() {
     Scene* next = m_nextScene;
     m_nextScene = nullptr;
-    if (!next || next == m_runningScene) return;
+    if (!next || next == m_runningScene)
+        return;
     const bool runningIsTransition = dynamic_cast<TransitionScene*>(m_runningScene) != nullptr;
     const bool nextIsTransition = dynamic_cast<TransitionScene*>(next) != nullptr;
 
@@ -118,7 +126,8 @@ void Director::setNextScene() {
     if (!nextIsTransition && m_runningScene) {
         m_runningScene->onExitTransitionDidStart();
         m_runningScene->onExit();
-        if (m_sendCleanupToScene) m_runningScene->cleanup();
+        if (m_sendCleanupToScene)
+            m_runningScene->cleanup();
     }
     assignRetained(m_runningScene, next);
     // A scene uncovered by a finished transition is already on stage.
@@ -155,14 +164,20 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
     updateScreenGeometry();
 }
 
-Size Director::getFrameSize() const { return m_view ? m_view->getFrameSize() : m_designSize; }
+Size Director::getFrameSize() const {
+    return m_view ? m_view->getFrameSize() : m_designSize;
+}
 
-void Director::onFrameResized() { updateScreenGeometry(); }
+void Director::onFrameResized() {
+    updateScreenGeometry();
+}
 
 void Director::updateScreenGeometry() {
     const Size frame = getFrameSize();
-    if (m_designSize.width <= 0 || m_designSize.height <= 0) m_designSize = frame;
-    if (frame.width <= 0 || frame.height <= 0 || m_designSize.width <= 0) return;
+    if (m_designSize.width <= 0 || m_designSize.height <= 0)
+        m_designSize = frame;
+    if (frame.width <= 0 || frame.height <= 0 || m_designSize.width <= 0)
+        return;
     m_scaleX = frame.width / m_designSize.width;
     m_scaleY = frame.height / m_designSize.height;
     if (m_policy == ResolutionPolicy::NoBorder) {
@@ -180,13 +195,15 @@ Size Director::getWinSizeInPixels() const {
 }
 
 Size Director::getVisibleSize() const {
-    if (m_policy != ResolutionPolicy::NoBorder) return m_designSize;
+    if (m_policy != ResolutionPolicy::NoBorder)
+        return m_designSize;
     const Size frame = getFrameSize();
     return {frame.width / m_scaleX, frame.height / m_scaleY};
 }
 
 Vec2 Director::getVisibleOrigin() const {
-    if (m_policy != ResolutionPolicy::NoBorder) return {};
+    if (m_policy != ResolutionPolicy::NoBorder)
+        return {};
     const Size visible = getVisibleSize();
     return {(m_designSize.width - visible.width) / 2, (m_designSize.height - visible.height) / 2};
 }
@@ -201,16 +218,19 @@ Vec2 Director::convertToGL(const Vec2& framePoint) const {
 // Frame
 
 void Director::mainLoop(float dt) {
-    if (!m_animating) return;
+    if (!m_animating)
+        return;
     m_scheduler->update(dt);
-    if (m_nextScene) setNextScene();
+    if (m_nextScene)
+        setNextScene();
     drawScene();
     AutoreleasePool::getInstance()->drain();
     ++m_totalFrames;
 }
 
 void Director::applyScreenTarget() {
-    if (!m_view || !m_renderer) return;
+    if (!m_view || !m_renderer)
+        return;
     RenderTarget screen;
     screen.framebuffer = m_view->getScreenFramebuffer();
     screen.viewportX = static_cast<int>(m_viewport.origin.x);
@@ -223,14 +243,16 @@ void Director::applyScreenTarget() {
 }
 
 void Director::drawScene() {
-    if (!m_view || !m_renderer) return;
+    if (!m_view || !m_renderer)
+        return;
     m_view->makeCurrent();
     applyScreenTarget();
     m_renderer->addCommand([] {
         glClearColor(0.f, 0.f, 0.f, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     });
-    if (m_runningScene) m_runningScene->visit(m_renderer, Mat4::IDENTITY);
+    if (m_runningScene)
+        m_runningScene->visit(m_renderer, Mat4::IDENTITY);
     m_renderer->render();
     m_view->present();
 }

@@ -53,8 +53,7 @@ Mat4 Mat4::rotationX(float radians) {
     return r;
 }
 
-Mat4 Mat4::orthographic(float left, float right, float bottom, float top, float nearZ,
-                        float farZ) {
+Mat4 Mat4::orthographic(float left, float right, float bottom, float top, float nearZ, float farZ) {
     Mat4 r;
     r.m[0] = 2.f / (right - left);
     r.m[5] = 2.f / (top - bottom);
@@ -93,14 +92,17 @@ Mat4 Mat4::operator*(const Mat4& o) const {
     for (int col = 0; col < 4; ++col) {
         for (int row = 0; row < 4; ++row) {
             float sum = 0.f;
-            for (int k = 0; k < 4; ++k) sum += m[k * 4 + row] * o.m[col * 4 + k];
+            for (int k = 0; k < 4; ++k)
+                sum += m[k * 4 + row] * o.m[col * 4 + k];
             r.m[col * 4 + row] = sum;
         }
     }
     return r;
 }
 
-bool Mat4::operator==(const Mat4& o) const { return std::equal(m, m + 16, o.m); }
+bool Mat4::operator==(const Mat4& o) const {
+    return std::equal(m, m + 16, o.m);
+}
 
 Mat4 Mat4::inverse() const {
     // Cofactor expansion of the general 4x4 inverse.
@@ -122,8 +124,8 @@ Mat4 Mat4::inverse() const {
              a[8] * a[3] * a[13] - a[12] * a[1] * a[11] + a[12] * a[3] * a[9];
     inv[13] = a[0] * a[9] * a[14] - a[0] * a[10] * a[13] - a[8] * a[1] * a[14] +
               a[8] * a[2] * a[13] + a[12] * a[1] * a[10] - a[12] * a[2] * a[9];
-    inv[2] = a[1] * a[6] * a[15] - a[1] * a[7] * a[14] - a[5] * a[2] * a[15] +
-             a[5] * a[3] * a[14] + a[13] * a[2] * a[7] - a[13] * a[3] * a[6];
+    inv[2] = a[1] * a[6] * a[15] - a[1] * a[7] * a[14] - a[5] * a[2] * a[15] + a[5] * a[3] * a[14] +
+             a[13] * a[2] * a[7] - a[13] * a[3] * a[6];
     inv[6] = -a[0] * a[6] * a[15] + a[0] * a[7] * a[14] + a[4] * a[2] * a[15] -
              a[4] * a[3] * a[14] - a[12] * a[2] * a[7] + a[12] * a[3] * a[6];
     inv[10] = a[0] * a[5] * a[15] - a[0] * a[7] * a[13] - a[4] * a[1] * a[15] +
@@ -132,16 +134,18 @@ Mat4 Mat4::inverse() const {
               a[4] * a[2] * a[13] - a[12] * a[1] * a[6] + a[12] * a[2] * a[5];
     inv[3] = -a[1] * a[6] * a[11] + a[1] * a[7] * a[10] + a[5] * a[2] * a[11] -
              a[5] * a[3] * a[10] - a[9] * a[2] * a[7] + a[9] * a[3] * a[6];
-    inv[7] = a[0] * a[6] * a[11] - a[0] * a[7] * a[10] - a[4] * a[2] * a[11] +
-             a[4] * a[3] * a[10] + a[8] * a[2] * a[7] - a[8] * a[3] * a[6];
-    inv[11] = -a[0] * a[5] * a[11] + a[0] * a[7] * a[9] + a[4] * a[1] * a[11] -
-              a[4] * a[3] * a[9] - a[8] * a[1] * a[7] + a[8] * a[3] * a[5];
-    inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] +
-              a[4] * a[2] * a[9] + a[8] * a[1] * a[6] - a[8] * a[2] * a[5];
+    inv[7] = a[0] * a[6] * a[11] - a[0] * a[7] * a[10] - a[4] * a[2] * a[11] + a[4] * a[3] * a[10] +
+             a[8] * a[2] * a[7] - a[8] * a[3] * a[6];
+    inv[11] = -a[0] * a[5] * a[11] + a[0] * a[7] * a[9] + a[4] * a[1] * a[11] - a[4] * a[3] * a[9] -
+              a[8] * a[1] * a[7] + a[8] * a[3] * a[5];
+    inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] +
+              a[8] * a[1] * a[6] - a[8] * a[2] * a[5];
     const float det = a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8] + a[3] * inv[12];
-    if (det == 0.f || !std::isfinite(det)) return Mat4{};
+    if (det == 0.f || !std::isfinite(det))
+        return Mat4{};
     Mat4 r;
-    for (int i = 0; i < 16; ++i) r.m[i] = inv[i] / det;
+    for (int i = 0; i < 16; ++i)
+        r.m[i] = inv[i] / det;
     return r;
 }
 
@@ -153,15 +157,15 @@ Vec4 Mat4::transform(float x, float y, float z, float w) const {
 
 Vec2 Mat4::transformPoint(const Vec2& p) const {
     const Vec4 v = transform(p.x, p.y);
-    if (v.w == 0.f) return {v.x, v.y};
+    if (v.w == 0.f)
+        return {v.x, v.y};
     return {v.x / v.w, v.y / v.w};
 }
 
 Rect transformRect(const Rect& r, const Mat4& t) {
-    const Vec2 corners[4] = {t.transformPoint({r.minX(), r.minY()}),
-                             t.transformPoint({r.maxX(), r.minY()}),
-                             t.transformPoint({r.minX(), r.maxY()}),
-                             t.transformPoint({r.maxX(), r.maxY()})};
+    const Vec2 corners[4] = {
+        t.transformPoint({r.minX(), r.minY()}), t.transformPoint({r.maxX(), r.minY()}),
+        t.transformPoint({r.minX(), r.maxY()}), t.transformPoint({r.maxX(), r.maxY()})};
     float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
     for (const Vec2& c : corners) {
         minX = std::min(minX, c.x);

@@ -7,12 +7,16 @@ namespace eng {
 
 Ref::~Ref() = default;
 
-void Ref::retain() { ++m_referenceCount; }
+void Ref::retain() {
+    ++m_referenceCount;
+}
 
 void Ref::release() {
     ENG_ASSERT(m_referenceCount > 0, "release of an object without references");
-    if (m_referenceCount == 0) return;
-    if (--m_referenceCount == 0) delete this;
+    if (m_referenceCount == 0)
+        return;
+    if (--m_referenceCount == 0)
+        delete this;
 }
 
 Ref* Ref::autorelease() {

@@ -5,7 +5,9 @@
 
 namespace eng {
 
-Layer* Layer::create() { return createWithInit<Layer>(); }
+Layer* Layer::create() {
+    return createWithInit<Layer>();
+}
 
 bool Layer::init() {
     setIgnoreAnchorPointForPosition(true);
@@ -14,15 +16,18 @@ bool Layer::init() {
     return true;
 }
 
-LayerColor* LayerColor::create() { return createWithInit<LayerColor>(); }
+LayerColor* LayerColor::create() {
+    return createWithInit<LayerColor>();
+}
 
 LayerColor* LayerColor::create(const Color4B& color) {
     const Size size = Director::getInstance()->getWinSize();
-    return createWithInit<LayerColor>(color, size.width, size.height);
+    return create(color, size.width, size.height);
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
-    return createWithInit<LayerColor>(color, width, height);
+    auto* layer = new LayerColor();
+    return autoreleaseIfInitialised(layer, layer->initWithColor(color, width, height));
 }
 
 bool LayerColor::init() {
@@ -31,7 +36,8 @@ bool LayerColor::init() {
 }
 
 bool LayerColor::initWithColor(const Color4B& color, float width, float height) {
-    if (!Layer::init()) return false;
+    if (!Layer::init())
+        return false;
     setColor({color.r, color.g, color.b});
     setOpacity(color.a);
     setContentSize({width, height});

@@ -20,18 +20,26 @@ unsigned s_globalOrderOfArrival = 0;
 Node::Node() = default;
 
 Node::~Node() {
-    for (Node* child : m_children) child->m_parent = nullptr;
+    for (Node* child : m_children)
+        child->m_parent = nullptr;
     Director* director = Director::getInstance();
-    if (director->getEventDispatcher()) director->getEventDispatcher()->removeEventListenersForTarget(this);
-    if (director->getActionManager()) director->getActionManager()->removeAllActionsFromTarget(this);
-    if (director->getScheduler()) director->getScheduler()->unscheduleAllForTarget(this);
+    if (director->getEventDispatcher())
+        director->getEventDispatcher()->removeEventListenersForTarget(this);
+    if (director->getActionManager())
+        director->getActionManager()->removeAllActionsFromTarget(this);
+    if (director->getScheduler())
+        director->getScheduler()->unscheduleAllForTarget(this);
     safeRelease(m_userObject);
     safeRelease(m_programState);
 }
 
-Node* Node::create() { return createWithInit<Node>(); }
+Node* Node::create() {
+    return createWithInit<Node>();
+}
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Tree
@@ -45,13 +53,15 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
         log("Node::addChild: child already has a parent");
         return;
     }
-    if (tag != INVALID_TAG) child->m_tag = tag;
+    if (tag != INVALID_TAG)
+        child->m_tag = tag;
     insertChild(child, localZOrder);
 }
 
 void Node::addChild(Node* child, int localZOrder, const std::string& name) {
     addChild(child, localZOrder, INVALID_TAG);
-    if (child && child->m_parent == this) child->m_name = name;
+    if (child && child->m_parent == this)
+        child->m_name = name;
 }
 
 void Node::insertChild(Node* child, int z) {
@@ -64,27 +74,31 @@ void Node::insertChild(Node* child, int z) {
     child->updateDisplayedColor(m_cascadeColor ? m_displayedColor : Color3B::WHITE);
     if (m_running) {
         child->onEnter();
-        if (m_transitionFinished) child->onEnterTransitionDidFinish();
+        if (m_transitionFinished)
+            child->onEnterTransitionDidFinish();
     }
 }
 
 Node* Node::getChildByTag(int tag) const {
     for (Node* child : m_children) {
-        if (child->m_tag == tag) return child;
+        if (child->m_tag == tag)
+            return child;
     }
     return nullptr;
 }
 
 Node* Node::getChildByName(const std::string& name) const {
     for (Node* child : m_children) {
-        if (child->m_name == name) return child;
+        if (child->m_name == name)
+            return child;
     }
     return nullptr;
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
     const int index = m_children.indexOf(child);
-    if (index >= 0) detachChild(child, static_cast<size_t>(index), cleanup);
+    if (index >= 0)
+        detachChild(child, static_cast<size_t>(index), cleanup);
 }
 
 void Node::detachChild(Node* child, size_t index, bool cleanup) {
@@ -92,7 +106,8 @@ void Node::detachChild(Node* child, size_t index, bool cleanup) {
         child->onExitTransitionDidStart();
         child->onExit();
     }
-    if (cleanup) child->cleanup();
+    if (cleanup)
+        child->cleanup();
     child->m_parent = nullptr;
     m_children.erase(index);
 }
@@ -106,7 +121,8 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 }
 
 void Node::removeChildByName(const std::string& name, bool cleanup) {
-    if (Node* child = getChildByName(name)) removeChild(child, cleanup);
+    if (Node* child = getChildByName(name))
+        removeChild(child, cleanup);
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
@@ -116,7 +132,8 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
-    if (m_parent) m_parent->removeChild(this, cleanup);
+    if (m_parent)
+        m_parent->removeChild(this, cleanup);
 }
 
 void Node::setLocalZOrder(int z) {
@@ -128,14 +145,16 @@ void Node::setLocalZOrder(int z) {
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
-    if (!child || child->m_parent != this) return;
+    if (!child || child->m_parent != this)
+        return;
     m_reorderDirty = true;
     child->m_orderOfArrival = ++s_globalOrderOfArrival;
     child->m_localZOrder = localZOrder;
 }
 
 void Node::sortAllChildren() {
-    if (!m_reorderDirty) return;
+    if (!m_reorderDirty)
+        return;
     std::stable_sort(m_children.items().begin(), m_children.items().end(),
                      [](const Node* a, const Node* b) {
                          if (a->m_localZOrder != b->m_localZOrder) {
@@ -148,11 +167,14 @@ void Node::sortAllChildren() {
 
 Scene* Node::getScene() const {
     const Node* node = this;
-    while (node->m_parent) node = node->m_parent;
+    while (node->m_parent)
+        node = node->m_parent;
     return dynamic_cast<Scene*>(const_cast<Node*>(node));
 }
 
-void Node::setUserObject(Ref* object) { assignRetained(m_userObject, object); }
+void Node::setUserObject(Ref* object) {
+    assignRetained(m_userObject, object);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Geometry
@@ -181,7 +203,9 @@ void Node::setContentSize(const Size& size) {
     markTransformDirty();
 }
 
-void Node::setScale(float scale) { setScale(scale, scale); }
+void Node::setScale(float scale) {
+    setScale(scale, scale);
+}
 
 void Node::setScale(float scaleX, float scaleY) {
     m_scaleX = scaleX;
@@ -189,9 +213,13 @@ void Node::setScale(float scaleX, float scaleY) {
     markTransformDirty();
 }
 
-void Node::setScaleX(float scaleX) { setScale(scaleX, m_scaleY); }
+void Node::setScaleX(float scaleX) {
+    setScale(scaleX, m_scaleY);
+}
 
-void Node::setScaleY(float scaleY) { setScale(m_scaleX, scaleY); }
+void Node::setScaleY(float scaleY) {
+    setScale(m_scaleX, scaleY);
+}
 
 void Node::setRotation(float degrees) {
     m_rotationX = m_rotationY = degrees;
@@ -227,11 +255,13 @@ Rect Node::getBoundingBox() const {
 // Transforms
 
 const Mat4& Node::getNodeToParentTransform() const {
-    if (!m_transformDirty) return m_transform;
+    if (!m_transformDirty)
+        return m_transform;
 
     const Vec2 anchorInPoints = getAnchorPointInPoints();
     Vec2 translation = m_position;
-    if (m_ignoreAnchorPointForPosition) translation += anchorInPoints;
+    if (m_ignoreAnchorPointForPosition)
+        translation += anchorInPoints;
 
     // Rotation is clockwise in degrees; the x and y axes may rotate by different angles.
     const float radiansX = -degreesToRadians(m_rotationX);
@@ -247,15 +277,19 @@ const Mat4& Node::getNodeToParentTransform() const {
     if (anchorInPoints != Vec2()) {
         local = local * Mat4::translation(-anchorInPoints.x, -anchorInPoints.y);
     }
-    if (m_useCameraTransform) local = local * m_cameraTransform;
-    if (m_useAdditionalTransform) local = m_additionalTransform * local;
+    if (m_useCameraTransform)
+        local = local * m_cameraTransform;
+    if (m_useAdditionalTransform)
+        local = m_additionalTransform * local;
 
     m_transform = local;
     m_transformDirty = false;
     return m_transform;
 }
 
-Mat4 Node::getParentToNodeTransform() const { return getNodeToParentTransform().inverse(); }
+Mat4 Node::getParentToNodeTransform() const {
+    return getNodeToParentTransform().inverse();
+}
 
 Mat4 Node::getNodeToParentTransform(const Node* ancestor) const {
     Mat4 result = getNodeToParentTransform();
@@ -265,9 +299,13 @@ Mat4 Node::getNodeToParentTransform(const Node* ancestor) const {
     return result;
 }
 
-Mat4 Node::getNodeToWorldTransform() const { return getNodeToParentTransform(nullptr); }
+Mat4 Node::getNodeToWorldTransform() const {
+    return getNodeToParentTransform(nullptr);
+}
 
-Mat4 Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+Mat4 Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverse();
+}
 
 Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
     return getWorldToNodeTransform().transformPoint(worldPoint);
@@ -291,20 +329,24 @@ Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
 
 void Node::setAdditionalTransform(const Mat4* transform) {
     m_useAdditionalTransform = transform != nullptr;
-    if (transform) m_additionalTransform = *transform;
+    if (transform)
+        m_additionalTransform = *transform;
     markTransformDirty();
 }
 
 void Node::setCameraTransform(const Mat4* transform) {
     m_useCameraTransform = transform != nullptr;
-    if (transform) m_cameraTransform = *transform;
+    if (transform)
+        m_cameraTransform = *transform;
     markTransformDirty();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Appearance
 
-void Node::setVisible(bool visible) { m_visible = visible; }
+void Node::setVisible(bool visible) {
+    m_visible = visible;
+}
 
 void Node::setOpacity(uint8_t opacity) {
     m_realOpacity = opacity;
@@ -315,16 +357,19 @@ void Node::setOpacity(uint8_t opacity) {
 void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
     m_displayedOpacity = static_cast<uint8_t>(m_realOpacity * parentOpacity / 255);
     updateColor();
-    if (m_cascadeOpacity) propagateOpacity();
+    if (m_cascadeOpacity)
+        propagateOpacity();
 }
 
 void Node::propagateOpacity() {
     const uint8_t opacity = m_cascadeOpacity ? m_displayedOpacity : 255;
-    for (Node* child : m_children) child->updateDisplayedOpacity(opacity);
+    for (Node* child : m_children)
+        child->updateDisplayedOpacity(opacity);
 }
 
 void Node::setCascadeOpacityEnabled(bool enabled) {
-    if (m_cascadeOpacity == enabled) return;
+    if (m_cascadeOpacity == enabled)
+        return;
     m_cascadeOpacity = enabled;
     propagateOpacity();
 }
@@ -340,27 +385,33 @@ void Node::updateDisplayedColor(const Color3B& parentColor) {
     m_displayedColor.g = static_cast<uint8_t>(m_realColor.g * parentColor.g / 255);
     m_displayedColor.b = static_cast<uint8_t>(m_realColor.b * parentColor.b / 255);
     updateColor();
-    if (m_cascadeColor) propagateColor();
+    if (m_cascadeColor)
+        propagateColor();
 }
 
 void Node::propagateColor() {
     const Color3B color = m_cascadeColor ? m_displayedColor : Color3B::WHITE;
-    for (Node* child : m_children) child->updateDisplayedColor(color);
+    for (Node* child : m_children)
+        child->updateDisplayedColor(color);
 }
 
 void Node::setCascadeColorEnabled(bool enabled) {
-    if (m_cascadeColor == enabled) return;
+    if (m_cascadeColor == enabled)
+        return;
     m_cascadeColor = enabled;
     propagateColor();
 }
 
-void Node::setProgramState(ProgramState* state) { assignRetained(m_programState, state); }
+void Node::setProgramState(ProgramState* state) {
+    assignRetained(m_programState, state);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Drawing
 
 void Node::visit(Renderer* renderer, const Mat4& parentTransform) {
-    if (!m_visible) return;
+    if (!m_visible)
+        return;
     const Mat4 transform = parentTransform * getNodeToParentTransform();
     sortAllChildren();
     const auto& children = m_children.items();
@@ -369,7 +420,8 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform) {
         children[i]->visit(renderer, transform);
     }
     draw(renderer, transform);
-    for (; i < children.size(); ++i) children[i]->visit(renderer, transform);
+    for (; i < children.size(); ++i)
+        children[i]->visit(renderer, transform);
 }
 
 void Node::draw(Renderer*, const Mat4&) {}
@@ -382,7 +434,8 @@ void Node::onEnter() {
     m_running = true;
     const RefVector<Node> children = m_children;  // children may change during the callbacks
     for (Node* child : children) {
-        if (child->m_parent == this) child->onEnter();
+        if (child->m_parent == this)
+            child->onEnter();
     }
     resume();
 }
@@ -391,14 +444,16 @@ void Node::onEnterTransitionDidFinish() {
     m_transitionFinished = true;
     const RefVector<Node> children = m_children;
     for (Node* child : children) {
-        if (child->m_parent == this) child->onEnterTransitionDidFinish();
+        if (child->m_parent == this)
+            child->onEnterTransitionDidFinish();
     }
 }
 
 void Node::onExitTransitionDidStart() {
     const RefVector<Node> children = m_children;
     for (Node* child : children) {
-        if (child->m_parent == this) child->onExitTransitionDidStart();
+        if (child->m_parent == this)
+            child->onExitTransitionDidStart();
     }
 }
 
@@ -407,7 +462,8 @@ void Node::onExit() {
     m_running = false;
     const RefVector<Node> children = m_children;
     for (Node* child : children) {
-        if (child->m_parent == this) child->onExit();
+        if (child->m_parent == this)
+            child->onExit();
     }
 }
 
@@ -415,20 +471,25 @@ void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     const RefVector<Node> children = m_children;
-    for (Node* child : children) child->cleanup();
+    for (Node* child : children)
+        child->cleanup();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Scheduling
 
-void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
+void Node::scheduleUpdate() {
+    scheduleUpdateWithPriority(0);
+}
 
 void Node::scheduleUpdateWithPriority(int priority) {
     getScheduler()->scheduleUpdate(
         this, priority, [this](float dt) { update(dt); }, !m_running);
 }
 
-void Node::unscheduleUpdate() { getScheduler()->unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    getScheduler()->unscheduleUpdate(this);
+}
 
 void Node::update(float) {}
 
@@ -441,13 +502,17 @@ void Node::scheduleOnce(SchedulerCallback callback, float delay, const std::stri
     schedule(std::move(callback), key, 0.f, 0, delay);
 }
 
-void Node::unschedule(const std::string& key) { getScheduler()->unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+    getScheduler()->unschedule(key, this);
+}
 
 bool Node::isScheduled(const std::string& key) const {
     return getScheduler()->isScheduled(key, this);
 }
 
-void Node::unscheduleAllCallbacks() { getScheduler()->unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks() {
+    getScheduler()->unscheduleAllForTarget(this);
+}
 
 void Node::pause() {
     getScheduler()->pauseTarget(this);
@@ -473,11 +538,17 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { getActionManager()->removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    getActionManager()->removeAllActionsFromTarget(this);
+}
 
-void Node::stopAction(Action* action) { getActionManager()->removeAction(action); }
+void Node::stopAction(Action* action) {
+    getActionManager()->removeAction(action);
+}
 
-void Node::stopActionByTag(int tag) { getActionManager()->removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    getActionManager()->removeActionByTag(tag, this);
+}
 
 Action* Node::getActionByTag(int tag) const {
     return getActionManager()->getActionByTag(tag, this);
@@ -487,7 +558,9 @@ size_t Node::getNumberOfRunningActions() const {
     return getActionManager()->getNumberOfRunningActionsInTarget(this);
 }
 
-Scheduler* Node::getScheduler() const { return Director::getInstance()->getScheduler(); }
+Scheduler* Node::getScheduler() const {
+    return Director::getInstance()->getScheduler();
+}
 
 ActionManager* Node::getActionManager() const {
     return Director::getInstance()->getActionManager();

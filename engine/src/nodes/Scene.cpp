@@ -4,7 +4,9 @@
 
 namespace eng {
 
-Scene* Scene::create() { return createWithInit<Scene>(); }
+Scene* Scene::create() {
+    return createWithInit<Scene>();
+}
 
 bool Scene::init() {
     setIgnoreAnchorPointForPosition(true);

@@ -12,41 +12,29 @@
 
 namespace eng {
 
-Sprite* Sprite::create() { return createWithInit<Sprite>(); }
+Sprite* Sprite::create() {
+    return createWithInit<Sprite>();
+}
 
 Sprite* Sprite::create(const std::string& filename) {
-    Sprite* sprite = new Sprite();
-    if (sprite->initWithFile(filename)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    sprite->release();
-    return nullptr;
+    auto* sprite = new Sprite();
+    return autoreleaseIfInitialised(sprite, sprite->initWithFile(filename));
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
-    if (!texture) return nullptr;
+    if (!texture)
+        return nullptr;
     return createWithTexture(texture, Rect(Vec2(), texture->getContentSize()), false);
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
-    Sprite* sprite = new Sprite();
-    if (sprite->initWithTexture(texture, rect, rotated)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    sprite->release();
-    return nullptr;
+    auto* sprite = new Sprite();
+    return autoreleaseIfInitialised(sprite, sprite->initWithTexture(texture, rect, rotated));
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    Sprite* sprite = new Sprite();
-    if (sprite->initWithSpriteFrame(frame)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    sprite->release();
-    return nullptr;
+    auto* sprite = new Sprite();
+    return autoreleaseIfInitialised(sprite, sprite->initWithSpriteFrame(frame));
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
@@ -60,28 +48,34 @@ bool Sprite::init() {
 
 bool Sprite::initWithFile(const std::string& filename) {
     Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(filename);
-    if (!texture) return false;
+    if (!texture)
+        return false;
     return initWithTexture(texture, Rect(Vec2(), texture->getContentSize()), false);
 }
 
 bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
-    if (!texture || !Sprite::init()) return false;
+    if (!texture || !Sprite::init())
+        return false;
     assignRetained(m_texture, texture);
     updateBlendFunc();
-    setTextureRect(rect, rotated, rotated ? Size(rect.size.height, rect.size.width) : rect.size);
+    setTextureRect(rect, rotated, rect.size);
     return true;
 }
 
 bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
-    if (!frame || !Sprite::init()) return false;
+    if (!frame || !Sprite::init())
+        return false;
     setSpriteFrame(frame);
     return m_texture != nullptr;
 }
 
-Sprite::~Sprite() { safeRelease(m_texture); }
+Sprite::~Sprite() {
+    safeRelease(m_texture);
+}
 
 void Sprite::setTexture(Texture2D* texture) {
-    if (!texture) return;
+    if (!texture)
+        return;
     assignRetained(m_texture, texture);
     updateBlendFunc();
     setTextureRect(Rect(Vec2(), texture->getContentSize()));
@@ -92,7 +86,8 @@ void Sprite::setTexture(const std::string& filename) {
 }
 
 void Sprite::updateBlendFunc() {
-    if (!m_texture) return;
+    if (!m_texture)
+        return;
     m_blendFunc = m_texture->hasPremultipliedAlpha() ? BlendFunc::ALPHA_PREMULTIPLIED
                                                      : BlendFunc::ALPHA_NON_PREMULTIPLIED;
 }
@@ -104,20 +99,15 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated) {
 void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
     m_rectRotated = rotated;
     setContentSize(untrimmedSize);
-    setVertexRect(rect);
+    m_rect = rect;
     setTextureCoords(rect);
     updateQuadPositions();
     updateColor();
 }
 
-void Sprite::setVertexRect(const Rect& rect) {
-    m_rect = rect;
-    m_vertexRect = rect;
-    if (m_rectRotated) std::swap(m_vertexRect.size.width, m_vertexRect.size.height);
-}
-
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
-    if (!frame) return;
+    if (!frame)
+        return;
     m_unflippedOffset = frame->getOffset();
     if (frame->getTexture() != m_texture) {
         assignRetained(m_texture, frame->getTexture());
@@ -126,7 +116,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     m_rectRotated = frame->isRotated();
     const Rect rect = frame->getRect();
     setContentSize(frame->getOriginalSize());
-    setVertexRect(rect);
+    m_rect = rect;
     setTextureCoords(rect);
     updateQuadPositions();
     updateColor();
@@ -137,34 +127,40 @@ void Sprite::setSpriteFrame(const std::string& frameName) {
 }
 
 SpriteFrame* Sprite::getSpriteFrame() const {
-    if (!m_texture) return nullptr;
+    if (!m_texture)
+        return nullptr;
     const float scale = Director::getInstance()->getContentScaleFactor();
-    return SpriteFrame::createWithTexture(m_texture, Rect(m_rect.origin * scale, m_rect.size * scale),
+    return SpriteFrame::createWithTexture(m_texture,
+                                          Rect(m_rect.origin * scale, m_rect.size * scale),
                                           m_rectRotated, m_unflippedOffset, getContentSize());
 }
 
 bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
-    if (!frame) return false;
+    if (!frame)
+        return false;
     return frame->getTexture() == m_texture && frame->getRect() == m_rect &&
            frame->isRotated() == m_rectRotated;
 }
 
 void Sprite::setFlippedX(bool flipped) {
-    if (m_flippedX == flipped) return;
+    if (m_flippedX == flipped)
+        return;
     m_flippedX = flipped;
     setTextureCoords(m_rect);
     updateQuadPositions();
 }
 
 void Sprite::setFlippedY(bool flipped) {
-    if (m_flippedY == flipped) return;
+    if (m_flippedY == flipped)
+        return;
     m_flippedY = flipped;
     setTextureCoords(m_rect);
     updateQuadPositions();
 }
 
 void Sprite::setTextureCoords(const Rect& rectInPoints) {
-    if (!m_texture) return;
+    if (!m_texture)
+        return;
     const float scale = Director::getInstance()->getContentScaleFactor();
     const float textureWidth = static_cast<float>(m_texture->getPixelsWide());
     const float textureHeight = static_cast<float>(m_texture->getPixelsHigh());
@@ -205,13 +201,15 @@ void Sprite::setTextureCoords(const Rect& rectInPoints) {
 void Sprite::updateQuadPositions() {
     // A trimmed picture sits at its offset from the centre of the untrimmed size.
     Vec2 offset = m_unflippedOffset;
-    if (m_flippedX) offset.x = -offset.x;
-    if (m_flippedY) offset.y = -offset.y;
+    if (m_flippedX)
+        offset.x = -offset.x;
+    if (m_flippedY)
+        offset.y = -offset.y;
     const Size size = getContentSize();
-    const float x1 = (size.width - m_vertexRect.size.width) / 2 + offset.x;
-    const float y1 = (size.height - m_vertexRect.size.height) / 2 + offset.y;
-    const float x2 = x1 + m_vertexRect.size.width;
-    const float y2 = y1 + m_vertexRect.size.height;
+    const float x1 = (size.width - m_rect.size.width) / 2 + offset.x;
+    const float y1 = (size.height - m_rect.size.height) / 2 + offset.y;
+    const float x2 = x1 + m_rect.size.width;
+    const float y2 = y1 + m_rect.size.height;
     m_quad.bl.x = x1, m_quad.bl.y = y1;
     m_quad.br.x = x2, m_quad.br.y = y1;
     m_quad.tl.x = x1, m_quad.tl.y = y2;
@@ -234,7 +232,8 @@ void Sprite::updateColor() {
 }
 
 void Sprite::draw(Renderer* renderer, const Mat4& transform) {
-    if (!m_texture) return;
+    if (!m_texture)
+        return;
     Quad quad = m_quad;
     for (Vertex* v : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
         const Vec4 p = transform.transform(v->x, v->y);

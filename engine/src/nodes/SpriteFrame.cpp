@@ -19,7 +19,8 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect
 
 bool SpriteFrame::init(Texture2D* texture, const Rect& rectInPixels, bool rotated,
                        const Vec2& offset, const Size& originalSize) {
-    if (!texture) return false;
+    if (!texture)
+        return false;
     assignRetained(m_texture, texture);
     m_rectInPixels = rectInPixels;
     m_rotated = rotated;
@@ -28,7 +29,9 @@ bool SpriteFrame::init(Texture2D* texture, const Rect& rectInPixels, bool rotate
     return true;
 }
 
-SpriteFrame::~SpriteFrame() { safeRelease(m_texture); }
+SpriteFrame::~SpriteFrame() {
+    safeRelease(m_texture);
+}
 
 Rect SpriteFrame::getRect() const {
     const float scale = Director::getInstance()->getContentScaleFactor();

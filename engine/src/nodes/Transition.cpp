@@ -15,7 +15,8 @@ constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
 bool TransitionScene::init(float duration, Scene* inScene) {
-    if (!Scene::init() || !inScene) return false;
+    if (!Scene::init() || !inScene)
+        return false;
     Scene* running = Director::getInstance()->getRunningScene();
     if (inScene == running) {
         log("TransitionScene: the incoming scene is already running");
@@ -43,11 +44,13 @@ void TransitionScene::onEnter() {
 
 void TransitionScene::update(float dt) {
     m_elapsed += dt;
-    if (m_elapsed + kTimeEpsilon >= m_duration) finish();
+    if (m_elapsed + kTimeEpsilon >= m_duration)
+        finish();
 }
 
 void TransitionScene::finish() {
-    if (m_finished) return;
+    if (m_finished)
+        return;
     m_finished = true;
     unscheduleUpdate();
     Director* director = Director::getInstance();
@@ -63,11 +66,13 @@ void TransitionScene::onExit() {
 
 void TransitionScene::cleanup() {
     Scene::cleanup();
-    if (m_cleanupOutScene) m_outScene->cleanup();
+    if (m_cleanupOutScene)
+        m_outScene->cleanup();
 }
 
 void TransitionScene::visit(Renderer* renderer, const Mat4& parentTransform) {
-    const float t = m_duration > 0 ? static_cast<float>(std::min(1.0, m_elapsed / m_duration)) : 1.f;
+    const float t =
+        m_duration > 0 ? static_cast<float>(std::min(1.0, m_elapsed / m_duration)) : 1.f;
     drawScenes(renderer, parentTransform, m_finished ? 1.f : t);
 }
 
@@ -78,12 +83,15 @@ TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color
 }
 
 bool TransitionFade::init(float duration, Scene* scene, const Color3B& color) {
-    if (!TransitionScene::init(duration, scene)) return false;
+    if (!TransitionScene::init(duration, scene))
+        return false;
     assignRetained(m_curtain, LayerColor::create({color.r, color.g, color.b, 0}));
     return m_curtain != nullptr;
 }
 
-TransitionFade::~TransitionFade() { safeRelease(m_curtain); }
+TransitionFade::~TransitionFade() {
+    safeRelease(m_curtain);
+}
 
 void TransitionFade::drawScenes(Renderer* renderer, const Mat4& transform, float t) {
     // First half: the leaving scene goes under the colour; second half: the new one comes out.
@@ -101,16 +109,17 @@ TransitionCrossFade* TransitionCrossFade::create(float duration, Scene* scene) {
 }
 
 bool TransitionCrossFade::init(float duration, Scene* scene) {
-    if (!TransitionScene::init(duration, scene)) return false;
+    if (!TransitionScene::init(duration, scene))
+        return false;
     const Size size = Director::getInstance()->getWinSize();
     assignRetained(m_incoming, RenderTexture::create(static_cast<int>(size.width),
                                                      static_cast<int>(size.height)));
-    if (!m_incoming) return false;
-    m_incoming->setPosition(size.width / 2, size.height / 2);
-    return true;
+    return m_incoming != nullptr;
 }
 
-TransitionCrossFade::~TransitionCrossFade() { safeRelease(m_incoming); }
+TransitionCrossFade::~TransitionCrossFade() {
+    safeRelease(m_incoming);
+}
 
 void TransitionCrossFade::drawScenes(Renderer* renderer, const Mat4& transform, float t) {
     m_outScene->visit(renderer, transform);

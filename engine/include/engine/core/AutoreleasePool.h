@@ -1,6 +1,7 @@
 #pragma once
 // The pool of pending releases, drained at the end of every frame.
 
+#include <cstddef>
 #include <vector>
 
 namespace eng {
@@ -17,7 +18,7 @@ public:
     /// wait for the next drain.
     void drain();
     bool contains(const Ref* object) const;
-    size_t size() const { return m_objects.size(); }
+    std::size_t size() const { return m_objects.size(); }
 
 private:
     std::vector<Ref*> m_objects;

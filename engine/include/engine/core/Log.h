@@ -26,7 +26,8 @@ void reportAssert(const char* message, const char* file, const char* function, i
 }  // namespace eng
 
 /// Reports a failed precondition through the log without stopping the program.
-#define ENG_ASSERT(cond, message)                                          \
-    do {                                                                   \
-        if (!(cond)) ::eng::reportAssert(message, __FILE__, __func__, __LINE__); \
+#define ENG_ASSERT(cond, message)                                       \
+    do {                                                                \
+        if (!(cond))                                                    \
+            ::eng::reportAssert(message, __FILE__, __func__, __LINE__); \
     } while (0)

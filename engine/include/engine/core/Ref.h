@@ -40,9 +40,23 @@ void safeRelease(T*& p) {
 /// Replaces a retained pointer: retains the new value first so self-assignment is safe.
 template <class T>
 void assignRetained(T*& slot, T* value) {
-    if (value) value->retain();
-    if (slot) slot->release();
+    if (value)
+        value->retain();
+    if (slot)
+        slot->release();
     slot = value;
+}
+
+/// The second step of two-step creation: autoreleases and returns `object` when it
+/// initialised, otherwise destroys it and returns null.
+template <class T>
+T* autoreleaseIfInitialised(T* object, bool initialised) {
+    if (initialised) {
+        object->autorelease();
+        return object;
+    }
+    object->release();
+    return nullptr;
 }
 
 /// Two-step creation: constructs a T, runs its `init(args...)`, autoreleases it on success and
@@ -51,12 +65,7 @@ void assignRetained(T*& slot, T* value) {
 template <class T, class... Args>
 T* createWithInit(Args&&... args) {
     T* object = new T();
-    if (object->init(static_cast<Args&&>(args)...)) {
-        object->autorelease();
-        return object;
-    }
-    object->release();
-    return nullptr;
+    return autoreleaseIfInitialised(object, object->init(static_cast<Args&&>(args)...));
 }
 
 }  // namespace eng

@@ -12,7 +12,8 @@ class RefMap {
 public:
     RefMap() = default;
     RefMap(const RefMap& o) : m_items(o.m_items) {
-        for (auto& entry : m_items) entry.second->retain();
+        for (auto& entry : m_items)
+            entry.second->retain();
     }
     RefMap& operator=(RefMap o) {
         std::swap(m_items, o.m_items);
@@ -22,7 +23,8 @@ public:
 
     /// Stores `value` under `key`, releasing any value it replaces.
     void insert(const K& key, T* value) {
-        if (!value) return;
+        if (!value)
+            return;
         value->retain();
         auto it = m_items.find(key);
         if (it != m_items.end()) {
@@ -39,7 +41,8 @@ public:
     }
     bool erase(const K& key) {
         auto it = m_items.find(key);
-        if (it == m_items.end()) return false;
+        if (it == m_items.end())
+            return false;
         T* old = it->second;
         m_items.erase(it);
         old->release();
@@ -48,11 +51,13 @@ public:
     void clear() {
         std::map<K, T*> old;
         old.swap(m_items);
-        for (auto& entry : old) entry.second->release();
+        for (auto& entry : old)
+            entry.second->release();
     }
     std::vector<K> keys() const {
         std::vector<K> result;
-        for (auto& entry : m_items) result.push_back(entry.first);
+        for (auto& entry : m_items)
+            result.push_back(entry.first);
         return result;
     }
     size_t size() const { return m_items.size(); }

@@ -20,25 +20,29 @@ public:
     ~RefVector() { clear(); }
 
     void pushBack(T* item) {
-        if (!item) return;
+        if (!item)
+            return;
         item->retain();
         m_items.push_back(item);
     }
     void insert(size_t index, T* item) {
-        if (!item) return;
+        if (!item)
+            return;
         item->retain();
         m_items.insert(m_items.begin() + std::min(index, m_items.size()), item);
     }
     /// Removes the first occurrence of `item`; returns whether it was held.
     bool eraseObject(T* item) {
         auto it = std::find(m_items.begin(), m_items.end(), item);
-        if (it == m_items.end()) return false;
+        if (it == m_items.end())
+            return false;
         m_items.erase(it);
         item->release();
         return true;
     }
     void erase(size_t index) {
-        if (index >= m_items.size()) return;
+        if (index >= m_items.size())
+            return;
         T* item = m_items[index];
         m_items.erase(m_items.begin() + index);
         item->release();
@@ -46,7 +50,8 @@ public:
     void clear() {
         std::vector<T*> old;
         old.swap(m_items);
-        for (T* item : old) item->release();
+        for (T* item : old)
+            item->release();
     }
     bool contains(const T* item) const {
         return std::find(m_items.begin(), m_items.end(), item) != m_items.end();
@@ -70,7 +75,8 @@ public:
 
 private:
     void retainAll() {
-        for (T* item : m_items) item->retain();
+        for (T* item : m_items)
+            item->retain();
     }
     std::vector<T*> m_items;
 };

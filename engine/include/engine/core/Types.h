@@ -19,8 +19,16 @@ struct Vec2 {
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
     constexpr Vec2 operator-() const { return {-x, -y}; }
-    Vec2& operator+=(const Vec2& o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(const Vec2& o) { x -= o.x; y -= o.y; return *this; }
+    Vec2& operator+=(const Vec2& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(const Vec2& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
     constexpr bool operator==(const Vec2& o) const { return x == o.x && y == o.y; }
     constexpr bool operator!=(const Vec2& o) const { return !(*this == o); }
 
@@ -38,7 +46,9 @@ struct Size {
 
     constexpr Size() = default;
     constexpr Size(float w, float h) : width(w), height(h) {}
-    constexpr bool operator==(const Size& o) const { return width == o.width && height == o.height; }
+    constexpr bool operator==(const Size& o) const {
+        return width == o.width && height == o.height;
+    }
     constexpr bool operator!=(const Size& o) const { return !(*this == o); }
     constexpr Size operator*(float s) const { return {width * s, height * s}; }
 };
@@ -119,7 +129,11 @@ inline constexpr BlendFunc BlendFunc::ALPHA_NON_PREMULTIPLIED{0x0302, 0x0303};
 inline constexpr BlendFunc BlendFunc::ADDITIVE{0x0302, 1};
 inline constexpr BlendFunc BlendFunc::DISABLE{1, 0};
 
-inline float degreesToRadians(float d) { return d * 0.01745329252f; }
-inline float radiansToDegrees(float r) { return r * 57.29577951f; }
+inline float degreesToRadians(float d) {
+    return d * 0.01745329252f;
+}
+inline float radiansToDegrees(float r) {
+    return r * 57.29577951f;
+}
 
 }  // namespace eng

@@ -63,7 +63,6 @@ protected:
     ~Sprite() override;
     void updateColor() override;
     void updateBlendFunc();
-    void setVertexRect(const Rect& rect);
     void setTextureCoords(const Rect& rectInPoints);
 
 private:
@@ -73,7 +72,6 @@ private:
     Rect m_rect;
     bool m_rectRotated = false;
     Vec2 m_unflippedOffset;
-    Rect m_vertexRect;
     bool m_flippedX = false, m_flippedY = false;
     BlendFunc m_blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
     Quad m_quad;

@@ -1,0 +1,77 @@
+#include "Options.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+void printUsage(const char* program) {
+    std::fprintf(stderr,
+                 "usage: %s [--headless] [--demo] [--frame WxH] [--frames N] [--seed N]\n"
+                 "          [--out DIR] [--resources DIR] [--log FILE]\n",
+                 program);
+}
+
+bool parseFrame(const char* text, eng::Size& size) {
+    int width = 0, height = 0;
+    char tail = 0;
+    if (std::sscanf(text, "%dx%d%c", &width, &height, &tail) != 2)
+        return false;
+    if (width < 16 || height < 16 || width > 8192 || height > 8192)
+        return false;
+    size = eng::Size(static_cast<float>(width), static_cast<float>(height));
+    return true;
+}
+
+bool parseNumber(const char* text, long min, long max, long& value) {
+    char* end = nullptr;
+    value = std::strtol(text, &end, 10);
+    return end != text && *end == '\0' && value >= min && value <= max;
+}
+
+}  // namespace
+
+bool parseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        long number = 0;
+        bool ok = true;
+        if (!std::strcmp(arg, "--headless")) {
+            options.headless = true;
+            continue;
+        }
+        if (!std::strcmp(arg, "--demo")) {
+            options.demo = true;
+            continue;
+        }
+        if (!value) {
+            ok = false;
+        } else if (!std::strcmp(arg, "--frame")) {
+            ok = parseFrame(value, options.frameSize);
+        } else if (!std::strcmp(arg, "--frames")) {
+            ok = parseNumber(value, 1, 1000000, number);
+            options.frames = static_cast<int>(number);
+        } else if (!std::strcmp(arg, "--seed")) {
+            ok = parseNumber(value, 0, 0xffffffffL, number);
+            options.seed = static_cast<uint32_t>(number);
+        } else if (!std::strcmp(arg, "--out")) {
+            options.outDir = value;
+        } else if (!std::strcmp(arg, "--resources")) {
+            options.resourceDir = value;
+        } else if (!std::strcmp(arg, "--log")) {
+            options.logFile = value;
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            std::fprintf(stderr, "salon: bad option %s%s%s\n", arg, value ? " " : "",
+                         value ? value : "");
+            printUsage(argv[0]);
+            return false;
+        }
+        ++i;
+    }
+    return true;
+}

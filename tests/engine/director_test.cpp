@@ -1,0 +1,135 @@
+// Scene changes: replace, push, pop and transitions, with the lifecycle each causes.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/Director.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Transition.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr float kStep = 1.f / 60.f;
+
+class JournalScene : public Scene {
+public:
+    static JournalScene* create(const std::string& name, std::vector<std::string>* journal) {
+        auto* scene = createWithInit<JournalScene>();
+        scene->setName(name);
+        scene->m_journal = journal;
+        return scene;
+    }
+    void onEnter() override {
+        Scene::onEnter();
+        m_journal->push_back(getName() + ".enter");
+    }
+    void onEnterTransitionDidFinish() override {
+        Scene::onEnterTransitionDidFinish();
+        m_journal->push_back(getName() + ".finish");
+    }
+    void onExit() override {
+        m_journal->push_back(getName() + ".exit");
+        Scene::onExit();
+    }
+    void cleanup() override {
+        m_journal->push_back(getName() + ".cleanup");
+        Scene::cleanup();
+    }
+
+private:
+    std::vector<std::string>* m_journal = nullptr;
+};
+
+class DirectorTest : public ::testing::Test {
+protected:
+    void TearDown() override { director->reset(); }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i)
+            director->mainLoop(kStep);
+    }
+    Director* director = Director::getInstance();
+    std::vector<std::string> journal;
+};
+
+using Journal = std::vector<std::string>;
+
+TEST_F(DirectorTest, ReplaceExitsAndCleansTheOldSceneAtTheNextFrame) {
+    director->runWithScene(JournalScene::create("a", &journal));
+    journal.clear();
+    Scene* b = JournalScene::create("b", &journal);
+    director->replaceScene(b);
+    EXPECT_TRUE(journal.empty());
+    frames(1);
+    EXPECT_EQ(journal, (Journal{"a.exit", "a.cleanup", "b.enter", "b.finish"}));
+    EXPECT_EQ(director->getRunningScene(), b);
+    EXPECT_EQ(director->getSceneStackSize(), 1u);
+}
+
+TEST_F(DirectorTest, PushKeepsTheSceneBelowAndPopUncoversIt) {
+    Scene* a = JournalScene::create("a", &journal);
+    director->runWithScene(a);
+    director->pushScene(JournalScene::create("b", &journal));
+    frames(1);
+    EXPECT_EQ(director->getSceneStackSize(), 2u);
+    journal.clear();
+    director->popScene();
+    frames(1);
+    EXPECT_EQ(journal, (Journal{"b.exit", "b.cleanup", "a.enter", "a.finish"}));
+    EXPECT_EQ(director->getRunningScene(), a);
+
+    director->popScene();
+    EXPECT_TRUE(director->isEnding());
+}
+
+TEST_F(DirectorTest, FadeTransitionRunsItsDurationThenHandsOver) {
+    director->runWithScene(JournalScene::create("a", &journal));
+    journal.clear();
+    Scene* b = JournalScene::create("b", &journal);
+    director->replaceScene(TransitionFade::create(1.0f, b));
+    frames(1);
+    // The incoming scene is on stage at once; the leaving one stays until the end.
+    EXPECT_EQ(journal, (Journal{"b.enter"}));
+    EXPECT_NE(dynamic_cast<TransitionScene*>(director->getRunningScene()), nullptr);
+
+    // The transition steps from the frame after it entered: 60 steps make its second.
+    frames(59);
+    EXPECT_NE(director->getRunningScene(), b);
+    frames(1);
+    EXPECT_EQ(director->getRunningScene(), b);
+    EXPECT_EQ(journal, (Journal{"b.enter", "a.exit", "b.finish", "a.cleanup"}));
+    frames(1);
+    EXPECT_EQ(journal.size(), 4u);
+}
+
+TEST_F(DirectorTest, PushedTransitionKeepsTheSceneBelow) {
+    Scene* a = JournalScene::create("a", &journal);
+    director->runWithScene(a);
+    journal.clear();
+    Scene* b = JournalScene::create("b", &journal);
+    director->pushScene(TransitionFade::create(0.5f, b));
+    frames(31);
+    EXPECT_EQ(director->getRunningScene(), b);
+    EXPECT_EQ(director->getSceneStackSize(), 2u);
+    EXPECT_EQ(journal, (Journal{"b.enter", "a.exit", "b.finish"}));  // no cleanup of a
+    director->popScene();
+    frames(1);
+    EXPECT_EQ(director->getRunningScene(), a);
+}
+
+TEST_F(DirectorTest, StoppedAnimationFreezesTheFrameLoop) {
+    director->runWithScene(Scene::create());
+    const unsigned before = director->getTotalFrames();
+    director->stopAnimation();
+    frames(3);
+    EXPECT_EQ(director->getTotalFrames(), before);
+    director->startAnimation();
+    frames(3);
+    EXPECT_EQ(director->getTotalFrames(), before + 3);
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+// Sprites drawn into a canvas: orientation, flips, rotated and trimmed atlas frames, tint.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/Director.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/nodes/SpriteFrame.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "support/HeadlessGL.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr Color4B R{255, 0, 0, 255}, G{0, 255, 0, 255}, B{0, 0, 255, 255}, W{255, 255, 255, 255},
+    _{0, 0, 0, 0};
+
+// A texture from rows of pixels, top row first, drawn with nearest filtering.
+Texture2D* textureFromRows(const std::vector<std::vector<Color4B>>& rows) {
+    const int height = static_cast<int>(rows.size());
+    const int width = static_cast<int>(rows[0].size());
+    std::vector<uint8_t> rgba;
+    for (const auto& row : rows) {
+        for (const Color4B& c : row)
+            rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
+    }
+    Image image;
+    EXPECT_TRUE(image.initWithRawData(width, height, rgba.data()));
+    Texture2D* texture = Texture2D::createWithImage(image);
+    texture->setAliasTexParameters();
+    return texture;
+}
+
+// Draws `sprite` (anchor at its lower-left, at the origin) into a canvas and reads it back.
+std::vector<std::vector<Color4B>> drawToRows(Sprite* sprite, int width, int height) {
+    RenderTexture* canvas = RenderTexture::create(width, height);
+    sprite->setAnchorPoint({0, 0});
+    canvas->beginWithClear(0, 0, 0, 0);
+    sprite->visit(Director::getInstance()->getRenderer(), Mat4::IDENTITY);
+    canvas->end();
+    auto image = canvas->newImage();
+    std::vector<std::vector<Color4B>> rows(height, std::vector<Color4B>(width));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            rows[y][x] = image->getPixel(x, y);
+    }
+    return rows;
+}
+
+using Rows = std::vector<std::vector<Color4B>>;
+
+class SpriteTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!test::headlessView())
+            GTEST_SKIP() << "no headless GL context";
+    }
+    void TearDown() override { AutoreleasePool::getInstance()->drain(); }
+};
+
+TEST_F(SpriteTest, FlipsMirrorThePicture) {
+    const Rows quadrants = {{R, G}, {B, W}};
+    struct Case {
+        bool flipX, flipY;
+        Rows expected;
+    };
+    const Case cases[] = {{false, false, {{R, G}, {B, W}}},
+                          {true, false, {{G, R}, {W, B}}},
+                          {false, true, {{B, W}, {R, G}}},
+                          {true, true, {{W, B}, {G, R}}}};
+    for (const Case& c : cases) {
+        Sprite* sprite = Sprite::createWithTexture(textureFromRows(quadrants));
+        sprite->setFlippedX(c.flipX);
+        sprite->setFlippedY(c.flipY);
+        EXPECT_EQ(drawToRows(sprite, 2, 2), c.expected)
+            << "flipX " << c.flipX << " flipY " << c.flipY;
+    }
+}
+
+TEST_F(SpriteTest, RotatedFrameShowsUpright) {
+    // The picture (2 x 4) has a green top-left pixel, red above and blue below; the atlas
+    // stores it turned a quarter clockwise, as a 4 x 2 block.
+    const Rows stored = {{B, B, R, G}, {B, B, R, R}};
+    SpriteFrame* frame = SpriteFrame::createWithTexture(textureFromRows(stored), Rect(0, 0, 2, 4),
+                                                        true, Vec2(), Size(2, 4));
+    Sprite* sprite = Sprite::createWithSpriteFrame(frame);
+    EXPECT_EQ(sprite->getContentSize(), Size(2, 4));
+    EXPECT_EQ(drawToRows(sprite, 2, 4), (Rows{{G, R}, {R, R}, {B, B}, {B, B}}));
+}
+
+TEST_F(SpriteTest, TrimmedFrameDrawsAtItsOffsetInsideTheOriginalSize) {
+    SpriteFrame* frame = SpriteFrame::createWithTexture(
+        textureFromRows({{R, R}, {R, R}}), Rect(0, 0, 2, 2), false, Vec2(1, -1), Size(6, 6));
+    Sprite* sprite = Sprite::createWithSpriteFrame(frame);
+    EXPECT_EQ(sprite->getContentSize(), Size(6, 6));
+    const Rows rows = drawToRows(sprite, 6, 6);
+    for (int y = 0; y < 6; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            const bool inside = x >= 3 && x <= 4 && y >= 3 && y <= 4;
+            EXPECT_EQ(rows[y][x], inside ? R : _) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(SpriteTest, TintAndOpacityMultiplyThePremultipliedPicture) {
+    Sprite* sprite = Sprite::createWithTexture(textureFromRows({{W}}));
+    sprite->setColor({255, 128, 0});
+    sprite->setOpacity(128);
+    const Color4B pixel = drawToRows(sprite, 1, 1)[0][0];
+    EXPECT_EQ(pixel, (Color4B{128, 64, 0, 128}));
+}
+
+}  // namespace
