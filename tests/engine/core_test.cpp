@@ -35,9 +35,12 @@ struct LogCapture {
     ~LogCapture() { setLogHook({}); }
 };
 
-// A fresh, empty folder for one test.
+// A fresh, empty folder for one test; named after the running test so that tests run in
+// parallel processes never share one.
 fs::path freshFolder(const std::string& name) {
-    const fs::path folder = fs::path(SALON_TEST_OUTPUT_DIR) / "core" / name;
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const fs::path folder = fs::path(SALON_TEST_OUTPUT_DIR) / "core" /
+                            (std::string(test->test_suite_name()) + "." + test->name()) / name;
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder;

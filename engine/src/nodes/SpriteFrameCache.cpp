@@ -15,12 +15,17 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
     SpriteFrame* frame = m_frames.at(name);
-    if (!frame) log("SpriteFrameCache: no frame named '%s'", name.c_str());
+    if (!frame)
+        log("SpriteFrameCache: no frame named '%s'", name.c_str());
     return frame;
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { m_frames.erase(name); }
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    m_frames.erase(name);
+}
 
-void SpriteFrameCache::removeSpriteFrames() { m_frames.clear(); }
+void SpriteFrameCache::removeSpriteFrames() {
+    m_frames.clear();
+}
 
 }  // namespace eng
