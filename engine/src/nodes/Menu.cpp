@@ -80,6 +80,8 @@ void Menu::onTouchMoved(Touch* touch, Event*) {
 void Menu::onTouchEnded(Touch* touch, Event*) {
     if (!touch || touch != m_trackedTouch)
         return;
+    // The item's callback may remove the item or this menu from the tree.
+    retain();
     MenuItem* item = m_selectedItem;
     if (item)
         item->retain();
@@ -87,6 +89,7 @@ void Menu::onTouchEnded(Touch* touch, Event*) {
     if (item && item->getParent() == this)
         item->activate();
     safeRelease(item);
+    release();
 }
 
 void Menu::onTouchCancelled(Touch* touch, Event*) {
