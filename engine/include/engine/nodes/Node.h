@@ -137,6 +137,8 @@ public:
     // Appearance.
     virtual void setVisible(bool visible);
     bool isVisible() const { return m_visible; }
+    /// True when this node and every ancestor are visible.
+    bool isVisibleWithAncestors() const;
     virtual void setOpacity(uint8_t opacity);
     uint8_t getOpacity() const { return m_realOpacity; }
     uint8_t getDisplayedOpacity() const { return m_displayedOpacity; }
