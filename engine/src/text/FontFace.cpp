@@ -45,8 +45,13 @@ struct FontRegistry {
     FontFace* load(const std::string& fontFile) {
         if (!library)
             return nullptr;
+        FileUtils* files = FileUtils::getInstance();
+        if (!files->isFileExist(fontFile)) {
+            log("FontFace: font file '%s' not found", fontFile.c_str());
+            return nullptr;
+        }
         auto impl = std::make_unique<FontFace::Impl>();
-        impl->data = FileUtils::getInstance()->getData(fontFile);
+        impl->data = files->getData(fontFile);
         if (impl->data.empty()) {
             log("FontFace: cannot read font file '%s'", fontFile.c_str());
             return nullptr;

@@ -253,8 +253,7 @@ Texture2D* Label::renderTexture() const {
 
 void Label::draw(Renderer* renderer, const Mat4& transform) {
     if (m_textureDirty) {
-        safeRelease(m_texture);
-        m_texture = renderTexture();
+        assignRetained(m_texture, renderTexture());
         m_textureDirty = false;
     }
     if (!m_texture)

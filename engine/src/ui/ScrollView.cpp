@@ -247,7 +247,10 @@ void ScrollView::update(float dt) {
 
 void ScrollView::stepAnimation(float dt) {
     m_animation.elapsed += dt;
-    const float t = std::min(1.f, m_animation.elapsed / m_animation.duration);
+    // Frame times summed in floats fall a hair short of the duration; that counts as done.
+    float t = m_animation.elapsed / m_animation.duration;
+    if (t > 0.9999f)
+        t = 1.f;
     const float progress = m_animation.attenuated ? 1.f - std::pow(1.f - t, 3.f) : t;
     m_inner->setPosition(m_animation.from + (m_animation.to - m_animation.from) * progress);
     if (t >= 1.f)

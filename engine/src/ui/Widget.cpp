@@ -146,11 +146,12 @@ bool Widget::onTouchBegan(Touch* touch, Event*) {
 
 void Widget::onTouchMoved(Touch* touch, Event*) {
     retain();
+    // A scroll view above may take the touch over on this move; then the move is not reported.
+    propagate(TouchEventType::MOVED, touch);
     if (!m_pressCancelled) {
         setHighlighted(hitTest(touch->getLocation()));
         report(TouchEventType::MOVED);
     }
-    propagate(TouchEventType::MOVED, touch);
     release();
 }
 

@@ -65,7 +65,7 @@ private:
     void breakParagraph(const std::u32string& paragraph, float maxWidth);
     float lineStartX(const Line& line, float boxWidth) const;
     float blockTop(float boxHeight) const;
-    // Rasterises the lines into a new texture (null when there is nothing to show).
+    // Rasterises the lines into a new autoreleased texture (null when there is nothing to show).
     Texture2D* renderTexture() const;
 
     std::string m_text;
