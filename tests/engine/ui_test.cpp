@@ -340,7 +340,7 @@ TEST_F(UiTest, CheckBoxTogglesOnReleaseInsideAndReportsTheNewState) {
 // ---------------------------------------------------------------------------------------------
 // Scroll view
 
-class ScrollViewTest : public UiTest {
+class UiScrollViewTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
@@ -360,7 +360,7 @@ protected:
     static constexpr float TOP = 300.f - 1000.f;  // the container's top at the view's top
 };
 
-TEST_F(ScrollViewTest, JumpsAndScrollsToTheEnds) {
+TEST_F(UiScrollViewTest, JumpsAndScrollsToTheEnds) {
     EXPECT_EQ(offsetY(), TOP) << "a new view shows the top";
     view->jumpToBottom();
     EXPECT_EQ(offsetY(), 0.f);
@@ -383,7 +383,7 @@ TEST_F(ScrollViewTest, JumpsAndScrollsToTheEnds) {
     EXPECT_EQ(offsetY(), TOP);
 }
 
-TEST_F(ScrollViewTest, DragPastAnEndBouncesBackOnlyWithBounce) {
+TEST_F(UiScrollViewTest, DragPastAnEndBouncesBackOnlyWithBounce) {
     for (bool bounce : {true, false}) {
         SCOPED_TRACE(bounce ? "bounce" : "no bounce");
         view->setBounceEnabled(bounce);
@@ -401,7 +401,7 @@ TEST_F(ScrollViewTest, DragPastAnEndBouncesBackOnlyWithBounce) {
     }
 }
 
-TEST_F(ScrollViewTest, FlickKeepsMovingAndStopsInsideTheRange) {
+TEST_F(UiScrollViewTest, FlickKeepsMovingAndStopsInsideTheRange) {
     view->jumpToTop();
     stroke({{200, 100}, {200, 120}, {200, 160}, {200, 200}}, Code::ENDED, 1.f / 60.f);
     const float released = offsetY();
@@ -413,7 +413,7 @@ TEST_F(ScrollViewTest, FlickKeepsMovingAndStopsInsideTheRange) {
     EXPECT_LE(offsetY(), 0.f);
 }
 
-TEST_F(ScrollViewTest, DraggingAChildButtonCancelsItsPressAndScrolls) {
+TEST_F(UiScrollViewTest, DraggingAChildButtonCancelsItsPressAndScrolls) {
     // The button sits 50 points below the container's top, at the view's top edge area.
     Button* button = addButton(view, "item", {100, 950});
     const float start = offsetY();
@@ -429,7 +429,7 @@ TEST_F(ScrollViewTest, DraggingAChildButtonCancelsItsPressAndScrolls) {
         << "a small wobble is still a tap";
 }
 
-TEST_F(ScrollViewTest, ChildrenOutsideTheViewAreNotTouchable) {
+TEST_F(UiScrollViewTest, ChildrenOutsideTheViewAreNotTouchable) {
     addButton(view, "hidden", {100, 100});  // container y 100: far below the view's bottom
     const Vec2 world = view->getInnerContainer()->convertToWorldSpace({100, 100});
     ASSERT_LT(world.y, 100.f);

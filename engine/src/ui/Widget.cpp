@@ -81,14 +81,6 @@ bool Widget::hitTest(const Vec2& worldPoint) const {
     return Rect(Vec2(), getContentSize()).containsPoint(local);
 }
 
-bool Widget::isVisibleWithAncestors() const {
-    for (const Node* node = this; node; node = node->getParent()) {
-        if (!node->isVisible())
-            return false;
-    }
-    return true;
-}
-
 Vec2 Widget::getWorldPosition() const {
     return convertToWorldSpace(getAnchorPointInPoints());
 }

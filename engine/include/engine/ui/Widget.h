@@ -50,8 +50,6 @@ public:
 
     /// True when `worldPoint` lies in the content rectangle.
     virtual bool hitTest(const Vec2& worldPoint) const;
-    /// True when this widget and every ancestor are visible.
-    bool isVisibleWithAncestors() const;
     /// The anchor point in world space.
     Vec2 getWorldPosition() const;
 
