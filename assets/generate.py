@@ -117,7 +117,25 @@ def build(out_dir, stage, sheets, cache, workers):
     if sheets:
         pictures = [o for o in outputs if o.endswith((".png", ".jpg"))]
         contact.write_sheets(stage, pictures, sheets, os.path.join(FONT_DIR, "Quicksand-Bold.ttf"))
+        _mock_ups(stage, sheets)
     return made, len(all_jobs)
+
+
+def _mock_ups(stage, sheets):
+    """Whole screens put together from their layouts, to judge them as the player sees them."""
+    font = os.path.join(FONT_DIR, "Quicksand-Medium.ttf")
+    home = [("content/home/model%d_1.png" % n, *pos) for n, pos in ((3, (150, 500)), (2, (490, 500)), (1, (320, 460)))]
+    screens_to_show = [
+        ("screen_home.png", "studio/ui/Home.json", "content/bg/bg_home.png", []),
+        ("screen_home_girls.png", "studio/ui/Home.json", "content/bg/bg_home.png", home),
+        ("screen_photo.png", "studio/ui/Show.json", "content/bg/bg5.png", []),
+        ("screen_photo_panel.png", "studio/ui/Show2.json", "content/bg/bg6.png", []),
+        ("screen_popup.png", "studio/ui/Popup.json", None, []),
+    ]
+    for name, layout_path, background, extra in screens_to_show:
+        with open(os.path.join(stage, layout_path), encoding="utf-8") as stream:
+            document = json.load(stream)
+        contact.compose_screen(stage, document, background, extra, os.path.join(sheets, "screens", name), font)
 
 
 def _publish(stage, out_dir, shipped):

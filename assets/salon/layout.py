@@ -104,7 +104,7 @@ def show2(b):
         b.panel("photo", (320, 60 + fh - 40 - 352), (512, 704)),
         b.image("frame", (320, 60 + fh / 2), frame),
         b.round_button("public_btn_close", (585, 885), "public_btn_close"),
-        b.round_button("btn_save", (320, 60), "btn_save"),
+        b.round_button("btn_save", (585, 775), "btn_save"),
     ], color=[70, 30, 70], opacity=150))
 
 
