@@ -83,8 +83,8 @@ TEST_F(AtlasTest, PlainRotatedAndTrimmedFramesShowTheirPictures) {
 }
 
 TEST_F(AtlasTest, BrokenDescriptionsAddNothingAndNameTheFile) {
-    for (const char* name : {"truncated.json", "wrong_format.json", "outside.json",
-                             "bad_rect.json", "no_picture.json", "oversized.json", "absent.json"}) {
+    for (const char* name : {"truncated.json", "wrong_format.json", "outside.json", "bad_rect.json",
+                             "no_picture.json", "oversized.json", "absent.json"}) {
         m_log.clear();
         EXPECT_FALSE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(fixture(name)))
             << name;
@@ -125,8 +125,7 @@ TEST(AtlasReaderTest, DefaultsAndLimits) {
     };
     for (const Case& c : cases) {
         const std::string text = std::string(R"({"format": "atlas", "version": 1, )") +
-                                 R"("image": "p.png", "size": [4, 2], "frames": )" + c.frames +
-                                 "}";
+                                 R"("image": "p.png", "size": [4, 2], "frames": )" + c.frames + "}";
         AtlasData atlas;
         std::string error;
         EXPECT_EQ(AtlasReader::parse(text, atlas, error), c.ok) << c.frames << ": " << error;

@@ -70,8 +70,7 @@ void ArmatureAnimation::playWithIndex(int index, int durationFrames, int loop) {
     }
     m_animation = &data->animations[index];
     m_frame = 0.f;
-    m_rate = durationFrames > 0 ? static_cast<float>(m_animation->duration) / durationFrames
-                                : 1.f;
+    m_rate = durationFrames > 0 ? static_cast<float>(m_animation->duration) / durationFrames : 1.f;
     m_loop = loop < 0 ? m_animation->loop : loop > 0;
     m_playing = true;
     m_paused = false;

@@ -10,8 +10,7 @@ namespace {
 
 constexpr int kMaxFrames = 1000000;
 
-bool readTransform(JsonRead& in, const Json& object, const std::string& where,
-                   TransformData& out) {
+bool readTransform(JsonRead& in, const Json& object, const std::string& where, TransformData& out) {
     return in.readFloat(object, "x", where, out.x, 0.f) &&
            in.readFloat(object, "y", where, out.y, 0.f) &&
            in.readFloat(object, "skewX", where, out.skewX, 0.f) &&
@@ -65,8 +64,7 @@ bool readBone(JsonRead& in, const Json& entry, const std::string& where,
             return false;
         for (size_t i = 0; i < displays->size(); ++i) {
             DisplayData display;
-            if (!readDisplay(in, (*displays)[i], named + " display " + std::to_string(i),
-                             display))
+            if (!readDisplay(in, (*displays)[i], named + " display " + std::to_string(i), display))
                 return false;
             out.displays.push_back(display);
         }
@@ -79,8 +77,8 @@ bool readBone(JsonRead& in, const Json& entry, const std::string& where,
     return true;
 }
 
-bool readKeyFrame(JsonRead& in, const Json& entry, const std::string& where,
-                  const BoneData& bone, int duration, FrameData& out) {
+bool readKeyFrame(JsonRead& in, const Json& entry, const std::string& where, const BoneData& bone,
+                  int duration, FrameData& out) {
     if (!entry.is_object())
         return in.fail(where + " is not an object");
     float color[3] = {255.f, 255.f, 255.f};

@@ -96,8 +96,7 @@ void Bone::addDisplay(const DisplayData& data, int index) {
         if (skin)
             skin->setSkinData(data.transform);
         else
-            log("Bone '%s': display picture '%s' is missing", getName().c_str(),
-                data.name.c_str());
+            log("Bone '%s': display picture '%s' is missing", getName().c_str(), data.name.c_str());
     }
     addDisplay(skin, index);
 }

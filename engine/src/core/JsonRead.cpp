@@ -32,8 +32,8 @@ const Json* JsonRead::field(const Json& object, const char* key, const std::stri
     return &*it;
 }
 
-bool JsonRead::readFloat(const Json& object, const char* key, const std::string& where,
-                         float& out, std::optional<float> fallback, float min, float max) {
+bool JsonRead::readFloat(const Json& object, const char* key, const std::string& where, float& out,
+                         std::optional<float> fallback, float min, float max) {
     const Json* value = field(object, key, where, !fallback);
     if (!value) {
         if (!fallback)
@@ -62,18 +62,18 @@ bool JsonRead::readInt(const Json& object, const char* key, const std::string& w
     if (!value->is_number_integer())
         return fail(where + ": '" + key + "' is not an integer");
     // Unsigned values above the signed range would wrap; cap them so the range check fails.
-    const int64_t number = value->is_number_unsigned()
-                               ? static_cast<int64_t>(std::min<uint64_t>(
-                                     value->get<uint64_t>(), uint64_t(INT64_MAX)))
-                               : value->get<int64_t>();
+    const int64_t number =
+        value->is_number_unsigned()
+            ? static_cast<int64_t>(std::min<uint64_t>(value->get<uint64_t>(), uint64_t(INT64_MAX)))
+            : value->get<int64_t>();
     if (number < min || number > max)
         return fail(where + ": '" + key + "' is out of range");
     out = static_cast<int>(number);
     return true;
 }
 
-bool JsonRead::readBool(const Json& object, const char* key, const std::string& where,
-                        bool& out, std::optional<bool> fallback) {
+bool JsonRead::readBool(const Json& object, const char* key, const std::string& where, bool& out,
+                        std::optional<bool> fallback) {
     const Json* value = field(object, key, where, !fallback);
     if (!value) {
         if (!fallback)
@@ -102,8 +102,8 @@ bool JsonRead::readString(const Json& object, const char* key, const std::string
     return true;
 }
 
-bool JsonRead::readFloats(const Json& object, const char* key, const std::string& where,
-                          float* out, size_t count, bool required, float min, float max) {
+bool JsonRead::readFloats(const Json& object, const char* key, const std::string& where, float* out,
+                          size_t count, bool required, float min, float max) {
     const Json* value = field(object, key, where, required);
     if (!value)
         return !required;

@@ -30,22 +30,20 @@ public:
                  std::optional<int> fallback, int min, int max);
     bool readBool(const Json& object, const char* key, const std::string& where, bool& out,
                   std::optional<bool> fallback = std::nullopt);
-    bool readString(const Json& object, const char* key, const std::string& where,
-                    std::string& out, std::optional<std::string> fallback = std::nullopt);
+    bool readString(const Json& object, const char* key, const std::string& where, std::string& out,
+                    std::optional<std::string> fallback = std::nullopt);
     /// An array of `count` finite numbers in [min, max].
     bool readFloats(const Json& object, const char* key, const std::string& where, float* out,
                     size_t count, bool required, float min = -1e9f, float max = 1e9f);
     /// `object[key]` when it is an object (or array, with `array`), else an error.
-    const Json* child(const Json& object, const char* key, const std::string& where,
-                      bool array);
+    const Json* child(const Json& object, const char* key, const std::string& where, bool array);
     /// Records a problem (the first one is kept) and returns false.
     bool fail(const std::string& message);
 
     const std::string& error() const { return m_error; }
 
 private:
-    const Json* field(const Json& object, const char* key, const std::string& where,
-                      bool required);
+    const Json* field(const Json& object, const char* key, const std::string& where, bool required);
 
     std::string m_error;
 };

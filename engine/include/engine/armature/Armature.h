@@ -22,6 +22,7 @@ class Armature : public Node {
 public:
     /// The armature of the registered data `name`; null (logged) when unknown.
     static Armature* create(const std::string& name);
+    using Node::init;
     bool init(const std::string& name);
 
     /// Null when the armature has no bone of that name.

@@ -27,7 +27,10 @@ public:
     void setSkinData(const TransformData& data);
     const TransformData& getSkinData() const { return m_skinData; }
     /// The bone whose display this is (not retained; the bone clears it when it lets go).
-    void setBone(Bone* bone) { m_bone = bone; markTransformDirty(); }
+    void setBone(Bone* bone) {
+        m_bone = bone;
+        markTransformDirty();
+    }
     Bone* getBone() const { return m_bone; }
 
     const Mat4& getNodeToParentTransform() const override;
