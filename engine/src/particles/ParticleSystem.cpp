@@ -98,8 +98,12 @@ Texture2D* ParticleSystem::loadTexture(const std::string& folder) const {
         }
     }
     if (m_config.textureImageData.empty()) {
-        log("ParticleSystem: picture \"%s\" not found and no textureImageData; drawing nothing",
-            name.c_str());
+        if (name.empty())
+            log("ParticleSystem: no textureFileName and no textureImageData; drawing nothing");
+        else
+            log("ParticleSystem: picture \"%s\" not found and no textureImageData; drawing "
+                "nothing",
+                name.c_str());
         return nullptr;
     }
     // Embedded pictures are shared by content: equal data decodes once.
