@@ -194,6 +194,20 @@ TEST_F(ParticlesTest, EmitsMaxParticlesOverLifespanPerSecondUpToTheMaximum) {
     EXPECT_EQ(endless->getTotalParticles(), 10);
 }
 
+TEST_F(ParticlesTest, ALongFrameOrAnAbsurdRateFillsUpToTheMaximumOnly) {
+    ParticleConfig config = readFixture("gravity.plist");
+    const struct {
+        float life;
+        float frame;
+    } cases[] = {{2.f, 1000.f}, {1e-38f, 1.f / 60}, {1e-30f, 1e30f}};
+    for (const auto& c : cases) {
+        config.life = {c.life, 0.f};
+        ParticleSystem* system = ParticleSystem::createWithConfig(config);
+        system->update(c.frame);
+        EXPECT_EQ(system->getParticleCount(), 10u) << c.life << " " << c.frame;
+    }
+}
+
 TEST_F(ParticlesTest, AutoRemoveTakesTheSystemOutAfterItsLastParticleDies) {
     for (bool autoRemove : {true, false}) {
         Node* parent = Node::create();

@@ -18,6 +18,8 @@ namespace {
 
 constexpr uint32_t kGlOne = 1;
 constexpr uint32_t kGlSrcAlpha = 0x0302;
+// More particles than any system holds: the most one step can make due.
+constexpr double kMaxEmitCredit = 2.0 * ParticleConfig::MAX_PARTICLES_LIMIT;
 
 float vary(const Varying& v) {
     return v.value + v.variance * Random::minus1To1();
@@ -135,7 +137,7 @@ void ParticleSystem::onEnter() {
 void ParticleSystem::resetSystem() {
     m_active = true;
     m_elapsed = 0;
-    m_emitted = 0;
+    m_emitCredit = 0;
     m_particles.clear();
 }
 
@@ -160,21 +162,23 @@ void ParticleSystem::update(float dt) {
     finishIfDone();
 }
 
-// Emits the particles that fall due in this step: floor(seconds emitting * rate) in all. Those
-// due while the system is full are dropped, not saved up.
+// Emits the particles that fall due in this step: `rate` per second of emission, whole ones
+// now and the fraction carried to the next step. Those due while the system is full are
+// dropped, not saved up.
 void ParticleSystem::emitParticles(float dt) {
-    m_elapsed += dt;
     const bool endless = m_config.duration < 0;
-    const double emittingFor = endless ? m_elapsed : std::min<double>(m_elapsed, m_config.duration);
-    const auto due =
-        static_cast<uint64_t>(std::floor(emittingFor * m_config.emissionRate() + 1e-6));
-    const auto capacity = static_cast<uint64_t>(m_config.maxParticles);
-    if (due > m_emitted + capacity)
-        m_emitted = due - capacity;  // a long frame: only the newest can fit anyway
-    for (; m_emitted < due; ++m_emitted) {
-        if (m_particles.size() < capacity)
-            addParticle();
-    }
+    const double emitting =
+        endless ? dt : std::max(0.0, std::min<double>(dt, m_config.duration - m_elapsed));
+    m_elapsed += dt;
+    m_emitCredit += emitting * m_config.emissionRate();
+    if (!(m_emitCredit < kMaxEmitCredit))  // also catches an infinite rate
+        m_emitCredit = kMaxEmitCredit;
+    const double due = std::floor(m_emitCredit + 1e-6);
+    m_emitCredit -= due;
+    const double room = static_cast<double>(m_config.maxParticles) - m_particles.size();
+    const auto count = static_cast<int>(std::min(due, std::max(0.0, room)));
+    for (int i = 0; i < count; ++i)
+        addParticle();
     if (!endless && m_elapsed >= m_config.duration)
         stopSystem();
 }

@@ -114,8 +114,8 @@ private:
     Texture2D* m_texture = nullptr;
     bool m_active = true;
     bool m_autoRemoveOnFinish = false;
-    double m_elapsed = 0;    // seconds since the start of emission
-    uint64_t m_emitted = 0;  // particles due so far (emitted or dropped while full)
+    double m_elapsed = 0;     // seconds since the start of emission
+    double m_emitCredit = 0;  // the fraction of a particle due but not yet emitted
 };
 
 }  // namespace eng
