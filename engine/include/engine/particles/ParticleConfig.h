@@ -86,7 +86,7 @@ struct ParticleConfig {
     /// positive).
     float emissionRate() const;
 
-    /// Reads a property-list document. On failure returns false, leaves `config` unspecified
+    /// Reads a property-list document. On failure returns false, leaves `config` partly filled
     /// and puts a one-line reason (naming the key when one is at fault) into `error`.
     static bool parse(const char* data, size_t size, ParticleConfig& config, std::string& error);
 };
