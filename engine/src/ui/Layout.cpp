@@ -1,5 +1,6 @@
 #include "engine/ui/Layout.h"
 
+#include "engine/nodes/ClippingRectNode.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Renderer.h"
 #include "ui/Picture.h"
@@ -26,6 +27,17 @@ void Layout::setBackgroundImage(const std::string& path) {
     m_backgroundImagePath = path;
     if (replacePicture(m_backgroundImage, path, getName()))
         adaptToPictureSize(m_backgroundImage->getContentSize());
+}
+
+void Layout::visit(Renderer* renderer, const Mat4& parentTransform) {
+    if (!m_clippingEnabled || !isVisible()) {
+        Widget::visit(renderer, parentTransform);
+        return;
+    }
+    ClippingRectNode::pushClipRegion(renderer, Rect(Vec2(), getContentSize()),
+                                     parentTransform * getNodeToParentTransform());
+    Widget::visit(renderer, parentTransform);
+    renderer->popClipRect();
 }
 
 void Layout::draw(Renderer* renderer, const Mat4& transform) {
