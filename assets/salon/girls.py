@@ -114,6 +114,28 @@ def _shine(s, m, d):
     s.add(path(d, "none", "#ffffff", 14, opacity=0.35))
 
 
+def _side_lock(s, m, fill, side, root_dx, top, bottom, width, pointed):
+    """A lock of hair falling beside the cheek: a round top, a softly swelling outer edge and a
+    pointed (curling inwards) or rounded end."""
+    x = lambda dx: g.FACE_X + side * dx  # noqa: E731
+    inner, outer, r, length = root_dx - width / 2, root_dx + width / 2, width / 2, bottom - top
+    d = (f"M {x(inner)} {top + r} C {x(inner)} {top - r / 3} {x(outer)} {top - r / 3} {x(outer)} {top + r} "
+         f"C {x(outer + width * 0.3)} {top + length * 0.45} {x(outer + width * 0.2)} {bottom - length * 0.2} ")
+    if pointed:
+        d += (f"{x(root_dx + width * 0.1)} {bottom} C {x(root_dx - width * 0.05)} {bottom - length * 0.08} "
+              f"{x(inner + width * 0.05)} {bottom - length * 0.2} ")
+    else:
+        d += (f"{x(outer + width * 0.1)} {bottom - r} C {x(outer + width * 0.1)} {bottom + r * 0.4} "
+              f"{x(inner)} {bottom + r * 0.4} {x(inner - width * 0.05)} {bottom - r * 0.6} ")
+    d += f"C {x(inner - width * 0.05)} {top + length * 0.55} {x(inner)} {top + length * 0.3} {x(inner)} {top + r} Z"
+    s.add(path(d, fill, m["hair_line"], 6),
+          path(f"M {x(root_dx + width * 0.05)} {top + width * 0.9} C {x(root_dx + width * 0.2)} {top + length * 0.4} "
+               f"{x(root_dx + width * 0.2)} {top + length * 0.6} {x(root_dx + width * 0.05)} {bottom - length * 0.22}",
+               "none", m["hair_shade"], 5, opacity=0.55),
+          path(f"M {x(root_dx - r * 0.45)} {top + r * 0.5} Q {x(root_dx)} {top + r * 0.05} {x(root_dx + r * 0.45)} "
+               f"{top + r * 0.5}", "none", "#ffffff", 7, opacity=0.4))
+
+
 def waves_back(s, m):
     s.add(path("M 320 62 C 470 58 590 160 592 330 C 594 470 600 560 620 650 C 636 720 590 770 545 745 "
                "C 560 790 500 812 470 770 L 170 770 C 140 812 80 790 95 745 C 50 770 4 720 20 650 "
@@ -127,9 +149,7 @@ def waves_front(s, m):
                "C 290 296 312 270 322 236 C 270 282 200 310 150 316 C 126 332 108 354 100 380 Z",
                fill, m["hair_line"], 6))
     for side in (-1, 1):
-        x = lambda v: g.FACE_X + side * v  # noqa: E731
-        s.add(path(f"M {x(216)} 330 C {x(236)} 430 {x(226)} 530 {x(258)} 620 C {x(232)} 640 {x(206)} 600 "
-                   f"{x(196)} 560 C {x(186)} 480 {x(192)} 400 {x(190)} 340 Z", fill, m["hair_line"], 6))
+        _side_lock(s, m, fill, side, 214, 286, 640, 60, pointed=True)
     _shine(s, m, "M 196 150 Q 300 112 420 142")
 
 
@@ -163,9 +183,7 @@ def bob_back(s, m):
 def bob_front(s, m):
     fill = _hair_fill(s, m)
     for side in (-1, 1):
-        x = lambda v: g.FACE_X + side * v  # noqa: E731
-        s.add(path(f"M {x(216)} 320 C {x(226)} 420 {x(236)} 510 {x(256)} 586 C {x(216)} 600 {x(186)} 590 "
-                   f"{x(170)} 566 C {x(180)} 480 {x(184)} 400 {x(190)} 310 Z", fill, m["hair_line"], 6))
+        _side_lock(s, m, fill, side, 210, 272, 584, 58, pointed=False)
     s.add(path("M 104 380 C 86 210 180 98 320 96 C 460 98 554 210 536 380 C 530 340 522 312 510 294 "
                "Q 470 306 440 292 Q 400 306 360 292 Q 320 306 280 292 Q 240 306 200 292 Q 166 306 130 294 "
                "C 118 312 110 340 104 380 Z", fill, m["hair_line"], 6))
