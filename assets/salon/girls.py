@@ -114,16 +114,24 @@ def _shine(s, m, d):
     s.add(path(d, "none", "#ffffff", 14, opacity=0.35))
 
 
+def _fringe(s, m, d, fill):
+    """The fringe, with the soft shadow it casts on the forehead."""
+    s.open_group(clip_path=s.clip(path(g.FACE_PATH, "#000", "none", 0)))
+    s.add(path(d, m["skin_shade"], "none", 0, opacity=0.7, transform="translate(0 14)", filter=s.blur(7)))
+    s.close_group()
+    s.add(path(d, fill, m["hair_line"], 6))
+
+
 def _side_lock(s, m, fill, side, root_dx, top, bottom, width, pointed):
     """A lock of hair falling beside the cheek: a round top, a softly swelling outer edge and a
-    pointed (curling inwards) or rounded end."""
+    pointed end flicking outwards or a rounded end."""
     x = lambda dx: g.FACE_X + side * dx  # noqa: E731
     inner, outer, r, length = root_dx - width / 2, root_dx + width / 2, width / 2, bottom - top
     d = (f"M {x(inner)} {top + r} C {x(inner)} {top - r / 3} {x(outer)} {top - r / 3} {x(outer)} {top + r} "
          f"C {x(outer + width * 0.3)} {top + length * 0.45} {x(outer + width * 0.2)} {bottom - length * 0.2} ")
     if pointed:
-        d += (f"{x(root_dx + width * 0.1)} {bottom} C {x(root_dx - width * 0.05)} {bottom - length * 0.08} "
-              f"{x(inner + width * 0.05)} {bottom - length * 0.2} ")
+        d += (f"{x(outer + width * 0.35)} {bottom} C {x(root_dx + width * 0.1)} {bottom - length * 0.02} "
+              f"{x(inner - width * 0.1)} {bottom - length * 0.12} ")
     else:
         d += (f"{x(outer + width * 0.1)} {bottom - r} C {x(outer + width * 0.1)} {bottom + r * 0.4} "
               f"{x(inner)} {bottom + r * 0.4} {x(inner - width * 0.05)} {bottom - r * 0.6} ")
@@ -144,10 +152,9 @@ def waves_back(s, m):
 
 def waves_front(s, m):
     fill = _hair_fill(s, m)
-    s.add(path("M 100 380 C 76 220 170 96 320 92 C 470 88 566 200 540 380 C 530 330 514 296 490 270 "
-               "C 470 300 446 316 420 324 C 436 296 440 266 432 240 C 396 286 330 312 250 318 "
-               "C 290 296 312 270 322 236 C 270 282 200 310 150 316 C 126 332 108 354 100 380 Z",
-               fill, m["hair_line"], 6))
+    _fringe(s, m, "M 100 380 C 76 220 170 96 320 92 C 470 88 566 200 540 380 C 530 330 514 296 490 270 "
+            "C 470 300 446 316 420 324 C 436 296 440 266 432 240 C 396 286 330 312 250 318 "
+            "C 290 296 312 270 322 236 C 270 282 200 310 150 316 C 126 332 108 354 100 380 Z", fill)
     for side in (-1, 1):
         _side_lock(s, m, fill, side, 214, 286, 640, 60, pointed=True)
     _shine(s, m, "M 196 150 Q 300 112 420 142")
@@ -167,10 +174,10 @@ def pigtails_front(s, m):
                    f"{x(206)} 290 Z", fill, m["hair_line"], 6))
         s.add(circle(x(226), 262, 24, m["accent"], palette.OUTLINE, 5),
               circle(x(232), 254, 8, "#ffffff", "none", 0, opacity=0.7))
-    s.add(path("M 106 360 C 90 200 180 100 320 96 C 460 100 550 200 534 360 C 520 320 500 290 470 276 "
-               "C 462 300 446 316 424 324 C 426 300 420 280 410 268 C 380 300 350 312 320 314 "
-               "C 290 312 260 300 230 268 C 220 280 214 300 216 324 C 194 316 178 300 170 276 "
-               "C 140 290 120 320 106 360 Z", fill, m["hair_line"], 6))
+    _fringe(s, m, "M 106 360 C 90 200 180 100 320 96 C 460 100 550 200 534 360 C 520 320 500 290 470 276 "
+            "C 462 300 446 316 424 324 C 426 300 420 280 410 268 C 380 300 350 312 320 314 "
+            "C 290 312 260 300 230 268 C 220 280 214 300 216 324 C 194 316 178 300 170 276 "
+            "C 140 290 120 320 106 360 Z", fill)
     _shine(s, m, "M 200 150 Q 320 110 440 150")
 
 
@@ -184,9 +191,9 @@ def bob_front(s, m):
     fill = _hair_fill(s, m)
     for side in (-1, 1):
         _side_lock(s, m, fill, side, 210, 272, 584, 58, pointed=False)
-    s.add(path("M 104 380 C 86 210 180 98 320 96 C 460 98 554 210 536 380 C 530 340 522 312 510 294 "
-               "Q 470 306 440 292 Q 400 306 360 292 Q 320 306 280 292 Q 240 306 200 292 Q 166 306 130 294 "
-               "C 118 312 110 340 104 380 Z", fill, m["hair_line"], 6))
+    _fringe(s, m, "M 104 380 C 86 210 180 98 320 96 C 460 98 554 210 536 380 C 530 340 522 312 510 294 "
+            "Q 470 306 440 292 Q 400 306 360 292 Q 320 306 280 292 Q 240 306 200 292 Q 166 306 130 294 "
+            "C 118 312 110 340 104 380 Z", fill)
     _shine(s, m, "M 200 150 Q 320 110 440 150")
     bow = m["accent"]
     s.add(path("M 452 150 C 420 96 380 110 392 150 C 380 190 420 204 452 150 Z", bow, palette.OUTLINE, 5),
