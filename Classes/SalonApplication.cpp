@@ -2,6 +2,7 @@
 
 #include "codebase/core/AdapterScreen.h"
 #include "codebase/core/LoadingLayer.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/nodes/Transition.h"
@@ -46,10 +47,13 @@ bool SalonApplication::applicationDidFinishLaunching() {
     return true;
 }
 
+// Only the music pauses; effects are short and simply end.
 void SalonApplication::applicationDidEnterBackground() {
     Director::getInstance()->stopAnimation();
+    AudioEngine::getInstance()->pauseBackgroundMusic();
 }
 
 void SalonApplication::applicationWillEnterForeground() {
     Director::getInstance()->startAnimation();
+    AudioEngine::getInstance()->resumeBackgroundMusic();
 }

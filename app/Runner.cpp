@@ -7,6 +7,8 @@
 
 #include "Expect.h"
 #include "StateDump.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
@@ -32,6 +34,9 @@ long framesFor(double seconds) {
 
 HeadlessRunner::HeadlessRunner(GLView* view, std::string outDir, std::string albumDir)
     : m_view(view), m_outDir(std::move(outDir)), m_albumDir(std::move(albumDir)), m_clock(kEpoch) {
+    auto audio = std::make_unique<RecordingAudioBackend>();
+    m_audio = audio.get();
+    AudioEngine::getInstance()->setBackend(std::move(audio));
     setLogHook([this](const std::string& line) {
         m_logLines.push_back(line);
         if (m_logLines.size() > kKeptLogLines)
@@ -41,6 +46,7 @@ HeadlessRunner::HeadlessRunner(GLView* view, std::string outDir, std::string alb
 
 HeadlessRunner::~HeadlessRunner() {
     setLogHook(nullptr);
+    AudioEngine::getInstance()->end();
 }
 
 void HeadlessRunner::stepFrames(long count) {
@@ -170,7 +176,18 @@ nlohmann::json HeadlessRunner::state() const {
     run.albumDir = m_albumDir;
     run.logLines = &m_logLines;
     run.view = m_view;
+    run.effects = effectsSinceLastDump();
     return dumpState(run);
+}
+
+std::vector<std::string> HeadlessRunner::effectsSinceLastDump() const {
+    std::vector<std::string> effects;
+    const auto& calls = m_audio->getCalls();
+    for (size_t i = m_audioCallsDumped; i < calls.size(); ++i) {
+        if (calls[i].kind == AudioCall::Kind::PlayEffect)
+            effects.push_back(calls[i].path);
+    }
+    return effects;
 }
 
 std::string HeadlessRunner::outPath(const std::string& name, const char* extension) const {
@@ -191,6 +208,7 @@ bool HeadlessRunner::writeShot(const std::string& name) {
 bool HeadlessRunner::writeDump(const std::string& name) {
     const std::string path = outPath(name, ".json");
     const std::string text = state().dump(2) + "\n";
+    m_audioCallsDumped = m_audio->getCalls().size();
     if (FileUtils::writeFileAtomically(path, text.data(), text.size()))
         return true;
     log("salon: cannot write the state dump %s", path.c_str());

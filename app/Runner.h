@@ -12,7 +12,8 @@
 
 namespace eng {
 class GLView;
-}
+class RecordingAudioBackend;
+}  // namespace eng
 
 class HeadlessRunner {
 public:
@@ -38,6 +39,7 @@ private:
     void expect(const ScriptCommand& command);
     bool writeDump(const std::string& name);
     std::string outPath(const std::string& name, const char* extension) const;
+    std::vector<std::string> effectsSinceLastDump() const;
 
     eng::GLView* m_view;
     std::string m_outDir;
@@ -46,4 +48,7 @@ private:
     unsigned m_frame = 0;
     std::deque<std::string> m_logLines;
     int m_failures = 0;
+    // Owned by the audio engine; records what the game played instead of sounding.
+    eng::RecordingAudioBackend* m_audio = nullptr;
+    size_t m_audioCallsDumped = 0;
 };

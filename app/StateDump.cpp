@@ -9,7 +9,9 @@
 #include <unordered_set>
 
 #include "GameData.h"
+#include "codebase/core/AudioUtil.h"
 #include "codebase/core/LoadingScene.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/Mat4.h"
 #include "engine/core/UserSettings.h"
@@ -75,9 +77,14 @@ json dumpGame() {
             {"makeUpBones", game->getMakeUpBones().keys()}};
 }
 
-// Filled by the audio service: current music, playing, switches, effects since the last dump.
-json dumpAudio() {
-    return json::object();
+json dumpAudio(const RunState& run) {
+    AudioUtil* audio = AudioUtil::getInstance();
+    return {{"music", audio->getBgMusicPath()},
+            {"playing", AudioEngine::getInstance()->isBackgroundMusicPlaying()},
+            {"allAudio", audio->isAllAudioOn()},
+            {"bgMusic", audio->isBgMusicOn()},
+            {"effectMusic", audio->isEffectMusicOn()},
+            {"effects", run.effects}};
 }
 
 // The system services: alerts and more-games requests join the album listing once the
@@ -181,7 +188,7 @@ json dumpState(const RunState& run) {
     json state = {{"frame", run.frame}, {"time", rounded(run.time)}};
     state.update(dumpScene());
     state["game"] = dumpGame();
-    state["audio"] = dumpAudio();
+    state["audio"] = dumpAudio(run);
     state["system"] = dumpSystem(run);
     state["settings"] = dumpSettings();
     if (run.view)

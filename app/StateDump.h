@@ -4,6 +4,7 @@
 #include <deque>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -21,6 +22,8 @@ struct RunState {
     const std::deque<std::string>* logLines = nullptr;
     /// The view whose last frame `screen` describes; null leaves the section out.
     eng::GLView* view = nullptr;
+    /// Effects the game asked for since the last dump.
+    std::vector<std::string> effects;
 };
 
 /// Every section: frame, time, scene, game, audio, system, settings, screen, nodes, armatures

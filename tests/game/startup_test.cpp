@@ -4,6 +4,8 @@
 #include "GameTestSupport.h"
 #include "SalonApplication.h"
 #include "codebase/core/LoadingLayerBase.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Transition.h"
 #include "engine/platform/GLView.h"
@@ -59,10 +61,14 @@ TEST_F(StartupTest, SplashHandsOverAfterTwoSecondsAndIgnoresTheBackKey) {
 }
 
 TEST_F(StartupTest, BackgroundStopsTheFrameLoopAndForegroundResumesTheSameScene) {
+    auto recording = std::make_unique<RecordingAudioBackend>();
+    RecordingAudioBackend* audio = recording.get();
+    AudioEngine::getInstance()->setBackend(std::move(recording));
     launch();
     seconds(0.5);
     Scene* before = director->getRunningScene();
     const unsigned drawn = director->getTotalFrames();
+    audio->clearCalls();
     view->handleEnterBackground();
     seconds(3);
     EXPECT_EQ(director->getTotalFrames(), drawn);
@@ -71,6 +77,10 @@ TEST_F(StartupTest, BackgroundStopsTheFrameLoopAndForegroundResumesTheSameScene)
     frames(1);
     EXPECT_EQ(director->getTotalFrames(), drawn + 1);
     EXPECT_TRUE(shows<EnterScene>()) << "the splash timer paused with the loop";
+    ASSERT_EQ(audio->getCalls().size(), 2u);
+    EXPECT_EQ(audio->getCalls()[0].kind, AudioCall::Kind::PauseMusic);
+    EXPECT_EQ(audio->getCalls()[1].kind, AudioCall::Kind::ResumeMusic);
+    AudioEngine::getInstance()->end();
 }
 
 TEST_F(StartupTest, SplashWithoutItsPictureIsEmptyButStillHandsOver) {

@@ -348,6 +348,14 @@ void Node::setVisible(bool visible) {
     m_visible = visible;
 }
 
+bool Node::isVisibleWithAncestors() const {
+    for (const Node* node = this; node; node = node->m_parent) {
+        if (!node->m_visible)
+            return false;
+    }
+    return true;
+}
+
 void Node::setOpacity(uint8_t opacity) {
     m_realOpacity = opacity;
     const bool inherit = m_parent && m_parent->m_cascadeOpacity;

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <utility>
 
@@ -20,6 +21,15 @@ constexpr size_t kMaxQuadsPerDraw = 16383;
 
 const void* bufferOffset(size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
+}
+
+// The overlap of two rectangles; empty (zero size) when they do not meet.
+Rect intersection(const Rect& a, const Rect& b) {
+    const float left = std::max(a.minX(), b.minX());
+    const float bottom = std::max(a.minY(), b.minY());
+    const float right = std::min(a.maxX(), b.maxX());
+    const float top = std::min(a.maxY(), b.maxY());
+    return Rect(left, bottom, std::max(0.f, right - left), std::max(0.f, top - bottom));
 }
 
 }  // namespace
@@ -82,6 +92,7 @@ void Renderer::pushTarget(const RenderTarget& target) {
     queued.first = m_queuedTargets.size();
     m_queuedTargets.push_back(target);
     m_queuedTargetStack.push_back(target);
+    m_queuedClipDepths.push_back(0);
     m_commands.push_back(queued);
 }
 
@@ -92,8 +103,33 @@ void Renderer::popTarget() {
         return;
     }
     m_queuedTargetStack.pop_back();
+    if (m_queuedClipDepths.back() > 0)
+        log("Renderer::popTarget: %u clip(s) left open in the target end with it",
+            m_queuedClipDepths.back());
+    m_queuedClipDepths.pop_back();
     Command queued;
     queued.kind = Command::Kind::PopTarget;
+    m_commands.push_back(queued);
+}
+
+void Renderer::pushClipRect(const Rect& pixels) {
+    Command queued;
+    queued.kind = Command::Kind::PushClip;
+    queued.first = m_queuedClips.size();
+    m_queuedClips.push_back(pixels);
+    ++m_queuedClipDepths.back();
+    m_commands.push_back(queued);
+}
+
+void Renderer::popClipRect() {
+    // Only clips of the current target can be ended; anything else would unbalance execution.
+    if (m_queuedClipDepths.back() == 0) {
+        log("Renderer::popClipRect: no clip pushed in this target; ignored");
+        return;
+    }
+    --m_queuedClipDepths.back();
+    Command queued;
+    queued.kind = Command::Kind::PopClip;
     m_commands.push_back(queued);
 }
 
@@ -126,6 +162,7 @@ void Renderer::render() {
     std::swap(m_quads, m_executingQuads);
     std::swap(m_customs, m_executingCustoms);
     std::swap(m_queuedTargets, m_executingTargets);
+    std::swap(m_queuedClips, m_executingClips);
 
     setupBuffers();
     m_defaultProgram =
@@ -139,6 +176,9 @@ void Renderer::render() {
     m_executingQuads.clear();
     m_executingCustoms.clear();
     m_executingTargets.clear();
+    m_executingClips.clear();
+    // Code drawing outside the queue (clears, read-backs) must not be clipped.
+    glDisable(GL_SCISSOR_TEST);
     m_defaultProgram = nullptr;
     m_rendering = false;
 }
@@ -201,11 +241,24 @@ void Renderer::execute(const Command& command) {
             break;
         case Command::Kind::PushTarget:
             m_targetStack.push_back(m_executingTargets[command.first]);
+            m_clipStacks.emplace_back();
             applyCurrentTarget();
             break;
         case Command::Kind::PopTarget:
             m_targetStack.pop_back();
+            m_clipStacks.pop_back();
             applyCurrentTarget();
+            break;
+        case Command::Kind::PushClip: {
+            std::vector<Rect>& clips = m_clipStacks.back();
+            const Rect& pixels = m_executingClips[command.first];
+            clips.push_back(clips.empty() ? pixels : intersection(clips.back(), pixels));
+            applyCurrentClip();
+            break;
+        }
+        case Command::Kind::PopClip:
+            m_clipStacks.back().pop_back();
+            applyCurrentClip();
             break;
     }
 }
@@ -267,6 +320,25 @@ void Renderer::applyCurrentTarget() {
     const RenderTarget& target = currentTarget();
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     glViewport(target.viewportX, target.viewportY, target.viewportWidth, target.viewportHeight);
+    applyCurrentClip();
+}
+
+void Renderer::applyCurrentClip() {
+    const std::vector<Rect>& clips = m_clipStacks.back();
+    if (clips.empty()) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    // Edges round to the nearest pixel boundary, as rasterised quad edges do.
+    const Rect& clip = clips.back();
+    const long left = std::lround(clip.minX());
+    const long bottom = std::lround(clip.minY());
+    const long right = std::lround(clip.maxX());
+    const long top = std::lround(clip.maxY());
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(left), static_cast<GLint>(bottom),
+              static_cast<GLsizei>(std::max(0L, right - left)),
+              static_cast<GLsizei>(std::max(0L, top - bottom)));
 }
 
 }  // namespace eng

@@ -118,7 +118,8 @@ public:
     /// Position, anchor, rotation, skew and scale, then the additional transform.
     virtual const Mat4& getNodeToParentTransform() const;
     Mat4 getParentToNodeTransform() const;
-    Mat4 getNodeToWorldTransform() const;
+    /// Virtual for nodes drawn by an owner outside the tree (armature skins).
+    virtual Mat4 getNodeToWorldTransform() const;
     Mat4 getWorldToNodeTransform() const;
     /// The transform from this node's space into `ancestor`'s (world when null).
     Mat4 getNodeToParentTransform(const Node* ancestor) const;
@@ -130,13 +131,16 @@ public:
     Vec2 convertTouchToNodeSpace(const Touch* touch) const;
     /// A transform applied to the node's points after its own (the parent side); used by
     /// nodes that follow another transform, such as an armature bone.
-    void setAdditionalTransform(const Mat4* transform);
+    /// Null removes it. Virtual so that a display can follow its bone its own way.
+    virtual void setAdditionalTransform(const Mat4* transform);
     /// A transform applied about the node's centre before its own, used by the orbit camera.
     void setCameraTransform(const Mat4* transform);
 
     // Appearance.
     virtual void setVisible(bool visible);
     bool isVisible() const { return m_visible; }
+    /// True when this node and every ancestor are visible.
+    bool isVisibleWithAncestors() const;
     virtual void setOpacity(uint8_t opacity);
     uint8_t getOpacity() const { return m_realOpacity; }
     uint8_t getDisplayedOpacity() const { return m_displayedOpacity; }

@@ -59,6 +59,11 @@ public:
     /// Queues a switch to `target`; `popTarget` returns to the previous one.
     void pushTarget(const RenderTarget& target);
     void popTarget();
+    /// Queues a clip: later drawing in the current target only reaches `pixels` (the target's
+    /// framebuffer pixels, origin at the lower left), intersected with the clips already pushed
+    /// in that target. A pushed target starts unclipped. `popClipRect` ends the latest clip.
+    void pushClipRect(const Rect& pixels);
+    void popClipRect();
     /// Executes and empties the queue now.
     void render();
 
@@ -76,7 +81,7 @@ private:
     // One queued step. Quad runs hold a range of the quad array and their material (texture
     // and program state retained until executed); the others index their own arrays.
     struct Command {
-        enum class Kind : uint8_t { Quads, Custom, PushTarget, PopTarget };
+        enum class Kind : uint8_t { Quads, Custom, PushTarget, PopTarget, PushClip, PopClip };
         Kind kind = Kind::Quads;
         Texture2D* texture = nullptr;
         ProgramState* state = nullptr;
@@ -91,8 +96,9 @@ private:
     void execute(const Command& command);
     void drawQuads(const Command& command);
     void drawBatch(const Command& command, size_t firstQuad, size_t quadCount);
-    // Binds the framebuffer and viewport of the target on top of the executing stack.
+    // Binds the framebuffer, viewport and clip of the target on top of the executing stack.
     void applyCurrentTarget();
+    void applyCurrentClip();
     const RenderTarget& currentTarget() const;
     void releaseCommands(std::vector<Command>& commands);
 
@@ -102,13 +108,19 @@ private:
     std::vector<Quad> m_quads;
     std::vector<std::function<void()>> m_customs;
     std::vector<RenderTarget> m_queuedTargets;
+    std::vector<Rect> m_queuedClips;
     std::vector<Command> m_executingCommands;
     std::vector<Quad> m_executingQuads;
     std::vector<std::function<void()>> m_executingCustoms;
     std::vector<RenderTarget> m_executingTargets;
+    std::vector<Rect> m_executingClips;
     // Targets pushed and not yet popped: while queuing, and in GL while executing.
     std::vector<RenderTarget> m_queuedTargetStack;
     std::vector<RenderTarget> m_targetStack;
+    // Open clips per target level (the base target first), while queuing and while executing;
+    // the executing entries are already intersected with the ones below them.
+    std::vector<unsigned> m_queuedClipDepths{0};
+    std::vector<std::vector<Rect>> m_clipStacks{1};
     RenderTarget m_baseTarget;
     RenderStats m_stats;
     bool m_rendering = false;

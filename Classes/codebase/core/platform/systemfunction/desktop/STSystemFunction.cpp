@@ -1,0 +1,49 @@
+// The system services of the desktop and headless programs.
+
+#include "codebase/core/platform/systemfunction/STSystemFunction.h"
+
+#include "codebase/core/FileUtility.h"
+#include "codebase/core/platform/systemfunction/PhotoAlbum.h"
+#include "codebase/core/platform/systemfunction/desktop/DesktopSystemFunction.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+
+void STSystemFunction::saveToAlbum(const eng::Image& image, const SaveCallback& callback,
+                                   const std::string& album) {
+    DesktopSystemFunction* system = DesktopSystemFunction::getInstance();
+    const std::string storage = system->getStoragePath();
+    // On a phone the storage folder always exists; here it is whatever was configured.
+    std::string path;
+    if (FileUtility::createDirectory(storage.c_str())) {
+        path = writePhotoToAlbum(image, storage + "/" + album);
+    } else {
+        eng::log("STSystemFunction: cannot create the storage folder %s", storage.c_str());
+    }
+    if (callback)
+        callback(!path.empty());
+    if (path.empty())
+        return;
+    eng::log("STSystemFunction: photo saved to %s", path.c_str());
+    system->recordIndexedPhoto(path);
+}
+
+void STSystemFunction::popAlertDialog(const std::string& text) {
+    eng::log("STSystemFunction: alert \"%s\"", text.c_str());
+    DesktopSystemFunction::getInstance()->recordAlert(text);
+}
+
+void STSystemFunction::showMoreGame() {
+    eng::log("STSystemFunction: more games requested");
+    DesktopSystemFunction::getInstance()->recordMoreGameRequest();
+}
+
+void STSystemFunction::showNewsBlast(int mode) {
+    eng::log("STSystemFunction: news blast requested (mode %d)", mode);
+    DesktopSystemFunction::getInstance()->recordNewsBlastRequest();
+}
+
+int STSystemFunction::listAssetFiles(const std::string& folder) {
+    const std::string root = DesktopSystemFunction::getInstance()->getResourceRoot();
+    const std::string path = root.empty() ? folder : root + "/" + folder;
+    return static_cast<int>(eng::FileUtils::getInstance()->listFiles(path).size());
+}

@@ -1,0 +1,177 @@
+#!/usr/bin/env python3
+"""Builds every content file of the game into a resource folder.
+
+    generate.py --out <Resources> [--sheets <contact sheet folder>] [--cache <folder>] [--jobs N]
+
+Jobs run in a process pool. A job whose inputs (its arguments and the source of the modules it
+draws with) are unchanged since the last run, and whose outputs exist, is skipped. Files in the
+resource folder that no job makes are removed, so the folder always holds exactly this set.
+"""
+
+import argparse
+import hashlib
+import inspect
+import json
+import os
+import shutil
+import sys
+import time
+from concurrent.futures import ProcessPoolExecutor
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from salon import (armature, atlas, backdrop, contact, content, geometry, girls, layout, palette,  # noqa: E402
+                   particle, render, screens, sound, svg)
+
+FONT_DIR = "/usr/share/fonts/truetype/quicksand"
+DRAWING = [svg, render, palette, geometry, girls, screens, backdrop, atlas, content]
+
+
+def picture_job(out_dir, relative, function, args):
+    render.render_to(out_dir, relative, function(*args))
+
+
+def atlas_job(out_dir, relative):
+    atlas.write(out_dir, relative, backdrop.atlas_images()[os.path.basename(relative)])
+
+
+def particle_job(out_dir, relative):
+    particle.write(out_dir, relative, particle.firefly(), render.svg_to_image(screens.glow(32, "#fff2a0")))
+
+
+def sound_job(out_dir, function, argument):
+    getattr(sound, function)(out_dir, argument)
+
+
+def font_job(out_dir, relative, source):
+    target = os.path.join(out_dir, relative)
+    os.makedirs(os.path.dirname(target), exist_ok=True)
+    shutil.copyfile(os.path.join(FONT_DIR, source), target)
+
+
+def jobs():
+    """(name, function, arguments, outputs, modules whose source decides the result)."""
+    out = []
+    for relative, (function, args) in sorted(content.pictures().items()):
+        out.append((relative, picture_job, (relative, function, args), [relative], DRAWING))
+    for relative, (function, args) in sorted(content.previews().items()):
+        out.append((relative, picture_job, (relative, function, args), [relative], DRAWING))
+    for relative in content.BACKDROP_ATLASES:
+        stem = os.path.splitext(relative)[0]
+        out.append((relative, atlas_job, (relative,), [relative, stem + ".png"], DRAWING))
+    out.append(("particle/firefly.plist", particle_job, ("particle/firefly.plist",),
+                ["particle/firefly.plist", "particle/firefly.png"], DRAWING + [particle]))
+    for relative, (function, argument) in sorted(content.sounds().items()):
+        out.append((relative, sound_job, (function, argument), [relative], [sound]))
+    for relative, source in sorted(content.FONTS.items()):
+        out.append((relative, font_job, (relative, source), [relative], []))
+    return out
+
+
+def _key(name, args, modules):
+    digest = hashlib.sha256(name.encode())
+    digest.update(repr([a.__name__ if callable(a) else a for a in args]).encode())
+    for module in modules:
+        digest.update(inspect.getsource(module).encode())
+    return digest.hexdigest()
+
+
+def _run(job):
+    stage, cache, (name, function, args, outputs, key) = job
+    stamp = os.path.join(cache, key)
+    if os.path.exists(stamp) and all(os.path.exists(os.path.join(stage, o)) for o in outputs):
+        return name, False
+    function(stage, *args)
+    open(stamp, "w").close()
+    return name, True
+
+
+def _worker_count(requested):
+    if requested:
+        return requested
+    try:
+        return max(1, len(os.sched_getaffinity(0)))
+    except AttributeError:
+        return os.cpu_count() or 1
+
+
+def write_json(root, relative, document):
+    atlas.write_json(root, relative, document)
+
+
+def build(out_dir, stage, sheets, cache, workers):
+    os.makedirs(cache, exist_ok=True)
+    all_jobs = jobs()
+    with ProcessPoolExecutor(max_workers=workers) as pool:
+        made = sum(fresh for _, fresh in pool.map(_run, [(stage, cache, j[:4] + (_key(*j[0:1], j[2], j[4]),))
+                                                         for j in all_jobs]))
+    outputs = {o for job in all_jobs for o in job[3]}
+    builder = layout.Builder(stage)
+    for relative, make in sorted(layout.LAYOUTS.items()):
+        write_json(stage, relative, make(builder))
+        outputs.add(relative)
+    write_json(stage, backdrop.EXPORT, backdrop.export_document())
+    outputs.add(backdrop.EXPORT)
+    shipped = sorted(o for o in outputs if not o.startswith("previews/"))
+    _publish(stage, out_dir, shipped)
+    if sheets:
+        pictures = [o for o in outputs if o.endswith((".png", ".jpg"))]
+        contact.write_sheets(stage, pictures, sheets, os.path.join(FONT_DIR, "Quicksand-Bold.ttf"))
+        _mock_ups(stage, sheets)
+    return made, len(all_jobs)
+
+
+def _mock_ups(stage, sheets):
+    """Whole screens put together from their layouts, to judge them as the player sees them."""
+    font = os.path.join(FONT_DIR, "Quicksand-Medium.ttf")
+    home = [("content/home/model%d_1.png" % n, *pos) for n, pos in ((3, (150, 500)), (2, (490, 500)), (1, (320, 460)))]
+    screens_to_show = [
+        ("screen_home.png", "studio/ui/Home.json", "content/bg/bg_home.png", []),
+        ("screen_home_girls.png", "studio/ui/Home.json", "content/bg/bg_home.png", home),
+        ("screen_photo.png", "studio/ui/Show.json", "content/bg/bg5.png", []),
+        ("screen_photo_panel.png", "studio/ui/Show2.json", "content/bg/bg6.png", []),
+        ("screen_popup.png", "studio/ui/Popup.json", None, []),
+    ]
+    for name, layout_path, background, extra in screens_to_show:
+        with open(os.path.join(stage, layout_path), encoding="utf-8") as stream:
+            document = json.load(stream)
+        contact.compose_screen(stage, document, background, extra, os.path.join(sheets, "screens", name), font)
+
+
+def _publish(stage, out_dir, shipped):
+    """Copies the shipped files into out_dir and removes anything else there."""
+    wanted = set(shipped)
+    for folder, _, files in os.walk(out_dir):
+        for file in files:
+            relative = os.path.relpath(os.path.join(folder, file), out_dir)
+            if relative not in wanted:
+                os.remove(os.path.join(folder, file))
+    for relative in shipped:
+        source, target = os.path.join(stage, relative), os.path.join(out_dir, relative)
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        if not (os.path.exists(target) and _same(source, target)):
+            shutil.copyfile(source, target)
+
+
+def _same(a, b):
+    with open(a, "rb") as first, open(b, "rb") as second:
+        return first.read() == second.read()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--out", required=True, help="resource folder to fill")
+    parser.add_argument("--sheets", help="folder for the contact sheets")
+    parser.add_argument("--cache", help="work folder kept between runs (default: <out>.work)")
+    parser.add_argument("--jobs", type=int, default=0, help="worker processes (default: usable CPUs)")
+    options = parser.parse_args()
+    out_dir = os.path.abspath(options.out)
+    work = os.path.abspath(options.cache or out_dir.rstrip("/") + ".work")
+    started = time.monotonic()
+    made, total = build(out_dir, os.path.join(work, "stage"), options.sheets, os.path.join(work, "done"),
+                        _worker_count(options.jobs))
+    print(f"content: {made} of {total} jobs rebuilt in {time.monotonic() - started:.1f} s -> {out_dir}")
+
+
+if __name__ == "__main__":
+    main()

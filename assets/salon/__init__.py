@@ -1,0 +1,1 @@
+"""Generator of the salon game's content: pictures, layouts, armatures, particles, sounds."""

@@ -1,0 +1,112 @@
+"""UI layouts of the screens, written in the engine's layout format. Pictures named here are the
+ones screens.PICTURES makes, and their sizes are read from the generated files, so names, paths
+and sizes always agree."""
+
+import os
+
+from PIL import Image
+
+from . import palette as p
+from . import screens as sc
+
+DESIGN = [640, 960]
+
+
+def _rgb(colour):
+    return [int(colour[i:i + 2], 16) for i in (1, 3, 5)]
+
+
+class Builder:
+    def __init__(self, out_dir):
+        self.out_dir = out_dir
+
+    def size(self, picture):
+        with Image.open(os.path.join(self.out_dir, picture)) as image:
+            return list(image.size)
+
+    def widget(self, kind, name, position, size, children=(), **fields):
+        record = {"type": kind, "name": name, "tag": 0, "position": list(position), "size": list(size),
+                  "anchor": [0.5, 0.5], "visible": True, "opacity": 255, "z": 0,
+                  "touchEnabled": kind in ("Button", "CheckBox"), "scale": [1, 1], "rotation": 0}
+        record.update(fields)
+        record["children"] = list(children)
+        return record
+
+    def panel(self, name, position, size, children=(), **fields):
+        return self.widget("Panel", name, position, size, children, clipping=False, **fields)
+
+    def image(self, name, position, picture, **fields):
+        return self.widget("ImageView", name, position, self.size(picture), image=picture, **fields)
+
+    def button(self, name, position, normal, pressed, title="", **fields):
+        return self.widget("Button", name, position, self.size(normal), normal=normal, pressed=pressed,
+                           disabled=normal, title=title, fontSize=28, textColor=[255, 255, 255], **fields)
+
+    def round_button(self, name, position, icon, **fields):
+        return self.button(name, position, sc.UI + f"public/{icon}.png", sc.UI + f"public/{icon}_pressed.png", **fields)
+
+    def text(self, name, position, size, words, font_size, colour, **fields):
+        return self.widget("Text", name, position, size, text=words, fontSize=font_size, color=_rgb(colour),
+                           hAlign="center", vAlign="center", **fields)
+
+    def document(self, root, design=DESIGN):
+        return {"format": "ui-layout", "version": 1, "designSize": list(design), "root": root}
+
+
+def full_screen(b, name, children, **fields):
+    return b.panel(name, (320, 480), DESIGN, children, **fields)
+
+
+def home(b):
+    girls = [b.image(f"model{n}_1", pos, f"content/home/model{n}_1.png")
+             for n, pos in ((1, (320, 460)), (2, (490, 500)), (3, (150, 500)))]
+    return b.document(full_screen(b, "home_root", [
+        b.image("home_title", (320, 890), sc.UI + "home/title.png"),
+        *girls,
+        b.image("choose-your-model", (320, 85), sc.UI + "home/choose_your_model.png"),
+        b.panel("home_abs", (320, 480), DESIGN, [
+            b.button("home_btn_play", (320, 85), sc.UI + "home/btn_play.png", sc.UI + "home/btn_play_pressed.png",
+                     visible=False, z=10),
+        ]),
+        b.round_button("btn_home_more", (575, 75), "public_btn_more"),
+        b.widget("CheckBox", "btn_home_music", (65, 75), b.size(sc.UI + "public/btn_music.png"),
+                 background=sc.UI + "public/btn_music.png", backgroundSelected=sc.UI + "public/btn_music_pressed.png",
+                 cross=sc.UI + "public/music_off.png", selected=False),
+    ]))
+
+
+def popup(b):
+    box = sc.UI + "popup/popup_bg.png"
+    w, h = b.size(box)
+    return b.document(b.panel("popup_root", (w / 2, h / 2), (w, h), [
+        b.text("text", (w / 2, h / 2 + 40), (w - 100, 200), "Are you sure?", 28, p.TEXT_DARK),
+        b.button("btn_yes", (w / 2 - 110, 70), sc.UI + "popup/btn_yes.png", sc.UI + "popup/btn_yes_pressed.png"),
+        b.button("btn_no", (w / 2 + 110, 70), sc.UI + "popup/btn_no.png", sc.UI + "popup/btn_no_pressed.png"),
+    ], backgroundImage=box, touchEnabled=True), design=(w, h))
+
+
+def show(b):
+    return b.document(full_screen(b, "show_root", [
+        b.panel("bg", (320, 480), DESIGN, [
+            b.round_button("public_btn_back", (65, 895), "public_btn_back"),
+            b.round_button("public_btn_next", (575, 895), "public_btn_next"),
+            b.round_button("public_btn_more", (575, 75), "public_btn_more"),
+            b.round_button("btn_bg", (65, 75), "btn_bg"),
+        ]),
+        b.button("btn_photo2", (320, 80), sc.UI + "show/btn_photo2.png", sc.UI + "show/btn_photo2_pressed.png"),
+    ]))
+
+
+def show2(b):
+    frame = sc.UI + "show/frame.png"
+    fw, fh = b.size(frame)
+    return b.document(full_screen(b, "show2_root", [
+        b.panel("photo", (320, 60 + fh - 40 - 352), (512, 704)),
+        b.image("frame", (320, 60 + fh / 2), frame),
+        b.round_button("public_btn_close", (585, 885), "public_btn_close"),
+        b.round_button("btn_save", (585, 775), "btn_save"),
+    ], color=[70, 30, 70], opacity=150))
+
+
+LAYOUTS = {"studio/ui/Home.json": home, "studio/ui/Popup.json": popup, "studio/ui/Show.json": show,
+           "studio/ui/Show2.json": show2}

@@ -1,0 +1,47 @@
+#pragma once
+// A panel: a widget that groups others over an optional colour and background picture.
+
+#include <optional>
+#include <string>
+
+#include "engine/ui/Widget.h"
+
+namespace eng {
+class Sprite;
+}
+
+namespace eng::ui {
+
+/// A rectangular container. It fills its rectangle with the background colour when one is
+/// set, then draws the background picture stretched over it, then its children.
+class Layout : public Widget {
+public:
+    static Layout* create();
+
+    void setBackgroundColor(const Color3B& color);
+    /// Back to a transparent panel.
+    void removeBackgroundColor();
+    const std::optional<Color3B>& getBackgroundColor() const { return m_backgroundColor; }
+    /// A picture file; an empty path removes the picture. The panel takes the picture's size
+    /// unless its size was fixed (`ignoreContentAdaptWithSize(false)`).
+    void setBackgroundImage(const std::string& path);
+    const std::string& getBackgroundImage() const { return m_backgroundImagePath; }
+    /// Recorded for layouts that ask for it; children are not clipped when drawn.
+    void setClippingEnabled(bool enabled) { m_clippingEnabled = enabled; }
+    bool isClippingEnabled() const { return m_clippingEnabled; }
+
+    void draw(Renderer* renderer, const Mat4& transform) override;
+
+    Layout() = default;
+
+protected:
+    ~Layout() override;
+
+private:
+    std::optional<Color3B> m_backgroundColor;
+    std::string m_backgroundImagePath;
+    Sprite* m_backgroundImage = nullptr;
+    bool m_clippingEnabled = false;
+};
+
+}  // namespace eng::ui

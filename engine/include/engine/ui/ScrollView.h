@@ -1,0 +1,107 @@
+#pragma once
+// A view onto a larger inner container that the finger drags, with inertia and bounce.
+
+#include <deque>
+#include <utility>
+
+#include "engine/ui/Layout.h"
+
+namespace eng::ui {
+
+/// A panel whose children live in an inner container at least as large as the view. The inner
+/// container's lower-left corner sits at an offset in the view's space: vertically between
+/// (view height - inner height) (top: the container's top edge at the view's top) and 0
+/// (bottom), horizontally between (view width - inner width) (right) and 0 (left). A new view
+/// shows the top-left of its container.
+///
+/// Touches on the view or on any widget inside it drag the container along the scroll
+/// direction: once a touch has travelled `DRAG_THRESHOLD` points the press of the widget under
+/// it is cancelled and the drag takes over. A release keeps the container moving with the
+/// finger's speed, slowing down. With bounce the container can be pulled past its ends and
+/// springs back in `BOUNCE_DURATION`; without bounce it stops at the ends. Motion runs on the
+/// scheduler's clock. Children can only be touched inside the view's rectangle.
+class ScrollView : public Layout {
+public:
+    enum class Direction { VERTICAL, HORIZONTAL, BOTH };
+
+    static constexpr float DRAG_THRESHOLD = 10.f;
+    static constexpr float BOUNCE_DURATION = 0.3f;
+
+    static ScrollView* create();
+    bool init() override;
+
+    void setDirection(Direction direction) { m_direction = direction; }
+    Direction getDirection() const { return m_direction; }
+    void setBounceEnabled(bool enabled) { m_bounceEnabled = enabled; }
+    bool isBounceEnabled() const { return m_bounceEnabled; }
+    /// Grows to the view's size where smaller. Resizing the view or the container shows the
+    /// container's top-left.
+    void setInnerContainerSize(const Size& size);
+    const Size& getInnerContainerSize() const;
+    Layout* getInnerContainer() const { return m_inner; }
+    /// The inner container's lower-left corner in the view's space.
+    Vec2 getInnerContainerPosition() const;
+    /// Moves the container to `position`, held inside its range.
+    void setInnerContainerPosition(const Vec2& position);
+
+    void jumpToTop();
+    void jumpToBottom();
+    void jumpToLeft();
+    void jumpToRight();
+    /// Moves the container to an end over `duration` seconds; `attenuated` slows it down
+    /// towards the end (ease-out), otherwise it moves at constant speed.
+    void scrollToTop(float duration, bool attenuated);
+    void scrollToBottom(float duration, bool attenuated);
+    void scrollToLeft(float duration, bool attenuated);
+    void scrollToRight(float duration, bool attenuated);
+    /// True while the container moves on its own (scroll-to, inertia or bounce).
+    bool isAutoScrolling() const { return m_animation.active || m_velocity != Vec2(); }
+
+    /// Children go into the inner container.
+    using Layout::addChild;
+    void addChild(Node* child, int localZOrder = 0, int tag = INVALID_TAG) override;
+    void removeChild(Node* child, bool cleanup = true) override;
+    void removeAllChildrenWithCleanup(bool cleanup) override;
+    void setContentSize(const Size& size) override;
+    void update(float dt) override;
+
+    ScrollView() = default;
+
+protected:
+    void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) override;
+    bool clipsChildTouches() const override { return true; }
+
+private:
+    struct Animation {
+        bool active = false;
+        Vec2 from, to;
+        float duration = 0.f, elapsed = 0.f;
+        bool attenuated = false;
+    };
+
+    void resizeInner(const Size& size);
+    Vec2 minOffset() const;
+    Vec2 clampToRange(const Vec2& position) const;
+    bool isOutOfRange(const Vec2& position) const;
+    Vec2 alongDirection(const Vec2& v) const;
+    void startAnimation(const Vec2& target, float duration, bool attenuated);
+    void dragBy(const Vec2& delta);
+    void beginTouch(Touch* touch);
+    void moveTouch(Widget* sender, Touch* touch);
+    void endTouch();
+    void stepAnimation(float dt);
+    void stepInertia(float dt);
+
+    Layout* m_inner = nullptr;
+    Direction m_direction = Direction::VERTICAL;
+    bool m_bounceEnabled = true;
+    bool m_dragging = false;
+    bool m_touchDown = false;
+    double m_time = 0.0;
+    // Recent (time, container position) samples of the drag, for the release speed.
+    std::deque<std::pair<double, Vec2>> m_samples;
+    Vec2 m_velocity;
+    Animation m_animation;
+};
+
+}  // namespace eng::ui

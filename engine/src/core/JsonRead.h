@@ -1,0 +1,51 @@
+#pragma once
+// Checked reading of JSON content files: every field is type- and range-checked, and the first
+// problem is described with the place it was found, so a reader can refuse a file with one
+// clear log line instead of throwing or crashing.
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "engine/core/Types.h"
+
+namespace eng {
+
+using Json = nlohmann::json;
+
+/// Reads fields of one JSON document and remembers the first error.
+class JsonRead {
+public:
+    /// Parses `text`; false (with the error set) when it is not JSON or lacks the header
+    /// {"format": `format`, "version": 1}.
+    bool parseDocument(const std::string& text, const char* format, Json& document);
+
+    /// `object[key]` as a finite number in [min, max]; `fallback` when missing (required when
+    /// there is none). `where` names the object in error messages.
+    bool readFloat(const Json& object, const char* key, const std::string& where, float& out,
+                   std::optional<float> fallback = std::nullopt, float min = -1e9f,
+                   float max = 1e9f);
+    /// An integer in [min, max].
+    bool readInt(const Json& object, const char* key, const std::string& where, int& out,
+                 std::optional<int> fallback, int min, int max);
+    bool readBool(const Json& object, const char* key, const std::string& where, bool& out,
+                  std::optional<bool> fallback = std::nullopt);
+    bool readString(const Json& object, const char* key, const std::string& where, std::string& out,
+                    std::optional<std::string> fallback = std::nullopt);
+    /// An array of `count` finite numbers in [min, max].
+    bool readFloats(const Json& object, const char* key, const std::string& where, float* out,
+                    size_t count, bool required, float min = -1e9f, float max = 1e9f);
+    /// `object[key]` when it is an object (or array, with `array`), else an error.
+    const Json* child(const Json& object, const char* key, const std::string& where, bool array);
+    /// Records a problem (the first one is kept) and returns false.
+    bool fail(const std::string& message);
+
+    const std::string& error() const { return m_error; }
+
+private:
+    const Json* field(const Json& object, const char* key, const std::string& where, bool required);
+
+    std::string m_error;
+};
+
+}  // namespace eng

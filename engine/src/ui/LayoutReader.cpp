@@ -1,0 +1,135 @@
+#include "engine/ui/LayoutReader.h"
+
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+
+namespace eng::ui {
+
+namespace {
+
+TextHAlignment hAlignment(const std::string& name) {
+    return name == "center"  ? TextHAlignment::CENTER
+           : name == "right" ? TextHAlignment::RIGHT
+                             : TextHAlignment::LEFT;
+}
+
+TextVAlignment vAlignment(const std::string& name) {
+    return name == "center"   ? TextVAlignment::CENTER
+           : name == "bottom" ? TextVAlignment::BOTTOM
+                              : TextVAlignment::TOP;
+}
+
+ScrollView::Direction scrollDirection(const std::string& name) {
+    return name == "horizontal" ? ScrollView::Direction::HORIZONTAL
+           : name == "both"     ? ScrollView::Direction::BOTH
+                                : ScrollView::Direction::VERTICAL;
+}
+
+void setUpPanel(Layout* panel, const WidgetDescription& d) {
+    if (d.backgroundColor)
+        panel->setBackgroundColor(*d.backgroundColor);
+    panel->setBackgroundImage(d.backgroundImage);
+    panel->setClippingEnabled(d.clipping);
+}
+
+// The widget of the description's kind with its kind's own fields; the name is set first so
+// that picture failures are logged with it.
+Widget* createWidget(const WidgetDescription& d) {
+    switch (d.kind) {
+        case WidgetKind::PANEL: {
+            Layout* panel = Layout::create();
+            panel->setName(d.name);
+            setUpPanel(panel, d);
+            return panel;
+        }
+        case WidgetKind::SCROLL_VIEW: {
+            ScrollView* view = ScrollView::create();
+            view->setName(d.name);
+            setUpPanel(view, d);
+            view->setDirection(scrollDirection(d.direction));
+            view->setBounceEnabled(d.bounce);
+            return view;
+        }
+        case WidgetKind::BUTTON: {
+            Button* button = Button::create();
+            button->setName(d.name);
+            button->loadTextures(d.normal, d.pressed, d.disabled);
+            button->setTitleFontSize(d.fontSize);
+            button->setTitleColor(d.textColor);
+            button->setTitleText(d.title);
+            return button;
+        }
+        case WidgetKind::CHECK_BOX: {
+            CheckBox* box = CheckBox::create();
+            box->setName(d.name);
+            box->loadTextureBackGround(d.background);
+            box->loadTextureBackGroundSelected(d.backgroundSelected);
+            box->loadTextureFrontCross(d.cross);
+            box->setSelected(d.selected);
+            return box;
+        }
+        case WidgetKind::IMAGE_VIEW: {
+            ImageView* view = ImageView::create();
+            view->setName(d.name);
+            view->loadTexture(d.image);
+            return view;
+        }
+        case WidgetKind::TEXT: {
+            Text* text = Text::create(d.text, Text::DEFAULT_FONT, d.fontSize);
+            text->setName(d.name);
+            text->setTextColor(d.color);
+            text->setTextHorizontalAlignment(hAlignment(d.hAlign));
+            text->setTextVerticalAlignment(vAlignment(d.vAlign));
+            text->setTextAreaSize(d.size);
+            return text;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Widget* LayoutReader::widgetFromJsonFile(const std::string& path) {
+    FileUtils* files = FileUtils::getInstance();
+    if (!files->isFileExist(path)) {
+        log("LayoutReader: %s: file not found", path.c_str());
+        return nullptr;
+    }
+    const std::optional<LayoutDescription> layout = parseLayout(files->getString(path), path);
+    if (!layout)
+        return nullptr;
+    return widgetFromDescription(layout->root);
+}
+
+Widget* LayoutReader::widgetFromDescription(const WidgetDescription& d) {
+    Widget* widget = createWidget(d);
+    if (!widget)
+        return nullptr;
+    widget->setTag(d.tag);
+    if (d.size != Size() && d.kind != WidgetKind::TEXT) {
+        widget->ignoreContentAdaptWithSize(false);
+        widget->setContentSize(d.size);
+    }
+    if (d.kind == WidgetKind::SCROLL_VIEW)
+        static_cast<ScrollView*>(widget)->setInnerContainerSize(d.innerSize);
+    widget->setAnchorPoint(d.anchor);
+    widget->setPosition(d.position);
+    widget->setVisible(d.visible);
+    widget->setOpacity(d.opacity);
+    widget->setTouchEnabled(d.touchEnabled);
+    widget->setScale(d.scale.x, d.scale.y);
+    widget->setRotation(d.rotation);
+    for (const WidgetDescription& child : d.children) {
+        if (Widget* childWidget = widgetFromDescription(child))
+            widget->addChild(childWidget, child.z);
+    }
+    return widget;
+}
+
+}  // namespace eng::ui

@@ -1,0 +1,440 @@
+// Layout widgets: the layout reader, touches on buttons and check boxes, and the scroll view.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scheduler.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/events/Touch.h"
+#include "engine/nodes/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/LayoutReader.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+#include "support/HeadlessGL.h"
+
+using namespace eng;
+using namespace eng::ui;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Type = Widget::TouchEventType;
+using Code = EventTouch::EventCode;
+
+std::string typeName(Type type) {
+    switch (type) {
+        case Type::BEGAN:
+            return "began";
+        case Type::MOVED:
+            return "moved";
+        case Type::ENDED:
+            return "ended";
+        case Type::CANCELLED:
+            return "cancelled";
+    }
+    return "?";
+}
+
+// Fixture pictures and a "fonts/" folder holding the test font under the names layouts use.
+std::string prepareFontFolder() {
+    const fs::path root = fs::path(SALON_TEST_OUTPUT_DIR) / "ui_resources";
+    fs::create_directories(root / "fonts");
+    for (const char* name : {"Quicksand-Medium.ttf", "Quicksand-Bold.ttf"}) {
+        const fs::path target = root / "fonts" / name;
+        if (!fs::exists(target))
+            fs::copy_file(SALON_FONT_FILE, target);
+    }
+    return root.string();
+}
+
+class UiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!test::headlessView())
+            GTEST_SKIP() << "no headless GL context";
+        m_savedPaths = files->getSearchPaths();
+        files->setSearchPaths({std::string(SALON_TEST_FIXTURES_DIR) + "/ui", prepareFontFolder()});
+        scene = Scene::create();
+        director->runWithScene(scene);
+        setLogHook([this](const std::string& line) { logLines.push_back(line); });
+    }
+
+    void TearDown() override {
+        setLogHook({});
+        director->reset();
+        if (!m_savedPaths.empty() || scene)
+            files->setSearchPaths(m_savedPaths);
+        AutoreleasePool::getInstance()->drain();
+    }
+
+    bool logged(const std::string& fragment) const {
+        for (const std::string& line : logLines) {
+            if (line.find(fragment) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
+    Widget* loadHome() {
+        Widget* root = LayoutReader::widgetFromJsonFile("home.json");
+        EXPECT_NE(root, nullptr);
+        if (root)
+            scene->addChild(root);
+        return root;
+    }
+
+    // Writes "<name>.<type>" for every touch report of `widget`.
+    void record(Widget* widget) {
+        widget->addTouchEventListener([this](Ref* sender, Type type) {
+            journal.push_back(static_cast<Widget*>(sender)->getName() + "." + typeName(type));
+        });
+    }
+
+    // One finger: down at the first point, moving through the others, up at the last.
+    void stroke(const std::vector<Vec2>& points, Code last = Code::ENDED, float stepTime = 0.f) {
+        Touch* touch = Touch::create();
+        touch->setTouchInfo(1, points.front().x, points.front().y);
+        send(Code::BEGAN, touch);
+        for (size_t i = 1; i < points.size(); ++i) {
+            if (stepTime > 0.f)
+                director->getScheduler()->update(stepTime);
+            touch->setTouchInfo(1, points[i].x, points[i].y);
+            send(i + 1 == points.size() ? last : Code::MOVED, touch);
+        }
+    }
+
+    void send(Code code, Touch* touch) {
+        EventTouch event(code, {touch});
+        director->getEventDispatcher()->dispatchEvent(&event);
+    }
+
+    void advance(float seconds, float step = 1.f / 60.f) {
+        for (long i = std::lround(seconds / step); i > 0; --i)
+            director->getScheduler()->update(step);
+    }
+
+    Button* addButton(Node* parent, const std::string& name, const Vec2& position) {
+        Button* button = Button::create("button.png");
+        button->setName(name);
+        button->setPosition(position);
+        parent->addChild(button);
+        record(button);
+        return button;
+    }
+
+    Director* director = Director::getInstance();
+    FileUtils* files = FileUtils::getInstance();
+    Scene* scene = nullptr;
+    std::vector<std::string> logLines;
+    std::vector<std::string> journal;
+
+private:
+    std::vector<std::string> m_savedPaths;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Reader
+
+TEST_F(UiTest, ReaderBuildsTheTreeAndFindsWidgetsAtAnyDepth) {
+    Widget* root = loadHome();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getName(), "root");
+
+    auto* play = dynamic_cast<Button*>(root->seekWidgetByName("btn_play"));
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->getContentSize(), Size(100, 40)) << "size of the normal picture";
+    EXPECT_EQ(play->getPosition(), Vec2(150, 80));
+    EXPECT_EQ(play->getTitleText(), "Play");
+    EXPECT_TRUE(play->isTouchEnabled());
+    EXPECT_EQ(root->seekWidgetByTag(11), play);
+
+    Widget* bar = root->seekWidgetByName("bar");
+    ASSERT_NE(dynamic_cast<Layout*>(bar), nullptr);
+    EXPECT_EQ(bar->getAnchorPoint(), Vec2(0.5f, 0.5f));
+    EXPECT_EQ(bar->getOpacity(), 128);
+    EXPECT_FALSE(bar->isTouchEnabled());
+    EXPECT_EQ(bar->seekWidgetByName("btn_more")->getLocalZOrder(), 2);
+    EXPECT_EQ(bar->seekWidgetByName("btn_more")->getScaleX(), 1.5f);
+
+    EXPECT_EQ(root->seekWidgetByName("hint")->getContentSize(), Size(128, 32))
+        << "an explicit size wins over the picture's";
+    auto* music = dynamic_cast<CheckBox*>(root->seekWidgetByName("btn_music"));
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->isSelected());
+    auto* text = dynamic_cast<Text*>(root->seekWidgetByName("text"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getString(), "Hello");
+    EXPECT_GT(text->getContentSize().width, 0.f);
+
+    auto* list = dynamic_cast<ScrollView*>(root->seekWidgetByName("list"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->getInnerContainerSize(), Size(100, 600));
+    EXPECT_NE(dynamic_cast<Button*>(root->seekWidgetByName("btn_deep")), nullptr)
+        << "found inside the scroll view's container";
+
+    EXPECT_EQ(root->seekWidgetByName("nothing"), nullptr);
+    EXPECT_EQ(root->seekWidgetByName("root"), nullptr) << "only widgets below are searched";
+    EXPECT_FALSE(logged("LayoutReader"));
+}
+
+TEST_F(UiTest, BrokenFilesAreRefusedWithTheFileAndTheProblem) {
+    struct Case {
+        const char* file;
+        const char* problem;
+    } cases[] = {
+        {"truncated.json", "not valid JSON"},
+        {"wrong_format.json", "\"format\" must be \"ui-layout\""},
+        {"wrong_version.json", "\"version\" 2 is not supported"},
+        {"bad_field.json", "\"size\" must be a pair of numbers"},
+        {"bad_colour.json", "channels must be 0 to 255"},
+        {"no_root.json", "no \"root\" widget"},
+        {"no_such_layout.json", "file not found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        logLines.clear();
+        EXPECT_EQ(LayoutReader::widgetFromJsonFile(c.file), nullptr);
+        ASSERT_EQ(logLines.size(), 1u);
+        EXPECT_NE(logLines[0].find(c.file), std::string::npos) << logLines[0];
+        EXPECT_NE(logLines[0].find(c.problem), std::string::npos) << logLines[0];
+    }
+}
+
+TEST_F(UiTest, UnknownWidgetsAndMissingPicturesLeaveTheRestStanding) {
+    Widget* root = LayoutReader::widgetFromJsonFile("unknown_type.json");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->seekWidgetByName("slider"), nullptr);
+    EXPECT_EQ(root->seekWidgetByName("inside"), nullptr) << "skipped with its children";
+    Widget* missing = root->seekWidgetByName("missing_picture");
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->getContentSize(), Size(50, 50));
+    ASSERT_NE(root->seekWidgetByName("after"), nullptr);
+    EXPECT_EQ(root->seekWidgetByName("after")->getContentSize(), Size(64, 64));
+    EXPECT_TRUE(logged("unknown widget type \"Slider\""));
+    EXPECT_TRUE(logged("'missing_picture' cannot load picture 'no_such_picture.png'"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Touches
+
+TEST_F(UiTest, ButtonEndsOnlyWhenReleasedInside) {
+    // The button covers x 270..370, y 460..500.
+    struct Case {
+        const char* label;
+        std::vector<Vec2> path;
+        Code last;
+        std::vector<std::string> journal;
+    } cases[] = {
+        {"tap", {{320, 480}, {320, 480}}, Code::ENDED, {"b.began", "b.ended"}},
+        {"slide off and release outside",
+         {{320, 480}, {320, 600}, {320, 600}},
+         Code::ENDED,
+         {"b.began", "b.moved", "b.cancelled"}},
+        {"slide off and back in",
+         {{320, 480}, {320, 600}, {330, 485}},
+         Code::ENDED,
+         {"b.began", "b.moved", "b.ended"}},
+        {"touch cancelled by the system",
+         {{320, 480}, {320, 480}},
+         Code::CANCELLED,
+         {"b.began", "b.cancelled"}},
+        {"began outside", {{100, 100}, {320, 480}}, Code::ENDED, {}},
+    };
+    Button* button = addButton(scene, "b", {320, 480});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        journal.clear();
+        stroke(c.path, c.last);
+        EXPECT_EQ(journal, c.journal);
+        EXPECT_FALSE(button->isHighlighted());
+    }
+}
+
+TEST_F(UiTest, OnlyATouchableVisibleWidgetClaimsAndSwallowsTheTouch) {
+    struct Case {
+        const char* label;
+        void (*setUp)(Layout* parent, Button* button);
+        bool claimed;
+    } cases[] = {
+        {"plain button", [](Layout*, Button*) {}, true},
+        {"invisible parent", [](Layout* parent, Button*) { parent->setVisible(false); }, false},
+        {"invisible button", [](Layout*, Button* b) { b->setVisible(false); }, false},
+        {"touch disabled", [](Layout*, Button* b) { b->setTouchEnabled(false); }, false},
+        {"disabled", [](Layout*, Button* b) { b->setEnabled(false); }, false},
+        {"not bright still takes touches", [](Layout*, Button* b) { b->setBright(false); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        scene->removeAllChildren();
+        journal.clear();
+        // A listener on the scene sits behind every widget.
+        auto* behind = EventListenerTouchOneByOne::create();
+        behind->onTouchBegan = [this](Touch*, Event*) {
+            journal.push_back("behind.began");
+            return false;
+        };
+        director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(behind, scene);
+        Layout* parent = Layout::create();
+        parent->setContentSize({640, 960});
+        parent->setPosition({320, 480});
+        scene->addChild(parent);
+        Button* button = addButton(parent, "b", {320, 480});
+        c.setUp(parent, button);
+        stroke({{320, 480}, {320, 480}});
+        director->getEventDispatcher()->removeEventListener(behind);
+        const std::vector<std::string> expected =
+            c.claimed ? std::vector<std::string>{"b.began", "b.ended"}
+                      : std::vector<std::string>{"behind.began"};
+        EXPECT_EQ(journal, expected);
+    }
+}
+
+TEST_F(UiTest, FrontMostWidgetTakesTheTouch) {
+    Button* back = addButton(scene, "back", {320, 480});
+    addButton(scene, "front", {330, 480});
+    stroke({{325, 480}, {325, 480}});
+    EXPECT_EQ(journal, (std::vector<std::string>{"front.began", "front.ended"}));
+    journal.clear();
+    back->setLocalZOrder(1);
+    stroke({{325, 480}, {325, 480}});
+    EXPECT_EQ(journal, (std::vector<std::string>{"back.began", "back.ended"}));
+}
+
+TEST_F(UiTest, CheckBoxTogglesOnReleaseInsideAndReportsTheNewState) {
+    CheckBox* box = CheckBox::create("box_off.png", "box_on.png");
+    box->setName("box");
+    box->setPosition({100, 100});
+    scene->addChild(box);
+    record(box);
+    box->addEventListener([this](Ref*, CheckBox::EventType type) {
+        journal.push_back(type == CheckBox::EventType::SELECTED ? "selected" : "unselected");
+    });
+    box->setSelected(true);
+    EXPECT_TRUE(journal.empty()) << "setting the state is not reported";
+
+    stroke({{100, 100}, {105, 95}});
+    EXPECT_EQ(journal, (std::vector<std::string>{"box.began", "unselected", "box.ended"}));
+    EXPECT_FALSE(box->isSelected());
+    journal.clear();
+    stroke({{100, 100}, {300, 300}});
+    EXPECT_FALSE(box->isSelected()) << "a release outside changes nothing";
+    EXPECT_EQ(journal, (std::vector<std::string>{"box.began", "box.cancelled"}));
+    journal.clear();
+    stroke({{100, 100}, {100, 100}});
+    EXPECT_EQ(journal, (std::vector<std::string>{"box.began", "selected", "box.ended"}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scroll view
+
+class UiScrollViewTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        if (IsSkipped())
+            return;
+        view = ScrollView::create();
+        view->setAnchorPoint({0, 0});
+        view->setPosition({100, 100});
+        view->setContentSize({200, 300});
+        view->setInnerContainerSize({200, 1000});
+        scene->addChild(view);
+    }
+
+    float offsetY() const { return view->getInnerContainerPosition().y; }
+
+    ScrollView* view = nullptr;
+    static constexpr float TOP = 300.f - 1000.f;  // the container's top at the view's top
+};
+
+TEST_F(UiScrollViewTest, JumpsAndScrollsToTheEnds) {
+    EXPECT_EQ(offsetY(), TOP) << "a new view shows the top";
+    view->jumpToBottom();
+    EXPECT_EQ(offsetY(), 0.f);
+    view->jumpToTop();
+    EXPECT_EQ(offsetY(), TOP);
+
+    view->scrollToBottom(1.f, true);
+    advance(0.5f);
+    const float halfway = offsetY();
+    EXPECT_GT(halfway, TOP / 2) << "ease-out covers more than half the way in half the time";
+    EXPECT_LT(halfway, 0.f);
+    advance(0.5f);
+    EXPECT_EQ(offsetY(), 0.f);
+    EXPECT_FALSE(view->isAutoScrolling());
+
+    view->scrollToTop(1.f, false);
+    advance(0.5f);
+    EXPECT_NEAR(offsetY(), TOP / 2, 1.f) << "constant speed without attenuation";
+    advance(0.5f);
+    EXPECT_EQ(offsetY(), TOP);
+}
+
+TEST_F(UiScrollViewTest, DragPastAnEndBouncesBackOnlyWithBounce) {
+    for (bool bounce : {true, false}) {
+        SCOPED_TRACE(bounce ? "bounce" : "no bounce");
+        view->setBounceEnabled(bounce);
+        view->jumpToTop();
+        // Pull the top edge down by 100 points, slowly.
+        stroke({{200, 300}, {200, 280}, {200, 240}, {200, 200}, {200, 200}}, Code::ENDED, 0.2f);
+        if (bounce) {
+            EXPECT_LT(offsetY(), TOP) << "pulled past the top";
+            EXPECT_GT(offsetY(), TOP - 100) << "with resistance";
+        } else {
+            EXPECT_EQ(offsetY(), TOP);
+        }
+        advance(1.f);
+        EXPECT_EQ(offsetY(), TOP);
+    }
+}
+
+TEST_F(UiScrollViewTest, FlickKeepsMovingAndStopsInsideTheRange) {
+    view->jumpToTop();
+    stroke({{200, 100}, {200, 120}, {200, 160}, {200, 200}}, Code::ENDED, 1.f / 60.f);
+    const float released = offsetY();
+    advance(0.2f);
+    EXPECT_GT(offsetY(), released + 20) << "inertia carries the container on";
+    advance(5.f);
+    EXPECT_FALSE(view->isAutoScrolling());
+    EXPECT_GE(offsetY(), TOP);
+    EXPECT_LE(offsetY(), 0.f);
+}
+
+TEST_F(UiScrollViewTest, DraggingAChildButtonCancelsItsPressAndScrolls) {
+    // The button sits 50 points below the container's top, at the view's top edge area.
+    Button* button = addButton(view, "item", {100, 950});
+    const float start = offsetY();
+    stroke({{200, 350}, {200, 355}, {200, 380}, {200, 400}}, Code::ENDED, 0.1f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"item.began", "item.moved", "item.cancelled"}));
+    EXPECT_FALSE(button->isHighlighted());
+    EXPECT_GT(offsetY(), start + 20);
+
+    journal.clear();
+    view->jumpToTop();
+    stroke({{200, 350}, {202, 352}, {202, 352}});
+    EXPECT_EQ(journal, (std::vector<std::string>{"item.began", "item.moved", "item.ended"}))
+        << "a small wobble is still a tap";
+}
+
+TEST_F(UiScrollViewTest, ChildrenOutsideTheViewAreNotTouchable) {
+    addButton(view, "hidden", {100, 100});  // container y 100: far below the view's bottom
+    const Vec2 world = view->getInnerContainer()->convertToWorldSpace({100, 100});
+    ASSERT_LT(world.y, 100.f);
+    stroke({world, world});
+    EXPECT_TRUE(journal.empty());
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// Native methods of the Java bridge test: they drive the game's system functions the way the
+// scenes do and hand the bridge's log lines back to the Java side.
+
+#include <jni.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "codebase/core/FileUtility.h"
+#include "codebase/core/platform/systemfunction/STSystemFunction.h"
+#include "engine/core/Log.h"
+#include "engine/render/Image.h"
+
+namespace {
+
+std::vector<std::string> s_LogLines;
+
+std::string toString(JNIEnv* env, jstring text) {
+    std::string result;
+    if (const char* chars = text ? env->GetStringUTFChars(text, nullptr) : nullptr) {
+        result = chars;
+        env->ReleaseStringUTFChars(text, chars);
+    }
+    return result;
+}
+
+// Red grows to the right, green downwards, so orientation mistakes show in the decoded file.
+eng::Image gradientImage(int width, int height) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            uint8_t* pixel = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+            pixel[0] = static_cast<uint8_t>(x * 255 / (width - 1));
+            pixel[1] = static_cast<uint8_t>(y * 255 / (height - 1));
+            pixel[2] = 128;
+            pixel[3] = 255;
+        }
+    }
+    eng::Image image;
+    image.initWithRawData(width, height, pixels.data());
+    return image;
+}
+
+}  // namespace
+
+extern "C" {
+
+JNIEXPORT void JNICALL Java_bridgetest_BridgeTest_nativeCaptureLog(JNIEnv*, jclass) {
+    s_LogLines.clear();
+    eng::setLogHook([](const std::string& line) { s_LogLines.push_back(line); });
+}
+
+JNIEXPORT jstring JNICALL Java_bridgetest_BridgeTest_nativeTakeLog(JNIEnv* env, jclass) {
+    std::string joined;
+    for (const std::string& line : s_LogLines)
+        joined += line + "\n";
+    s_LogLines.clear();
+    return env->NewStringUTF(joined.c_str());
+}
+
+// Answers how the save callback was called: -1 never, 0 false, 1 true, 2 more than once.
+JNIEXPORT jint JNICALL Java_bridgetest_BridgeTest_nativeSaveToAlbum(JNIEnv* env, jclass, jint width,
+                                                                    jint height, jstring album) {
+    int calls = 0;
+    bool saved = false;
+    STSystemFunction::saveToAlbum(
+        gradientImage(width, height),
+        [&](bool result) {
+            ++calls;
+            saved = result;
+        },
+        toString(env, album));
+    if (calls == 0)
+        return -1;
+    if (calls > 1)
+        return 2;
+    return saved ? 1 : 0;
+}
+
+// Shows the alert `times` times within one native call, so a Java string kept alive per call
+// would pile up in this frame's local references.
+JNIEXPORT void JNICALL Java_bridgetest_BridgeTest_nativePopAlertDialog(JNIEnv* env, jclass,
+                                                                       jstring text, jint times) {
+    const std::string message = toString(env, text);
+    for (int i = 0; i < times; ++i)
+        STSystemFunction::popAlertDialog(message);
+}
+
+JNIEXPORT void JNICALL Java_bridgetest_BridgeTest_nativeShowMoreGame(JNIEnv*, jclass) {
+    STSystemFunction::showMoreGame();
+}
+
+JNIEXPORT void JNICALL Java_bridgetest_BridgeTest_nativeShowNewsBlast(JNIEnv*, jclass, jint mode) {
+    STSystemFunction::showNewsBlast(mode);
+}
+
+JNIEXPORT jint JNICALL Java_bridgetest_BridgeTest_nativeListAssetFiles(JNIEnv* env, jclass,
+                                                                       jstring folder, jint times) {
+    const std::string path = toString(env, folder);
+    int count = 0;
+    for (int i = 0; i < times; ++i)
+        count = STSystemFunction::listAssetFiles(path);
+    return count;
+}
+
+JNIEXPORT jint JNICALL Java_bridgetest_BridgeTest_nativeImgFileCount(JNIEnv* env, jclass,
+                                                                     jstring folder) {
+    return FileUtility::getImgFileCount(toString(env, folder));
+}
+
+}  // extern "C"
