@@ -12,6 +12,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/UserSettings.h"
 #include "engine/render/TextureCache.h"
 #include "support/HeadlessGL.h"
 
