@@ -11,6 +11,7 @@
 #include "GameData.h"
 #include "codebase/core/AudioUtil.h"
 #include "codebase/core/LoadingScene.h"
+#include "codebase/core/platform/systemfunction/desktop/DesktopSystemFunction.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/Mat4.h"
@@ -87,19 +88,24 @@ json dumpAudio(const RunState& run) {
             {"effects", run.effects}};
 }
 
-// The system services: alerts and more-games requests join the album listing once the
-// platform bridge reports them.
 json dumpSystem(const RunState& run) {
     json album = json::array();
     std::error_code error;
     if (!run.albumDir.empty() && std::filesystem::is_directory(run.albumDir, error)) {
-        for (const auto& entry : std::filesystem::directory_iterator(run.albumDir, error)) {
+        for (const auto& entry :
+             std::filesystem::recursive_directory_iterator(run.albumDir, error)) {
             if (entry.is_regular_file(error))
-                album.push_back(entry.path().filename().string());
+                album.push_back(
+                    std::filesystem::relative(entry.path(), run.albumDir, error).string());
         }
         std::sort(album.begin(), album.end());
     }
-    return {{"album", album}};
+    DesktopSystemFunction* system = DesktopSystemFunction::getInstance();
+    return {{"album", album},
+            {"alerts", system->getAlerts()},
+            {"indexedPhotos", system->getIndexedPhotos()},
+            {"moreGames", system->getMoreGameRequests()},
+            {"newsBlasts", system->getNewsBlastRequests()}};
 }
 
 // The stored switches as the settings file holds them (true when absent).

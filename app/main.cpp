@@ -9,6 +9,7 @@
 #include "Options.h"
 #include "Play.h"
 #include "Script.h"
+#include "codebase/core/platform/systemfunction/desktop/DesktopSystemFunction.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
@@ -75,6 +76,8 @@ int main(int argc, char** argv) {
     FileUtils::getInstance()->setResourceRoot(options.resourceDir.empty() ? SALON_DEFAULT_RESOURCES
                                                                           : options.resourceDir);
     Random::seed(options.seed);
+    if (!options.albumDir.empty())
+        DesktopSystemFunction::getInstance()->setAlbumFolder(options.albumDir);
 
     GLView* view = createView(options);
     if (!view) {
