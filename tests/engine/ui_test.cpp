@@ -1,4 +1,5 @@
-// Layout widgets: the layout reader, touches on buttons and check boxes, and the scroll view.
+// Layout widgets: the layout reader, touches on buttons and check boxes, the scroll view, and
+// clipping panels.
 
 #include <gtest/gtest.h>
 
@@ -16,10 +17,12 @@
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
 #include "engine/nodes/Scene.h"
+#include "engine/render/Image.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/LayoutDescription.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
@@ -435,6 +438,82 @@ TEST_F(UiScrollViewTest, ChildrenOutsideTheViewAreNotTouchable) {
     ASSERT_LT(world.y, 100.f);
     stroke({world, world});
     EXPECT_TRUE(journal.empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Clipping
+
+// A 200 x 200 "box" at (100, 100) on screen holding a red panel over 250..350 x 150..250, half
+// of it right of the box's edge at x 300, then a green square drawn after the box. `boxFields`
+// gives the box's type and its own fields.
+Widget* loadClipLayout(const std::string& boxFields) {
+    const std::string text = R"({"format":"ui-layout","version":1,"designSize":[640,960],
+      "root":{"type":"Panel","name":"root","size":[640,960],"anchor":[0,0],"children":[
+        {"name":"box","position":[100,100],"size":[200,200],"anchor":[0,0],)" +
+                             boxFields + R"(,
+         "children":[{"type":"Panel","name":"red","position":[150,50],"size":[100,100],
+                      "anchor":[0,0],"color":[255,0,0]}]},
+        {"type":"Panel","name":"after","position":[500,500],"size":[10,10],"anchor":[0,0],
+         "color":[0,255,0]}]}})";
+    const std::optional<LayoutDescription> layout = parseLayout(text, "clip layout");
+    return layout ? LayoutReader::widgetFromDescription(layout->root) : nullptr;
+}
+
+TEST_F(UiTest, ClippingPanelAndScrollViewCutAChildAtTheirEdge) {
+    const Color4B red{255, 0, 0, 255}, green{0, 255, 0, 255}, black{0, 0, 0, 255};
+    struct Case {
+        const char* name;
+        const char* boxFields;
+    };
+    const Case cases[] = {
+        {"panel with clipping", R"("type":"Panel","clipping":true)"},
+        {"scroll view (clips by default)", R"("type":"ScrollView","innerSize":[200,400])"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Widget* root = loadClipLayout(c.boxFields);
+        ASSERT_NE(root, nullptr);
+        scene->addChild(root);
+        auto* box = dynamic_cast<Layout*>(root->seekWidgetByName("box"));
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->isClippingEnabled());
+        if (auto* view = dynamic_cast<ScrollView*>(box))
+            view->jumpToBottom();  // the red panel sits in the container's lower part
+
+        const auto pixelAt = [&](int x, int y) {
+            director->mainLoop(1.f / 60);
+            std::unique_ptr<Image> shot = test::headlessView()->readScreen();
+            return shot ? shot->getPixel(x, shot->getHeight() - 1 - y) : Color4B{};
+        };
+        EXPECT_EQ(pixelAt(298, 200), red) << "inside the edge";
+        EXPECT_EQ(pixelAt(302, 200), black) << "cut beyond the edge";
+        EXPECT_EQ(pixelAt(505, 505), green) << "what is drawn after the box is not cut";
+
+        box->setClippingEnabled(false);
+        EXPECT_EQ(pixelAt(302, 200), red) << "not cut without clipping";
+        EXPECT_EQ(pixelAt(348, 200), red);
+        scene->removeChild(root);
+    }
+}
+
+TEST_F(UiTest, ChildOfAClippingPanelIsTouchableOnlyInsideThePanel) {
+    for (bool clipping : {true, false}) {
+        SCOPED_TRACE(clipping ? "clipping" : "not clipping");
+        Layout* panel = Layout::create();
+        panel->setAnchorPoint({0, 0});
+        panel->setPosition({100, 100});
+        panel->setContentSize({200, 200});
+        panel->setClippingEnabled(clipping);
+        scene->addChild(panel);
+        addButton(panel, "edge", {200, 100});  // 100 x 40, its right half beyond the panel
+        journal.clear();
+        stroke({{340, 200}, {340, 200}});
+        if (clipping)
+            EXPECT_TRUE(journal.empty());
+        else
+            EXPECT_EQ(journal, (std::vector<std::string>{"edge.began", "edge.ended"}));
+        scene->removeChild(panel);
+    }
 }
 
 }  // namespace

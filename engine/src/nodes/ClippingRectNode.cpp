@@ -58,11 +58,14 @@ void ClippingRectNode::visit(Renderer* renderer, const Mat4& parentTransform) {
         Node::visit(renderer, parentTransform);
         return;
     }
-    const Mat4 transform = parentTransform * getNodeToParentTransform();
-    renderer->pushClipRect(
-        regionInPixels(m_clippingRegion, transform, renderer->getQueuedTarget()));
+    pushClipRegion(renderer, m_clippingRegion, parentTransform * getNodeToParentTransform());
     Node::visit(renderer, parentTransform);
     renderer->popClipRect();
+}
+
+void ClippingRectNode::pushClipRegion(Renderer* renderer, const Rect& region,
+                                      const Mat4& transform) {
+    renderer->pushClipRect(regionInPixels(region, transform, renderer->getQueuedTarget()));
 }
 
 }  // namespace eng

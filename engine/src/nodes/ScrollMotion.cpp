@@ -43,9 +43,18 @@ Vec2 ScrollMotion::clamp(const Vec2& offset) const {
 }
 
 Vec2 ScrollMotion::drag(const Vec2& offset, const Vec2& delta, bool bounceable) {
-    Vec2 moved = offset + constrain(delta);
-    if (!bounceable)
+    const Vec2 step = constrain(delta);
+    Vec2 moved = offset + step;
+    if (bounceable) {
+        // Per axis, a move that ends past an end follows the finger only partly.
+        const Vec2 inside = clamp(moved);
+        if (inside.x != moved.x)
+            moved.x = offset.x + step.x * m_overscrollFollowRatio;
+        if (inside.y != moved.y)
+            moved.y = offset.y + step.y * m_overscrollFollowRatio;
+    } else {
         moved = clamp(moved);
+    }
     Vec2 velocity = (moved - offset) * kMoveEventsPerSecond;
     const float speed = velocity.length();
     if (speed > kMaxSpeed)
@@ -76,9 +85,11 @@ Vec2 ScrollMotion::decelerate(const Vec2& offset, float dt, bool bounceable) {
     return moved;
 }
 
-void ScrollMotion::startTween(const Vec2& from, const Vec2& to, float duration) {
+void ScrollMotion::startTween(const Vec2& from, const Vec2& to, float duration,
+                              TweenEasing easing) {
     m_tweenFrom = from;
     m_tweenTo = to;
+    m_tweenEasing = easing;
     m_tweenDuration = std::max(0.f, duration);
     m_tweenElapsed = 0.0;
     m_tweening = true;
@@ -92,10 +103,10 @@ Vec2 ScrollMotion::stepTween(float dt) {
         m_tweening = false;
         return m_tweenTo;
     }
-    // Quadratic ease-out: full speed at the start, none at the end.
     const double t = m_tweenElapsed / m_tweenDuration;
-    const float eased = static_cast<float>(1.0 - (1.0 - t) * (1.0 - t));
-    return m_tweenFrom + (m_tweenTo - m_tweenFrom) * eased;
+    // The ease-out is quadratic: full speed at the start, none at the end.
+    const double progress = m_tweenEasing == TweenEasing::LINEAR ? t : 1.0 - (1.0 - t) * (1.0 - t);
+    return m_tweenFrom + (m_tweenTo - m_tweenFrom) * static_cast<float>(progress);
 }
 
 }  // namespace eng

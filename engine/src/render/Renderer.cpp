@@ -46,6 +46,28 @@ Renderer::~Renderer() {
         glDeleteTextures(1, &m_whiteTexture);
 }
 
+Quad makeQuad(const Mat4& transform, const Rect& rect, const Color3B& color, uint8_t opacity,
+              float u0, float v0, float u1, float v1) {
+    Vertex corner;
+    corner.r = static_cast<uint8_t>(color.r * opacity / 255);
+    corner.g = static_cast<uint8_t>(color.g * opacity / 255);
+    corner.b = static_cast<uint8_t>(color.b * opacity / 255);
+    corner.a = opacity;
+    const float xs[4] = {rect.minX(), rect.maxX(), rect.minX(), rect.maxX()};
+    const float ys[4] = {rect.minY(), rect.minY(), rect.maxY(), rect.maxY()};
+    const float us[4] = {u0, u1, u0, u1};
+    const float vs[4] = {v0, v0, v1, v1};
+    Quad quad;
+    Vertex* vertices[4] = {&quad.bl, &quad.br, &quad.tl, &quad.tr};
+    for (int i = 0; i < 4; ++i) {
+        *vertices[i] = corner;
+        const Vec4 p = transform.transform(xs[i], ys[i]);
+        vertices[i]->x = p.x, vertices[i]->y = p.y, vertices[i]->z = p.z, vertices[i]->w = p.w;
+        vertices[i]->u = us[i], vertices[i]->v = vs[i];
+    }
+    return quad;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Queuing
 

@@ -258,27 +258,9 @@ void Label::draw(Renderer* renderer, const Mat4& transform) {
     }
     if (!m_texture)
         return;
-    const Size size = getContentSize();
-    const Color3B color = getDisplayedColor();
-    const uint8_t alpha = getDisplayedOpacity();
-    Vertex corner;
-    corner.r = static_cast<uint8_t>(color.r * alpha / 255);
-    corner.g = static_cast<uint8_t>(color.g * alpha / 255);
-    corner.b = static_cast<uint8_t>(color.b * alpha / 255);
-    corner.a = alpha;
-    // The texture's first row (t = 0) is the top of the text.
-    const float xs[4] = {0, size.width, 0, size.width};
-    const float ys[4] = {0, 0, size.height, size.height};
-    const float us[4] = {0, 1, 0, 1};
-    const float vs[4] = {1, 1, 0, 0};
-    Quad quad;
-    Vertex* vertices[4] = {&quad.bl, &quad.br, &quad.tl, &quad.tr};
-    for (int i = 0; i < 4; ++i) {
-        *vertices[i] = corner;
-        const Vec4 p = transform.transform(xs[i], ys[i]);
-        vertices[i]->x = p.x, vertices[i]->y = p.y, vertices[i]->z = p.z, vertices[i]->w = p.w;
-        vertices[i]->u = us[i], vertices[i]->v = vs[i];
-    }
+    // The texture's first row (v = 0) is the top of the text.
+    const Quad quad = makeQuad(transform, Rect(Vec2(), getContentSize()), getDisplayedColor(),
+                               getDisplayedOpacity(), 0.f, 1.f, 1.f, 0.f);
     renderer->addQuads(m_texture, getProgramState(), BlendFunc::ALPHA_PREMULTIPLIED, &quad, 1);
 }
 

@@ -35,7 +35,6 @@ void setUpPanel(Layout* panel, const WidgetDescription& d) {
     if (d.backgroundColor)
         panel->setBackgroundColor(*d.backgroundColor);
     panel->setBackgroundImage(d.backgroundImage);
-    panel->setClippingEnabled(d.clipping);
 }
 
 // The widget of the description's kind with its kind's own fields; the name is set first so
@@ -46,6 +45,8 @@ Widget* createWidget(const WidgetDescription& d) {
             Layout* panel = Layout::create();
             panel->setName(d.name);
             setUpPanel(panel, d);
+            // Only panels take "clipping" from the file: a scroll view always clips.
+            panel->setClippingEnabled(d.clipping);
             return panel;
         }
         case WidgetKind::SCROLL_VIEW: {

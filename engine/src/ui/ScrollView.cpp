@@ -1,30 +1,10 @@
 #include "engine/ui/ScrollView.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/events/Touch.h"
 
 namespace eng::ui {
-
-namespace {
-
-// Release speeds are measured over the last part of the drag.
-constexpr double SPEED_WINDOW = 0.1;
-constexpr float MIN_FRAME_TIME = 1.f / 60.f;
-constexpr float MAX_SPEED = 4000.f;
-// Inertia loses speed exponentially: fast inside the range, much faster past an end.
-constexpr float DECELERATION = 4.f;
-constexpr float OVERSCROLL_DECELERATION = 30.f;
-constexpr float STOP_SPEED = 5.f;
-// A drag past an end moves the container by this fraction of the finger's travel.
-constexpr float OVERSCROLL_RESISTANCE = 0.5f;
-
-float clampAxis(float value, float low, float high) {
-    return std::min(std::max(value, low), high);
-}
-
-}  // namespace
 
 ScrollView* ScrollView::create() {
     return createWithInit<ScrollView>();
@@ -34,6 +14,9 @@ bool ScrollView::init() {
     if (!Layout::init())
         return false;
     setTouchEnabled(true);
+    setClippingEnabled(true);
+    m_motion.setDirection(Direction::VERTICAL);
+    m_motion.setOverscrollFollowRatio(OVERSCROLL_FOLLOW_RATIO);
     m_inner = Layout::create();
     m_inner->setAnchorPoint({0.f, 0.f});
     Layout::addChild(m_inner, 0, INVALID_TAG);
@@ -74,8 +57,8 @@ const Size& ScrollView::getInnerContainerSize() const {
 void ScrollView::resizeInner(const Size& size) {
     const Size view = getContentSize();
     m_inner->setContentSize({std::max(size.width, view.width), std::max(size.height, view.height)});
-    m_animation.active = false;
-    m_velocity = Vec2();
+    m_motion.setRange(minOffset(), Vec2());
+    stopMotion();
     m_inner->setPosition({0.f, minOffset().y});
 }
 
@@ -84,9 +67,8 @@ Vec2 ScrollView::getInnerContainerPosition() const {
 }
 
 void ScrollView::setInnerContainerPosition(const Vec2& position) {
-    m_animation.active = false;
-    m_velocity = Vec2();
-    m_inner->setPosition(clampToRange(position));
+    stopMotion();
+    m_inner->setPosition(m_motion.clamp(position));
 }
 
 Vec2 ScrollView::minOffset() const {
@@ -95,25 +77,9 @@ Vec2 ScrollView::minOffset() const {
     return {std::min(0.f, view.width - inner.width), std::min(0.f, view.height - inner.height)};
 }
 
-Vec2 ScrollView::clampToRange(const Vec2& position) const {
-    const Vec2 low = minOffset();
-    return {clampAxis(position.x, low.x, 0.f), clampAxis(position.y, low.y, 0.f)};
-}
-
-bool ScrollView::isOutOfRange(const Vec2& position) const {
-    return clampToRange(position) != position;
-}
-
-Vec2 ScrollView::alongDirection(const Vec2& v) const {
-    switch (m_direction) {
-        case Direction::VERTICAL:
-            return {0.f, v.y};
-        case Direction::HORIZONTAL:
-            return {v.x, 0.f};
-        case Direction::BOTH:
-            break;
-    }
-    return v;
+void ScrollView::stopMotion() {
+    m_motion.stopTween();
+    m_motion.stopDeceleration();
 }
 
 void ScrollView::jumpToTop() {
@@ -133,35 +99,35 @@ void ScrollView::jumpToRight() {
 }
 
 void ScrollView::scrollToTop(float duration, bool attenuated) {
-    startAnimation({getInnerContainerPosition().x, minOffset().y}, duration, attenuated);
+    startScroll({getInnerContainerPosition().x, minOffset().y}, duration, attenuated);
 }
 
 void ScrollView::scrollToBottom(float duration, bool attenuated) {
-    startAnimation({getInnerContainerPosition().x, 0.f}, duration, attenuated);
+    startScroll({getInnerContainerPosition().x, 0.f}, duration, attenuated);
 }
 
 void ScrollView::scrollToLeft(float duration, bool attenuated) {
-    startAnimation({0.f, getInnerContainerPosition().y}, duration, attenuated);
+    startScroll({0.f, getInnerContainerPosition().y}, duration, attenuated);
 }
 
 void ScrollView::scrollToRight(float duration, bool attenuated) {
-    startAnimation({minOffset().x, getInnerContainerPosition().y}, duration, attenuated);
+    startScroll({minOffset().x, getInnerContainerPosition().y}, duration, attenuated);
 }
 
-void ScrollView::startAnimation(const Vec2& target, float duration, bool attenuated) {
-    m_velocity = Vec2();
-    if (duration <= 0.f) {
-        m_animation.active = false;
-        m_inner->setPosition(target);
-        return;
-    }
-    m_animation = {true, getInnerContainerPosition(), target, duration, 0.f, attenuated};
+void ScrollView::startScroll(const Vec2& target, float duration, bool attenuated) {
+    using Easing = ScrollMotion::TweenEasing;
+    m_motion.stopDeceleration();
+    m_motion.startTween(getInnerContainerPosition(), target, duration,
+                        attenuated ? Easing::EASE_OUT : Easing::LINEAR);
+    // A move of no duration is finished by its first step.
+    if (duration <= 0.f)
+        m_inner->setPosition(m_motion.stepTween(0.f));
 }
 
 void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
     switch (type) {
         case TouchEventType::BEGAN:
-            beginTouch(touch);
+            beginTouch();
             break;
         case TouchEventType::MOVED:
             moveTouch(sender, touch);
@@ -173,104 +139,54 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch*
     }
 }
 
-void ScrollView::beginTouch(Touch*) {
+void ScrollView::beginTouch() {
     m_touchDown = true;
     m_dragging = false;
-    m_animation.active = false;
-    m_velocity = Vec2();
-    m_samples.clear();
-    m_samples.emplace_back(m_time, getInnerContainerPosition());
+    stopMotion();
 }
 
 void ScrollView::moveTouch(Widget* sender, Touch* touch) {
     if (!m_touchDown)
         return;
     if (!m_dragging) {
-        const Vec2 travel = alongDirection(touch->getLocation() - touch->getStartLocation());
+        const Vec2 travel = m_motion.constrain(touch->getLocation() - touch->getStartLocation());
         if (travel.length() < DRAG_THRESHOLD)
             return;
         m_dragging = true;
         if (sender != this)
             sender->cancelTouch();
     }
-    dragBy(touch->getDelta());
-    m_samples.emplace_back(m_time, getInnerContainerPosition());
-    while (m_samples.size() > 2 && m_time - m_samples[1].first > SPEED_WINDOW)
-        m_samples.pop_front();
+    m_inner->setPosition(
+        m_motion.drag(getInnerContainerPosition(), touch->getDelta(), m_bounceEnabled));
 }
 
-// Follows the finger along the scroll direction; past an end it follows with resistance
-// when bouncing, and stops at the end otherwise.
-void ScrollView::dragBy(const Vec2& delta) {
-    const Vec2 from = getInnerContainerPosition();
-    const Vec2 step = alongDirection(delta);
-    Vec2 to = from + step;
-    if (m_bounceEnabled) {
-        const Vec2 inside = clampToRange(to);
-        if (inside.x != to.x)
-            to.x = from.x + step.x * OVERSCROLL_RESISTANCE;
-        if (inside.y != to.y)
-            to.y = from.y + step.y * OVERSCROLL_RESISTANCE;
-    } else {
-        to = clampToRange(to);
-    }
-    m_inner->setPosition(to);
-}
-
+// A drag flings on with the speed of its last move; a tap leaves the container where it is.
 void ScrollView::endTouch() {
     if (!m_touchDown)
         return;
     m_touchDown = false;
-    const Vec2 position = getInnerContainerPosition();
-    if (m_dragging && !m_samples.empty()) {
-        const auto& [time, start] = m_samples.front();
-        const float elapsed = std::max(static_cast<float>(m_time - time), MIN_FRAME_TIME);
-        m_velocity = alongDirection((position - start) / elapsed);
-        if (m_velocity.length() > MAX_SPEED)
-            m_velocity = m_velocity * (MAX_SPEED / m_velocity.length());
-    }
+    if (!m_dragging)
+        m_motion.stopDeceleration();
     m_dragging = false;
-    m_samples.clear();
-    if (isOutOfRange(position))
-        startAnimation(clampToRange(position), BOUNCE_DURATION, true);
+    if (!m_motion.isDecelerating())
+        bounceBack();
+}
+
+void ScrollView::bounceBack() {
+    const Vec2 position = getInnerContainerPosition();
+    if (!m_motion.isInRange(position))
+        m_motion.startTween(position, m_motion.clamp(position), BOUNCE_DURATION);
 }
 
 void ScrollView::update(float dt) {
-    m_time += dt;
     if (m_touchDown)
         return;
-    if (m_animation.active)
-        stepAnimation(dt);
-    else if (m_velocity != Vec2())
-        stepInertia(dt);
-}
-
-void ScrollView::stepAnimation(float dt) {
-    m_animation.elapsed += dt;
-    // Frame times summed in floats fall a hair short of the duration; that counts as done.
-    float t = m_animation.elapsed / m_animation.duration;
-    if (t > 0.9999f)
-        t = 1.f;
-    const float progress = m_animation.attenuated ? 1.f - std::pow(1.f - t, 3.f) : t;
-    m_inner->setPosition(m_animation.from + (m_animation.to - m_animation.from) * progress);
-    if (t >= 1.f)
-        m_animation.active = false;
-}
-
-void ScrollView::stepInertia(float dt) {
-    Vec2 position = getInnerContainerPosition() + m_velocity * dt;
-    const bool outside = isOutOfRange(position);
-    if (outside && !m_bounceEnabled) {
-        m_inner->setPosition(clampToRange(position));
-        m_velocity = Vec2();
-        return;
-    }
-    m_inner->setPosition(position);
-    m_velocity = m_velocity * std::exp(-(outside ? OVERSCROLL_DECELERATION : DECELERATION) * dt);
-    if (m_velocity.length() < STOP_SPEED || (outside && m_velocity.length() < MAX_SPEED / 10)) {
-        m_velocity = Vec2();
-        if (outside)
-            startAnimation(clampToRange(position), BOUNCE_DURATION, true);
+    if (m_motion.isTweening()) {
+        m_inner->setPosition(m_motion.stepTween(dt));
+    } else if (m_motion.isDecelerating()) {
+        m_inner->setPosition(m_motion.decelerate(getInnerContainerPosition(), dt, m_bounceEnabled));
+        if (!m_motion.isDecelerating())
+            bounceBack();
     }
 }
 

@@ -24,6 +24,11 @@ public:
 
     void visit(Renderer* renderer, const Mat4& parentTransform) override;
 
+    /// Cuts what `renderer` queues from now on to `region` of a node whose node-to-world
+    /// transform is `transform`, until the matching `Renderer::popClipRect`. For any node that
+    /// clips its drawing to a rectangle of its own.
+    static void pushClipRegion(Renderer* renderer, const Rect& region, const Mat4& transform);
+
     ClippingRectNode() = default;
 
 protected:

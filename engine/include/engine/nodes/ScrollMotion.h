@@ -37,6 +37,9 @@ public:
     /// The nearest offset in range: where an offset past an end bounces back to.
     Vec2 clamp(const Vec2& offset) const;
 
+    /// The share of a finger move that the offset follows when the move ends past an end
+    /// (1, the default, follows the finger fully; smaller values feel like pulling a spring).
+    void setOverscrollFollowRatio(float ratio) { m_overscrollFollowRatio = ratio; }
     /// The offset after a finger move of `delta` from `offset`, along the scrolling axes only;
     /// held in range unless `bounceable`. The move becomes the fling speed.
     Vec2 drag(const Vec2& offset, const Vec2& delta, bool bounceable);
@@ -47,9 +50,13 @@ public:
     Vec2 decelerate(const Vec2& offset, float dt, bool bounceable);
     void stopDeceleration() { m_velocity = Vec2(); }
 
-    /// A move from `from` to `to` over `duration` seconds that starts fast and slows into the
-    /// end. A duration of zero or less is done at once.
-    void startTween(const Vec2& from, const Vec2& to, float duration);
+    /// How a timed move spreads over its duration.
+    enum class TweenEasing { EASE_OUT, LINEAR };
+    /// A move from `from` to `to` over `duration` seconds; with EASE_OUT it starts fast and
+    /// slows into the end, with LINEAR it keeps one speed. A duration of zero or less is done
+    /// at once.
+    void startTween(const Vec2& from, const Vec2& to, float duration,
+                    TweenEasing easing = TweenEasing::EASE_OUT);
     bool isTweening() const { return m_tweening; }
     /// The offset `dt` seconds further on; exactly the end offset on the step that finishes.
     Vec2 stepTween(float dt);
@@ -60,8 +67,10 @@ private:
     ScrollDirection m_direction = ScrollDirection::BOTH;
     Vec2 m_min, m_max;
     Vec2 m_velocity;
+    float m_overscrollFollowRatio = 1.f;
     bool m_tweening = false;
     Vec2 m_tweenFrom, m_tweenTo;
+    TweenEasing m_tweenEasing = TweenEasing::EASE_OUT;
     double m_tweenDuration = 0.0;
     double m_tweenElapsed = 0.0;
 };

@@ -27,6 +27,11 @@ struct Quad {
     Vertex bl, br, tl, tr;
 };
 
+/// A quad over `rect` (node space) placed by `transform`, in `color` at `opacity` premultiplied,
+/// with texture coordinates (u0, v0) at the bottom-left corner and (u1, v1) at the top-right.
+Quad makeQuad(const Mat4& transform, const Rect& rect, const Color3B& color, uint8_t opacity,
+              float u0 = 0.f, float v0 = 0.f, float u1 = 1.f, float v1 = 1.f);
+
 /// Where drawing goes: a framebuffer object, its viewport and the projection used in it.
 struct RenderTarget {
     uint32_t framebuffer = 0;

@@ -13,7 +13,8 @@ class Sprite;
 namespace eng::ui {
 
 /// A rectangular container. It fills its rectangle with the background colour when one is
-/// set, then draws the background picture stretched over it, then its children.
+/// set, then draws the background picture stretched over it, then its children. A clipping
+/// layout shows its children only inside its rectangle, and they take touches only there.
 class Layout : public Widget {
 public:
     static Layout* create();
@@ -26,16 +27,20 @@ public:
     /// unless its size was fixed (`ignoreContentAdaptWithSize(false)`).
     void setBackgroundImage(const std::string& path);
     const std::string& getBackgroundImage() const { return m_backgroundImagePath; }
-    /// Recorded for layouts that ask for it; children are not clipped when drawn.
+    /// Cuts the children's drawing at the layout's rectangle (off by default). Clips of
+    /// clipping layouts inside each other intersect.
     void setClippingEnabled(bool enabled) { m_clippingEnabled = enabled; }
     bool isClippingEnabled() const { return m_clippingEnabled; }
 
+    void visit(Renderer* renderer, const Mat4& parentTransform) override;
     void draw(Renderer* renderer, const Mat4& transform) override;
 
     Layout() = default;
 
 protected:
     ~Layout() override;
+
+    bool clipsChildTouches() const override { return m_clippingEnabled; }
 
 private:
     std::optional<Color3B> m_backgroundColor;

@@ -1,9 +1,7 @@
 #pragma once
 // A view onto a larger inner container that the finger drags, with inertia and bounce.
 
-#include <deque>
-#include <utility>
-
+#include "engine/nodes/ScrollMotion.h"
 #include "engine/ui/Layout.h"
 
 namespace eng::ui {
@@ -19,19 +17,22 @@ namespace eng::ui {
 /// it is cancelled and the drag takes over. A release keeps the container moving with the
 /// finger's speed, slowing down. With bounce the container can be pulled past its ends and
 /// springs back in `BOUNCE_DURATION`; without bounce it stops at the ends. Motion runs on the
-/// scheduler's clock. Children can only be touched inside the view's rectangle.
+/// scheduler's clock. The view clips its children's drawing to its rectangle (see
+/// `setClippingEnabled`), and children can only be touched inside that rectangle.
 class ScrollView : public Layout {
 public:
-    enum class Direction { VERTICAL, HORIZONTAL, BOTH };
+    using Direction = ScrollDirection;
 
     static constexpr float DRAG_THRESHOLD = 10.f;
     static constexpr float BOUNCE_DURATION = 0.3f;
+    /// The share of the finger's travel the container follows while pulled past an end.
+    static constexpr float OVERSCROLL_FOLLOW_RATIO = 0.5f;
 
     static ScrollView* create();
     bool init() override;
 
-    void setDirection(Direction direction) { m_direction = direction; }
-    Direction getDirection() const { return m_direction; }
+    void setDirection(Direction direction) { m_motion.setDirection(direction); }
+    Direction getDirection() const { return m_motion.getDirection(); }
     void setBounceEnabled(bool enabled) { m_bounceEnabled = enabled; }
     bool isBounceEnabled() const { return m_bounceEnabled; }
     /// Grows to the view's size where smaller. Resizing the view or the container shows the
@@ -55,7 +56,7 @@ public:
     void scrollToLeft(float duration, bool attenuated);
     void scrollToRight(float duration, bool attenuated);
     /// True while the container moves on its own (scroll-to, inertia or bounce).
-    bool isAutoScrolling() const { return m_animation.active || m_velocity != Vec2(); }
+    bool isAutoScrolling() const { return m_motion.isTweening() || m_motion.isDecelerating(); }
 
     /// Children go into the inner container.
     using Layout::addChild;
@@ -72,36 +73,21 @@ protected:
     bool clipsChildTouches() const override { return true; }
 
 private:
-    struct Animation {
-        bool active = false;
-        Vec2 from, to;
-        float duration = 0.f, elapsed = 0.f;
-        bool attenuated = false;
-    };
-
     void resizeInner(const Size& size);
     Vec2 minOffset() const;
-    Vec2 clampToRange(const Vec2& position) const;
-    bool isOutOfRange(const Vec2& position) const;
-    Vec2 alongDirection(const Vec2& v) const;
-    void startAnimation(const Vec2& target, float duration, bool attenuated);
-    void dragBy(const Vec2& delta);
-    void beginTouch(Touch* touch);
+    void stopMotion();
+    void startScroll(const Vec2& target, float duration, bool attenuated);
+    void beginTouch();
     void moveTouch(Widget* sender, Touch* touch);
     void endTouch();
-    void stepAnimation(float dt);
-    void stepInertia(float dt);
+    /// Springs back into range when the container rests past an end.
+    void bounceBack();
 
     Layout* m_inner = nullptr;
-    Direction m_direction = Direction::VERTICAL;
+    ScrollMotion m_motion;
     bool m_bounceEnabled = true;
     bool m_dragging = false;
     bool m_touchDown = false;
-    double m_time = 0.0;
-    // Recent (time, container position) samples of the drag, for the release speed.
-    std::deque<std::pair<double, Vec2>> m_samples;
-    Vec2 m_velocity;
-    Animation m_animation;
 };
 
 }  // namespace eng::ui
