@@ -5,7 +5,7 @@
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/TextureCache.h"
-#include "scenes/HomePlaceholderScene.h"
+#include "scenes/HomeScene.h"
 
 using namespace eng;
 
@@ -47,5 +47,5 @@ void EnterScene::onEnter() {
 }
 
 void EnterScene::gotoNext(float) {
-    Director::getInstance()->replaceScene(HomePlaceholderScene::scene());
+    Director::getInstance()->replaceScene(HomeScene::scene());
 }

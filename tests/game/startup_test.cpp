@@ -10,7 +10,7 @@
 #include "engine/nodes/Transition.h"
 #include "engine/platform/GLView.h"
 #include "scenes/EnterScene.h"
-#include "scenes/HomePlaceholderScene.h"
+#include "scenes/HomeScene.h"
 
 using namespace eng;
 
@@ -56,7 +56,7 @@ TEST_F(StartupTest, SplashHandsOverAfterTwoSecondsAndIgnoresTheBackKey) {
     seconds(0.95);
     EXPECT_TRUE(shows<EnterScene>());
     seconds(0.1);
-    EXPECT_TRUE(shows<HomePlaceholderScene>());
+    EXPECT_TRUE(shows<HomeScene>());
     EXPECT_EQ(director->getSceneStackSize(), 1u);
 }
 
@@ -91,7 +91,7 @@ TEST_F(StartupTest, SplashWithoutItsPictureIsEmptyButStillHandsOver) {
     ASSERT_NE(splash, nullptr);
     EXPECT_EQ(splash->m_BgLayer->getChildrenCount(), 0u);
     seconds(2.1);
-    EXPECT_TRUE(shows<HomePlaceholderScene>());
+    EXPECT_TRUE(shows<HomeScene>());
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+#include "scenes/PlaceholderScenes.h"
+
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Scene.h"
+
+using namespace eng;
+
+namespace {
+
+Scene* sceneWith(Node* layer) {
+    Scene* scene = Scene::create();
+    if (layer)
+        scene->addChild(layer);
+    return scene;
+}
+
+}  // namespace
+
+bool PlaceholderLayer::init() {
+    if (!CFLayer::init())
+        return false;
+    addToBgLayer(LayerColor::create(backgroundColor()), 0, 0);
+    return true;
+}
+
+Scene* SpaPlaceholderScene::scene() {
+    return sceneWith(create());
+}
+
+SpaPlaceholderScene* SpaPlaceholderScene::create() {
+    return createWithInit<SpaPlaceholderScene>();
+}
+
+Scene* DressPlaceholderScene::scene() {
+    return sceneWith(create());
+}
+
+DressPlaceholderScene* DressPlaceholderScene::create() {
+    return createWithInit<DressPlaceholderScene>();
+}
