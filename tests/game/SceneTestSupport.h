@@ -1,0 +1,65 @@
+#pragma once
+// Set-up shared by the scene tests: the generated content, the shared loading layer, the
+// desktop system services recording into a fresh album folder, and touches on named widgets.
+
+#include <filesystem>
+#include <string>
+
+#include "GameTestSupport.h"
+#include "codebase/core/LoadingLayer.h"
+#include "codebase/core/LoadingLayerBase.h"
+#include "codebase/core/platform/systemfunction/desktop/DesktopSystemFunction.h"
+#include "engine/core/FileUtils.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Transition.h"
+#include "engine/ui/Widget.h"
+#include "framework/layer_base/StudioLayer.h"
+#include "game/TouchDriver.h"
+
+namespace game_test {
+
+class SceneTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        if (!view)
+            return;
+        eng::FileUtils::getInstance()->setResourceRoot(SALON_RESOURCES_DIR);
+        if (!LoadingLayerBase::s_pAdInstance)
+            LoadingLayer::create();
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        albumRoot = std::filesystem::path(SALON_TEST_OUTPUT_DIR) / "scenes" / test->name();
+        std::filesystem::remove_all(albumRoot);
+        system()->setAlbumFolder(albumRoot.string());
+        system()->clearRecords();
+    }
+
+    static DesktopSystemFunction* system() { return DesktopSystemFunction::getInstance(); }
+
+    /// The scene's main layer as `Layer`, looking through a transition; null otherwise.
+    template <class Layer>
+    Layer* shown() const {
+        eng::Scene* scene = director->getRunningScene();
+        if (auto* transition = dynamic_cast<eng::TransitionScene*>(scene))
+            scene = transition->getInScene();
+        if (!scene)
+            return nullptr;
+        for (eng::Node* child : scene->getChildren()) {
+            if (auto* layer = dynamic_cast<Layer*>(child))
+                return layer;
+        }
+        return nullptr;
+    }
+
+    /// Taps the middle of the widget `name` of `layer`'s layout.
+    void tapWidget(StudioLayer* layer, const std::string& name) {
+        eng::ui::Widget* widget = layer->getUIChildByName(name);
+        ASSERT_NE(widget, nullptr) << name;
+        finger.tap(widget->getWorldPosition());
+    }
+
+    salon::test::TouchDriver finger;
+    std::filesystem::path albumRoot;
+};
+
+}  // namespace game_test
