@@ -51,11 +51,14 @@ protected:
         return nullptr;
     }
 
-    /// Taps the middle of the widget `name` of `layer`'s layout.
-    void tapWidget(StudioLayer* layer, const std::string& name) {
-        eng::ui::Widget* widget = layer->getUIChildByName(name);
+    /// Taps the middle of the widget `name` below `root`.
+    void tapWidget(eng::ui::Widget* root, const std::string& name) {
+        eng::ui::Widget* widget = root ? root->seekWidgetByName(name) : nullptr;
         ASSERT_NE(widget, nullptr) << name;
         finger.tap(widget->getWorldPosition());
+    }
+    void tapWidget(StudioLayer* layer, const std::string& name) {
+        tapWidget(layer->m_RootWidget, name);
     }
 
     salon::test::TouchDriver finger;

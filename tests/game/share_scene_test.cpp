@@ -1,0 +1,268 @@
+// The photo scene: the backdrop switch, the photo (centre of the screen without the UI), the
+// flash and preview, saving by tap and by button with the 0.5 s pause, failures, and leaving.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameData.h"
+#include "SceneTestSupport.h"
+#include "codebase/core/LoadingScene.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureAnimation.h"
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/platform/GLView.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
+#include "framework/widgets/PopDialog.h"
+#include "scenes/HomeScene.h"
+#include "scenes/PlaceholderScenes.h"
+#include "scenes/ShareScene.h"
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kModelExport[] = SALON_TEST_FIXTURES_DIR "/scenes/model/photo_model.ExportJson";
+// Free screen space, away from every button of the scene and of the photo panel.
+const Vec2 kFreeSpot(320, 480);
+
+class ShareSceneTest : public game_test::SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        if (!view)
+            return;
+        ASSERT_TRUE(ArmatureDataManager::getInstance()->addArmatureFileInfo(kModelExport));
+        model = Armature::create("photo_model");
+        ASSERT_NE(model, nullptr);
+        model->setPosition(320, 480);
+        GameData::getInstance()->setGameArmature(model);
+        enter();
+    }
+    void TearDown() override {
+        if (PopDialog* dialog = PopDialog::getShared())
+            dialog->removeFromParent();
+        GameData::getInstance()->clearGameArmature();
+        ArmatureDataManager::getInstance()->removeArmatureFileInfo(kModelExport);
+        SceneTest::TearDown();
+    }
+    void enter() {
+        director->replaceScene(ShareScene::scene());
+        frames(1);
+        share = shown<ShareScene>();
+        ASSERT_NE(share, nullptr);
+    }
+
+    void takePhoto() { tapWidget(share, "btn_photo2"); }
+    /// Photos handed to the media index.
+    size_t savedPhotos() const { return system()->getIndexedPhotos().size(); }
+    std::string lastAlert() const {
+        const auto& alerts = system()->getAlerts();
+        return alerts.empty() ? "" : alerts.back();
+    }
+    std::string backgroundPicture() const {
+        const std::string& path = share->m_Background->getTexture()->getPath();
+        return path.substr(path.rfind("content/"));
+    }
+
+    Armature* model = nullptr;
+    ShareScene* share = nullptr;
+};
+
+int other(int backdrop) {
+    return backdrop == 5 ? 6 : 5;
+}
+
+TEST_F(ShareSceneTest, BackdropButtonAlternatesBetweenFiveAndSixAcrossVisits) {
+    EXPECT_EQ(backgroundPicture(), "content/bg/bg5.png");
+    EXPECT_EQ(share->getBgArmature()->getAnimation()->getCurrentMovementID(), "bg5");
+    int expected = other(ShareScene::getLastBgNumber());
+    for (int press = 0; press < 3; ++press, expected = other(expected)) {
+        SCOPED_TRACE(press);
+        tapWidget(share, "btn_bg");
+        const std::string number = std::to_string(expected);
+        EXPECT_EQ(ShareScene::getLastBgNumber(), expected);
+        EXPECT_EQ(backgroundPicture(), "content/bg/bg" + number + ".png");
+        EXPECT_EQ(share->getBgArmature()->getAnimation()->getCurrentMovementID(), "bg" + number);
+    }
+    // The next visit starts on 5 whatever was shown last; its first press shows the other of
+    // the last number, which may be 5 again.
+    const int last = ShareScene::getLastBgNumber();
+    GameData::getInstance()->setGameArmature(model);
+    enter();
+    EXPECT_EQ(backgroundPicture(), "content/bg/bg5.png");
+    tapWidget(share, "btn_bg");
+    EXPECT_EQ(ShareScene::getLastBgNumber(), other(last));
+}
+
+TEST_F(ShareSceneTest, PhotoIsTheScreenCentreWithoutTheUserInterface) {
+    frames(1);
+    takePhoto();
+    std::unique_ptr<Image> photo = share->getPhotoTexture()->newImage();
+    ASSERT_TRUE(photo);
+    ASSERT_EQ(photo->getWidth(), ShareScene::kPhotoWidth);
+    ASSERT_EQ(photo->getHeight(), ShareScene::kPhotoHeight);
+
+    // The same frame drawn with and without the UI sub-layer.
+    director->drawScene();
+    std::unique_ptr<Image> withUi = view->readScreen();
+    share->m_UILayer->setVisible(false);
+    director->drawScene();
+    std::unique_ptr<Image> withoutUi = view->readScreen();
+    share->m_UILayer->setVisible(true);
+    ASSERT_TRUE(withUi && withoutUi);
+
+    const int top = (960 - ShareScene::kPhotoHeight) / 2;
+    auto near = [](const Color4B& a, const Color4B& b) {
+        return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
+    };
+    int mismatches = 0, uiPixels = 0;
+    for (int y = 0; y < photo->getHeight(); ++y) {
+        for (int x = 0; x < photo->getWidth(); ++x) {
+            mismatches += !near(photo->getPixel(x, y), withoutUi->getPixel(x, y + top));
+            uiPixels += !near(withUi->getPixel(x, y + top), withoutUi->getPixel(x, y + top));
+        }
+    }
+    EXPECT_GT(uiPixels, 5000) << "buttons lie inside the photographed area";
+    EXPECT_LT(mismatches, photo->getWidth() * photo->getHeight() / 1000);
+    const Color4B body = photo->getPixel(320, ShareScene::kPhotoHeight - (480 - top));
+    EXPECT_TRUE(near(body, Color4B{230, 0, 200, 255})) << "the model is in the photo";
+}
+
+TEST_F(ShareSceneTest, FlashThenFramedPreviewAndButtonsIgnoredMeanwhile) {
+    const int backdrop = ShareScene::getLastBgNumber();
+    takePhoto();
+    EXPECT_TRUE(share->isBusy());
+    frames(3);
+    tapWidget(share, "btn_bg");
+    EXPECT_EQ(ShareScene::getLastBgNumber(), backdrop) << "ignored during the flash";
+    LayerColor* flash = nullptr;
+    for (Node* child : share->m_UILayer->getChildren())
+        flash = flash ? flash : dynamic_cast<LayerColor*>(child);
+    ASSERT_NE(flash, nullptr);
+    EXPECT_GT(flash->getOpacity(), 0);
+    frames(3);  // 0.1 s: fully white
+    EXPECT_GT(flash->getOpacity(), 240);
+    EXPECT_FALSE(share->getPhotoPanel()->isVisible());
+    seconds(0.22);
+    EXPECT_TRUE(share->getPhotoPanel()->isVisible());
+    EXPECT_FALSE(share->isBusy());
+    for (Node* child : share->m_UILayer->getChildren())
+        EXPECT_EQ(dynamic_cast<LayerColor*>(child), nullptr) << "the flash is gone";
+
+    Sprite* preview = share->getPhotoSprite();
+    ASSERT_NE(preview, nullptr);
+    Node* holder = share->getPhotoPanel()->seekWidgetByName("photo");
+    EXPECT_EQ(preview->getParent(), holder);
+    EXPECT_EQ(preview->getTexture(), share->getPhotoTexture()->getTexture());
+    EXPECT_TRUE(preview->isFlippedY());
+    EXPECT_FLOAT_EQ(preview->getScale(), 0.8f);
+    EXPECT_EQ(preview->getPosition(),
+              Vec2(holder->getContentSize().width / 2, holder->getContentSize().height / 2));
+
+    tapWidget(share->getPhotoPanel(), "public_btn_close");
+    EXPECT_FALSE(share->getPhotoPanel()->isVisible());
+    takePhoto();
+    seconds(0.4);
+    // The new preview replaced the old one.
+    ASSERT_EQ(holder->getChildrenCount(), 1u);
+    EXPECT_EQ(holder->getChildren().front(), share->getPhotoSprite());
+}
+
+TEST_F(ShareSceneTest, TapOnThePreviewSavesExceptWithinHalfASecondOfTheLastResult) {
+    takePhoto();
+    seconds(0.4);
+    finger.tap(kFreeSpot);
+    ASSERT_EQ(savedPhotos(), 1u);
+    EXPECT_EQ(lastAlert(), "Save Successfully!");
+    EXPECT_FALSE(share->getPhotoPanel()->isVisible());
+    EXPECT_FALSE(share->isSaveEnabled());
+
+    const fs::path saved = system()->getIndexedPhotos().front();
+    EXPECT_EQ(saved.parent_path(), albumRoot / ShareScene::kAlbum);
+    EXPECT_EQ(saved.extension(), ".jpg");
+    Image decoded;
+    ASSERT_TRUE(decoded.initWithFile(saved.string()));
+    EXPECT_EQ(decoded.getWidth(), ShareScene::kPhotoWidth);
+    EXPECT_EQ(decoded.getHeight(), ShareScene::kPhotoHeight);
+
+    // A new preview shown 0.35 s after the result: a tap does not save, the button does.
+    takePhoto();
+    seconds(0.35);
+    ASSERT_TRUE(share->getPhotoPanel()->isVisible());
+    finger.tap(kFreeSpot);
+    EXPECT_EQ(savedPhotos(), 1u);
+    EXPECT_TRUE(share->getPhotoPanel()->isVisible());
+    frames(1);  // photo names are the time in milliseconds
+    tapWidget(share->getPhotoPanel(), "btn_save");
+    EXPECT_EQ(savedPhotos(), 2u);
+
+    seconds(0.6);
+    takePhoto();
+    seconds(0.4);
+    finger.tap(kFreeSpot);
+    EXPECT_EQ(savedPhotos(), 3u);
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(albumRoot / ShareScene::kAlbum))
+        files += entry.path().extension() == ".jpg";
+    EXPECT_EQ(files, 3u) << "no temporary or partial files remain";
+}
+
+TEST_F(ShareSceneTest, FailedSaveSaysSoAndTheSceneStaysUsable) {
+    // The storage folder cannot be made: a file stands where it should be.
+    fs::create_directories(albumRoot);
+    std::ofstream(albumRoot / "storage") << "not a folder";
+    system()->setAlbumFolder((albumRoot / "storage").string());
+    takePhoto();
+    seconds(0.4);
+    tapWidget(share->getPhotoPanel(), "btn_save");
+    EXPECT_EQ(lastAlert(), "Save Failed!");
+    EXPECT_EQ(savedPhotos(), 0u);
+    EXPECT_FALSE(share->isBusy());
+    takePhoto();
+    seconds(0.4);
+    EXPECT_TRUE(share->getPhotoPanel()->isVisible());
+}
+
+TEST_F(ShareSceneTest, BackButtonGoesThroughTheLoadingScreenAndKeepsTheModel) {
+    tapWidget(share, "public_btn_back");
+    EXPECT_TRUE(share->isBusy());
+    EXPECT_EQ(model->getParent(), nullptr);
+    EXPECT_EQ(GameData::getInstance()->getGameArmature(), model);
+    tapWidget(share, "btn_bg");  // ignored while leaving
+    seconds(1.1);
+    EXPECT_NE(dynamic_cast<LoadingScene*>(director->getRunningScene()), nullptr);
+    seconds(6);
+    EXPECT_NE(shown<DressPlaceholderScene>(), nullptr);
+}
+
+TEST_F(ShareSceneTest, BackKeyGoesStraightToTheDressUpScene) {
+    view->handleBackKey(true);
+    view->handleBackKey(false);
+    EXPECT_EQ(model->getParent(), nullptr);
+    seconds(0.6);
+    EXPECT_NE(shown<DressPlaceholderScene>(), nullptr);
+    EXPECT_EQ(director->getSceneStackSize(), 1u);
+}
+
+TEST_F(ShareSceneTest, HomeButtonAsksFirstAndYesReturnsHome) {
+    tapWidget(share, "public_btn_next");
+    PopDialog* dialog = PopDialog::getShared();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getParent(), share);
+    EXPECT_EQ(dialog->getText(), ShareScene::kHomeQuestion);
+    seconds(0.4);
+    finger.tap(dialog->getDialogRoot()->seekWidgetByName("btn_yes")->getWorldPosition());
+    seconds(1.1);
+    EXPECT_NE(shown<HomeScene>(), nullptr);
+}
+
+}  // namespace
