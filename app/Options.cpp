@@ -10,6 +10,7 @@ void printUsage(const char* program) {
     std::fprintf(stderr,
                  "usage: %s [--headless] [--frame WxH] [--seed N] [--resources DIR]\n"
                  "          [--settings FILE] [--album DIR] [--log FILE]\n"
+                 "          [--photo-model EXPORT:ARMATURE]\n"
                  "          [--script FILE] [--out DIR] [--frames N]   (headless)\n"
                  "          [--record FILE] [--out DIR]                 (window)\n",
                  program);
@@ -66,6 +67,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.settingsFile = value;
         } else if (!std::strcmp(arg, "--album")) {
             options.albumDir = value;
+        } else if (!std::strcmp(arg, "--photo-model")) {
+            options.photoModel = value;
         } else if (!std::strcmp(arg, "--record")) {
             options.recordFile = value;
         } else {

@@ -19,6 +19,8 @@ struct Options {
     std::string albumDir;
     std::string logFile;
     std::string recordFile;
+    /// "EXPORT:ARMATURE": start in the photo scene with that model.
+    std::string photoModel;
 };
 
 /// Parses argv; on a malformed option prints the usage and returns false.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "PhotoStart.h"
 #include "Recorder.h"
 #include "Runner.h"
 #include "SalonApplication.h"
@@ -54,6 +55,8 @@ int playHeadless(GLView* view, const Options& options, const std::vector<ScriptC
     SalonApplication application;
     if (!application.applicationDidFinishLaunching())
         return 1;
+    if (!options.photoModel.empty() && !startInPhotoScene(options.photoModel))
+        return 1;
     if (!options.scriptFile.empty())
         return runner.run(script);
     runner.stepFrames(options.frames);
@@ -67,6 +70,8 @@ int playWindow(GLView* view, const Options& options) {
     using Clock = std::chrono::steady_clock;
     SalonApplication application;
     if (!application.applicationDidFinishLaunching())
+        return 1;
+    if (!options.photoModel.empty() && !startInPhotoScene(options.photoModel))
         return 1;
     Director* director = Director::getInstance();
     double gameTime = 0;

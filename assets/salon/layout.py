@@ -100,12 +100,15 @@ def show(b):
 def show2(b):
     frame = sc.UI + "show/frame.png"
     fw, fh = b.size(frame)
+    # The dimming is a panel of its own: panels pass their opacity on to their children, and
+    # the photo and its frame must stay opaque.
     return b.document(full_screen(b, "show2_root", [
+        b.panel("show2_dim", (320, 480), DESIGN, color=[70, 30, 70], opacity=150),
         b.panel("photo", (320, 60 + fh - 40 - 352), (512, 704)),
         b.image("frame", (320, 60 + fh / 2), frame),
         b.round_button("public_btn_close", (585, 885), "public_btn_close"),
         b.round_button("btn_save", (585, 775), "btn_save"),
-    ], color=[70, 30, 70], opacity=150))
+    ]))
 
 
 LAYOUTS = {"studio/ui/Home.json": home, "studio/ui/Popup.json": popup, "studio/ui/Show.json": show,
