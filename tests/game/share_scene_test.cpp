@@ -201,7 +201,6 @@ TEST_F(ShareSceneTest, TapOnThePreviewSavesExceptWithinHalfASecondOfTheLastResul
     finger.tap(kFreeSpot);
     EXPECT_EQ(savedPhotos(), 1u);
     EXPECT_TRUE(share->getPhotoPanel()->isVisible());
-    frames(1);  // photo names are the time in milliseconds
     tapWidget(share->getPhotoPanel(), "btn_save");
     EXPECT_EQ(savedPhotos(), 2u);
 
