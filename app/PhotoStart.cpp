@@ -18,14 +18,14 @@ constexpr char kStartKey[] = "startInPhotoScene";
 int s_StartTarget;
 }  // namespace
 
-bool startInPhotoScene(const std::string& spec) {
-    const size_t colon = spec.rfind(':');
-    if (colon == std::string::npos || colon == 0 || colon + 1 == spec.size()) {
-        log("salon: --photo-model wants EXPORT:ARMATURE, not %s", spec.c_str());
+bool startInPhotoScene(const std::string& modelArgument) {
+    const size_t colon = modelArgument.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == modelArgument.size()) {
+        log("salon: --photo-model wants EXPORT:ARMATURE, not %s", modelArgument.c_str());
         return false;
     }
-    const std::string exportFile = spec.substr(0, colon);
-    const std::string name = spec.substr(colon + 1);
+    const std::string exportFile = modelArgument.substr(0, colon);
+    const std::string name = modelArgument.substr(colon + 1);
     if (!ArmatureDataManager::getInstance()->addArmatureFileInfo(exportFile))
         return false;
     Armature* model = Armature::create(name);
