@@ -2,6 +2,7 @@
 
 #include "codebase/core/AdapterScreen.h"
 #include "codebase/core/LoadingLayer.h"
+#include "codebase/core/platform/promotion/PromotionBridge.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
@@ -41,7 +42,7 @@ bool SalonApplication::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.0 / 60);
     AdapterScreen::getInstance()->setUpScreenAdapter(kDesignWidth, kDesignHeight);
     FileUtils::getInstance()->addSearchPath("content/");
-    // Advertisements would be preloaded here; this build has no advertising component.
+    PromotionBridge::preloadAds();
     director->runWithScene(TransitionCrossFade::create(kSplashFadeSeconds, EnterScene::scene()));
     LoadingLayer::create();
     return true;

@@ -11,6 +11,7 @@
 #include "GameData.h"
 #include "codebase/core/AudioUtil.h"
 #include "codebase/core/LoadingScene.h"
+#include "codebase/core/platform/promotion/PromotionBridge.h"
 #include "codebase/core/platform/systemfunction/desktop/DesktopSystemFunction.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
@@ -105,7 +106,8 @@ json dumpSystem(const RunState& run) {
             {"alerts", system->getAlerts()},
             {"indexedPhotos", system->getIndexedPhotos()},
             {"moreGames", system->getMoreGameRequests()},
-            {"newsBlasts", system->getNewsBlastRequests()}};
+            {"newsBlasts", system->getNewsBlastRequests()},
+            {"promotion", PromotionBridge::getRequests()}};
 }
 
 // The stored switches as the settings file holds them (true when absent).

@@ -9,6 +9,7 @@
 #include "codebase/core/LoadingLayerBase.h"
 #include "codebase/core/LoadingScene.h"
 #include "codebase/core/SceneController.h"
+#include "codebase/core/platform/promotion/PromotionBridge.h"
 #include "codebase/core/platform/systemfunction/STSystemFunction.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -196,6 +197,8 @@ void HomeScene::onEnter() {
     if (s_FirstHomeEnter) {
         STSystemFunction::showNewsBlast(0);
         s_FirstHomeEnter = false;
+    } else {
+        PromotionBridge::removeBanner();
     }
     AudioUtil::getInstance()->playBackGroundMusic(kMusic);
 }
@@ -208,5 +211,6 @@ bool HomeScene::onBackKeyDown() {
 // The player confirmed quitting: the program's loop ends after this frame and the program
 // returns 0, so nothing is cut off in the middle of a touch handler.
 void HomeScene::popYesCall(EventCustom*) {
+    PromotionBridge::endPlaySession();
     Director::getInstance()->end();
 }

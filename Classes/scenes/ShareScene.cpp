@@ -8,6 +8,7 @@
 #include "codebase/core/LoadingLayerBase.h"
 #include "codebase/core/LoadingScene.h"
 #include "codebase/core/SceneController.h"
+#include "codebase/core/platform/promotion/PromotionBridge.h"
 #include "codebase/core/platform/systemfunction/STSystemFunction.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -163,6 +164,7 @@ void ShareScene::initUi() {
 
 void ShareScene::onEnter() {
     StudioLayer::onEnter();
+    PromotionBridge::removeBanner();
     AudioUtil::getInstance()->playBackGroundMusic("sound/bg/be happy.mp3");
     AudioUtil::getInstance()->playRandomEffect({"sound/model/Can't wait to take a photo.mp3",
                                                 "sound/model/Let's start to take a photo.mp3"});

@@ -7,6 +7,7 @@
 #include "GameData.h"
 #include "SceneTestSupport.h"
 #include "codebase/core/LoadingScene.h"
+#include "codebase/core/platform/promotion/PromotionBridge.h"
 #include "engine/platform/GLView.h"
 #include "engine/ui/Button.h"
 #include "framework/widgets/PopDialog.h"
@@ -165,19 +166,23 @@ TEST_F(HomeSceneTest, BackKeyAsksBeforeQuittingAndNoLeavesTheSceneAsItWas) {
 
     view->handleBackKey(true);
     seconds(0.4);
+    PromotionBridge::clearRequests();
     finger.tap(dialog->getDialogRoot()->seekWidgetByName("btn_yes")->getWorldPosition());
     EXPECT_TRUE(director->isEnding());
+    EXPECT_EQ(PromotionBridge::getRequests(), std::vector<std::string>{"endPlaySession"});
 }
 
-TEST_F(HomeSceneTest, NewsBlastOnlyOnTheFirstEntryOfTheRun) {
+TEST_F(HomeSceneTest, NewsBlastOnTheFirstEntryOfTheRunAndBannerRemovalOnLaterOnes) {
     // Each test runs in its own process under CTest, so this scene is the run's first.
     EXPECT_EQ(blastsAtEntry, firstEntry ? 1 : 0);
     EXPECT_FALSE(HomeScene::isFirstHomeEnter());
+    PromotionBridge::clearRequests();
     director->replaceScene(HomeScene::scene());
     frames(2);
     ASSERT_TRUE(shown<HomeScene>());
     EXPECT_NE(shown<HomeScene>(), home);
     EXPECT_EQ(system()->getNewsBlastRequests(), blastsAtEntry);
+    EXPECT_EQ(PromotionBridge::getRequests(), std::vector<std::string>{"removeBanner"});
 }
 
 }  // namespace
