@@ -12,8 +12,7 @@ class DressAdapter : public KDAdapter {
 public:
     static constexpr float kItemSize = 110.f;
 
-    static DressAdapter* create(const eng::RefVector<eng::Sprite>& sprites,
-                                const std::string& key);
+    static DressAdapter* create(const eng::RefVector<eng::Sprite>& sprites, const std::string& key);
     virtual bool init(const eng::RefVector<eng::Sprite>& sprites, const std::string& key);
     /// Replaces the icons and the key.
     void setData(const eng::RefVector<eng::Sprite>& sprites, const std::string& key);

@@ -36,6 +36,11 @@ class KDGridView : public eng::Layer, public eng::ScrollViewDelegate {
 public:
     using Direction = eng::ScrollView::Direction;
     using ItemClickCall = std::function<void(int tag, eng::MenuItem* item, int index)>;
+    /// A release closer than this to the start, along the axis, is a tap.
+    static constexpr float kTapDistance = 10.f;
+    /// Moves of at most this much on both axes since the previous event are ignored.
+    static constexpr float kMoveDeadZone = 5.f;
+    static constexpr float kStepMoveDuration = 0.5f;
 
     /// Null when the grid cannot be built.
     static KDGridView* create(const eng::Size& size);
@@ -89,6 +94,8 @@ public:
     virtual void TouchCancelled(eng::Touch* touch, eng::Event* event);
     void scrollViewDidScroll(eng::ScrollView* view) override;
     void scrollViewDidZoom(eng::ScrollView* view) override;
+    /// A touch in progress cannot end while the grid is off the stage: it is dropped.
+    void onExit() override;
 
     /// Delivers a tap on `sender`, one of the grid's items, to the click callable.
     void menuCallback(eng::Ref* sender);
@@ -117,12 +124,19 @@ private:
     void layoutHorizontally(int count, float itemWidth, float itemHeight);
     void placeItems(int count);
     bool isHorizontal() const;
-    /// The offset along the scrolling axis (0 when both axes scroll).
+    /// The offset along the scrolling axis (y when both axes scroll).
     float axisOffset() const;
+    float minAxisOffset() const;
+    /// Where the list rests after a touch left it outside its valid offsets.
+    float restingOffset(float offset) const;
+    void setAxisOffset(float offset);
     /// Moves the list on to the nearest step boundary after it travelled `delta` in one touch.
     void adjustScrollView(float delta);
-    /// Settles the list after a touch that ended away from where it began.
-    void settleAfterDrag();
+    /// Snaps the list when its offset `offset` lies in the valid range of a scrollable list.
+    bool snapIfInRange(float offset);
+    /// Releases the menu's pressed item, if any, without firing it.
+    void cancelMenuTouch(eng::Touch* touch, eng::Event* event);
+    void dropActiveTouch();
     /// Animates the list to `target` along the axis and stays locked for `duration`.
     void runLockedMove(float target, float duration);
     void reportStopped();
@@ -145,4 +159,8 @@ private:
     float m_MinOffsetX = 0.f;
     bool m_AutoStep = true;
     bool m_AdjustEnable = true;
+    // The one finger the grid follows (retained), and whether it went down while locked, in
+    // which case the grid ignores it to its end.
+    eng::Touch* m_ActiveTouch = nullptr;
+    bool m_IgnoreTouch = false;
 };
