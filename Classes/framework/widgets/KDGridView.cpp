@@ -205,6 +205,18 @@ void KDGridView::placeItems(int count) {
     }
 }
 
+void KDGridView::menuCallback(Ref* sender) {
+    auto* item = dynamic_cast<MenuItem*>(sender);
+    if (!item || !m_ItemClickCall)
+        return;
+    const auto* indexText = dynamic_cast<const ItemIndexText*>(item->getUserObject());
+    if (!indexText || !m_Adapter || m_Adapter->getCount() <= 0)
+        return;
+    // The callable may replace itself.
+    const ItemClickCall call = m_ItemClickCall;
+    call(getTag(), item, indexText->index());
+}
+
 // ---------------------------------------------------------------------------------------------
 // Offsets
 
