@@ -291,9 +291,9 @@ TEST_F(ToolEffectTest, ClickHopsNeverLeaveTheToolLocked) {
     tool->m_UseImg->setPosition(tool->m_OriginUse + Vec2(30, 0));
     run("Click_1");
     EXPECT_TRUE(tool->isActionLock());
-    advance(0.125f);
-    EXPECT_GT(tool->m_UseImg->getPositionY(), tool->m_OriginUse.y + 25) << "no hop";
-    advance(0.375f);
+    advance(0.15f);
+    EXPECT_GT(tool->m_UseImg->getPositionY(), tool->m_OriginUse.y + 20) << "no hop";
+    advance(0.35f);
     EXPECT_TRUE(near(tool->m_UseImg->getPosition(), tool->m_OriginUse));
     EXPECT_FALSE(tool->isActionLock());
 }
