@@ -141,7 +141,12 @@ bool Tool::isTouchTool(eng::Touch* touch) {
 }
 
 bool Tool::isInNode(eng::Node* node, const Vec2& point) {
-    const eng::Rect area(node->convertToWorldSpace(Vec2()), node->getContentSize());
+    // A picture without a texture has no area; the border rule must not let it catch a touch
+    // that lands exactly where it stands.
+    const eng::Size& size = node->getContentSize();
+    if (size.width <= 0 || size.height <= 0)
+        return false;
+    const eng::Rect area(node->convertToWorldSpace(Vec2()), size);
     return area.containsPoint(point);
 }
 

@@ -64,7 +64,7 @@ public:
     /// while the tool is not the manager's active tool).
     bool isTouchTool(eng::Touch* touch);
     /// Whether the world point lies in the node's unscaled, unrotated content rectangle placed
-    /// at the world position of its local origin.
+    /// at the world position of its local origin; never for an empty node.
     bool isInNode(eng::Node* node, const eng::Vec2& point);
 
     // Calls into the logic; each does nothing without a logic.
