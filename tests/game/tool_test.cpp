@@ -36,6 +36,12 @@ protected:
         tool->setPosition(200, 300);
         page->addChild(tool);
         touch = Touch::create();
+        touch->retain();
+    }
+    void TearDown() override {
+        if (touch)
+            touch->release();
+        ToolSceneTest::TearDown();
     }
     // The touch with its previous location at `from` and its current one at `to`.
     Touch* touchAt(const Vec2& to, const Vec2& from = Vec2(-1, -1)) {
