@@ -60,14 +60,15 @@ protected:
     void replaceTool() {
         if (tool)
             tool->removeFromParent();
-        tool = Tool::create(kPictures + "normal.png", kPictures + "select.png",
-                            kPictures + "use.png");
+        tool =
+            Tool::create(kPictures + "normal.png", kPictures + "select.png", kPictures + "use.png");
         ASSERT_NE(tool, nullptr);
         tool->setPosition(200, 300);
         scene->addChild(tool);
     }
     void run(const std::string& effect, bool remote = false) {
-        auto* object = static_cast<Effect*>(RuntimeFactory::getInstance()->getRuntimeByName(effect));
+        auto* object =
+            static_cast<Effect*>(RuntimeFactory::getInstance()->getRuntimeByName(effect));
         ASSERT_NE(object, nullptr) << effect;
         object->execute(tool, remote);
     }
@@ -227,9 +228,11 @@ TEST_F(ToolEffectTest, UseStartTurnsTheUsePictureAndBringsItToTheTouch) {
         float duration, degrees;
     };
     const Case cases[] = {
-        {"Using_4", 0.3f, -90},        {"Using_5", 0.3f, -45},        {"Using_6", 0.3f, -45},
-        {"UsingShadow_3", 0.15f, -45}, {"UsingShadow_6", 0.15f, 45},  {"UsingShadow_7", 0.3f, -45},
-        {"UsingShadow_8", 0.15f, 45},  {"UsingShadow_9", 0.15f, -120}, {"UsingShadow_11", 0.15f, -90},
+        {"Using_4", 0.3f, -90},         {"Using_5", 0.3f, -45},
+        {"Using_6", 0.3f, -45},         {"UsingShadow_3", 0.15f, -45},
+        {"UsingShadow_6", 0.15f, 45},   {"UsingShadow_7", 0.3f, -45},
+        {"UsingShadow_8", 0.15f, 45},   {"UsingShadow_9", 0.15f, -120},
+        {"UsingShadow_11", 0.15f, -90},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.effect);
