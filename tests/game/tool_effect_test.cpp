@@ -15,6 +15,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/events/Touch.h"
 #include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
 #include "support/HeadlessGL.h"
 
 using namespace eng;
@@ -42,11 +43,7 @@ protected:
         director->runWithScene(scene);
         manager->clear(true);
         manager->registerManager(scene, 49);
-        tool = Tool::create(kPictures + "normal.png", kPictures + "select.png",
-                            kPictures + "use.png");
-        ASSERT_NE(tool, nullptr);
-        tool->setPosition(200, 300);
-        scene->addChild(tool);
+        replaceTool();
         touch = Touch::create();
         touch->retain();
     }
@@ -59,8 +56,19 @@ protected:
         AutoreleasePool::getInstance()->drain();
     }
 
+    // A new tool, never touched, in place of the old one.
+    void replaceTool() {
+        if (tool)
+            tool->removeFromParent();
+        tool =
+            Tool::create(kPictures + "normal.png", kPictures + "select.png", kPictures + "use.png");
+        ASSERT_NE(tool, nullptr);
+        tool->setPosition(200, 300);
+        scene->addChild(tool);
+    }
     void run(const std::string& effect, bool remote = false) {
-        auto* object = static_cast<Effect*>(RuntimeFactory::getInstance()->getRuntimeByName(effect));
+        auto* object =
+            static_cast<Effect*>(RuntimeFactory::getInstance()->getRuntimeByName(effect));
         ASSERT_NE(object, nullptr) << effect;
         object->execute(tool, remote);
     }
@@ -71,7 +79,7 @@ protected:
     // Puts the tool's touch at `world`.
     void touchAt(const Vec2& world) {
         touch->setTouchInfo(0, world.x, world.y);
-        tool->m_Touch = touch;
+        tool->toolTouchEnd(touch, nullptr);
     }
     Vec2 inTool(const Vec2& world) const { return tool->convertToNodeSpace(world); }
 
@@ -126,10 +134,7 @@ TEST_F(ToolEffectTest, DefaultEffectsPlaceThePicturesAndSaveThemAsOrigins) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.effect);
-        tool->removeFromParent();
-        tool = Tool::create(kPictures + "normal.png", kPictures + "select.png",
-                            kPictures + "use.png");
-        scene->addChild(tool);
+        replaceTool();
         tool->setDragPoint({0.5f, 0.f});
         run(c.effect);
         EXPECT_TRUE(near(tool->m_UseImg->getPosition(), c.use));
@@ -223,20 +228,22 @@ TEST_F(ToolEffectTest, UseStartTurnsTheUsePictureAndBringsItToTheTouch) {
         float duration, degrees;
     };
     const Case cases[] = {
-        {"Using_4", 0.3f, -90},        {"Using_5", 0.3f, -45},        {"Using_6", 0.3f, -45},
-        {"UsingShadow_3", 0.15f, -45}, {"UsingShadow_6", 0.15f, 45},  {"UsingShadow_7", 0.3f, -45},
-        {"UsingShadow_8", 0.15f, 45},  {"UsingShadow_9", 0.15f, -120}, {"UsingShadow_11", 0.15f, -90},
+        {"Using_4", 0.3f, -90},         {"Using_5", 0.3f, -45},
+        {"Using_6", 0.3f, -45},         {"UsingShadow_3", 0.15f, -45},
+        {"UsingShadow_6", 0.15f, 45},   {"UsingShadow_7", 0.3f, -45},
+        {"UsingShadow_8", 0.15f, 45},   {"UsingShadow_9", 0.15f, -120},
+        {"UsingShadow_11", 0.15f, -90},
     };
-    run("Default_1");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.effect);
-        for (bool withTouch : {true, false}) {
+        replaceTool();
+        run("Default_1");
+        // Without a touch the use picture only turns.
+        for (bool withTouch : {false, true}) {
             tool->m_UseImg->setRotation(0);
             tool->m_UseImg->setPosition(tool->m_OriginUse);
             if (withTouch)
                 touchAt({380, 520});
-            else
-                tool->m_Touch = nullptr;
             run(c.effect);
             advance(c.duration - kFrame);
             EXPECT_GT(std::fabs(c.degrees - tool->m_UseImg->getRotation()), 1.f) << "too early";

@@ -253,16 +253,21 @@ void ToolPageControl::update(float dt) {
     if (!m_AutoScrolling)
         return;
     const float step = m_ScrollSpeed * dt;
-    const bool more =
-        m_ScrollDirection == 0 ? m_ScrollRemaining + step < 0 : m_ScrollRemaining - step > 0;
+    // Less than a thousandth of a point left counts as arrived, so that frame times adding up
+    // to the duration end the animation on that frame despite rounding.
+    const float kArrived = 1e-3f;
+    const bool more = m_ScrollDirection == 0 ? m_ScrollRemaining + step < -kArrived
+                                             : m_ScrollRemaining - step > kArrived;
     if (more) {
         const float move = m_ScrollDirection == 0 ? -step : step;
         m_ScrollRemaining -= move;
         scrollPages(move);
         return;
     }
-    // The last step covers exactly what is left, so the page lands on its place.
+    // The last step covers what is left; the pages then stand exactly on their places, so
+    // rounding does not build up over many swipes.
     scrollPages(m_ScrollRemaining);
+    layoutPages();
     m_ScrollRemaining = 0;
     m_AutoScrolling = false;
     setSelected(m_CurPageIndex);
@@ -332,10 +337,10 @@ void ToolPageControl::maskTouchEnd(Touch* touch, Event* event) {
 }
 
 bool ToolPageControl::canDragTool(const Vec2& delta) const {
-    if (getPageCount() <= 1 || delta.x == 0)
+    if (getPageCount() <= 1)
         return true;
-    const float degrees = radiansToDegrees(std::atan(std::fabs(delta.y / delta.x)));
-    return degrees > 45.f;
+    // Steeper than 45 degrees from the horizontal, compared without rounding of the angle.
+    return delta.x == 0 || std::fabs(delta.y) > std::fabs(delta.x);
 }
 
 // ---------------------------------------------------------------------------------------------
