@@ -8,8 +8,10 @@ namespace {
 
 void printUsage(const char* program) {
     std::fprintf(stderr,
-                 "usage: %s [--headless] [--demo] [--frame WxH] [--frames N] [--seed N]\n"
-                 "          [--out DIR] [--resources DIR] [--log FILE]\n",
+                 "usage: %s [--headless] [--frame WxH] [--seed N] [--resources DIR]\n"
+                 "          [--settings FILE] [--album DIR] [--log FILE]\n"
+                 "          [--script FILE] [--out DIR] [--frames N]   (headless)\n"
+                 "          [--record FILE] [--out DIR]                 (window)\n",
                  program);
 }
 
@@ -42,10 +44,6 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.headless = true;
             continue;
         }
-        if (!std::strcmp(arg, "--demo")) {
-            options.demo = true;
-            continue;
-        }
         if (!value) {
             ok = false;
         } else if (!std::strcmp(arg, "--frame")) {
@@ -62,6 +60,14 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.resourceDir = value;
         } else if (!std::strcmp(arg, "--log")) {
             options.logFile = value;
+        } else if (!std::strcmp(arg, "--script")) {
+            options.scriptFile = value;
+        } else if (!std::strcmp(arg, "--settings")) {
+            options.settingsFile = value;
+        } else if (!std::strcmp(arg, "--album")) {
+            options.albumDir = value;
+        } else if (!std::strcmp(arg, "--record")) {
+            options.recordFile = value;
         } else {
             ok = false;
         }

@@ -166,7 +166,17 @@ Vec2 GLView::frameToDesign(float x, float y) const {
     return Director::getInstance()->convertToGL(Vec2(x, y));
 }
 
+void GLView::setInputObserver(std::function<void(const ViewInput&)> observer) {
+    m_inputObserver = std::move(observer);
+}
+
+void GLView::notify(const ViewInput& input) const {
+    if (m_inputObserver)
+        m_inputObserver(input);
+}
+
 void GLView::handleTouchBegin(int id, float x, float y) {
+    notify({ViewInput::Kind::TouchBegin, id, x, y});
     if (m_touches.count(id)) {
         log("GLView: touch %d began while already down; ignored", id);
         return;
@@ -179,6 +189,7 @@ void GLView::handleTouchBegin(int id, float x, float y) {
 }
 
 void GLView::handleTouchMove(int id, float x, float y) {
+    notify({ViewInput::Kind::TouchMove, id, x, y});
     auto found = m_touches.find(id);
     if (found == m_touches.end())
         return;
@@ -188,14 +199,17 @@ void GLView::handleTouchMove(int id, float x, float y) {
 }
 
 void GLView::handleTouchEnd(int id, float x, float y) {
+    notify({ViewInput::Kind::TouchEnd, id, x, y});
     finishTouch(m_touches, id, frameToDesign(x, y), EventTouch::EventCode::ENDED);
 }
 
 void GLView::handleTouchCancel(int id, float x, float y) {
+    notify({ViewInput::Kind::TouchCancel, id, x, y});
     finishTouch(m_touches, id, frameToDesign(x, y), EventTouch::EventCode::CANCELLED);
 }
 
 void GLView::handleBackKey(bool pressed) {
+    notify({ViewInput::Kind::BackKey, 0, 0, 0, pressed});
     EventKeyboard event(EventKeyboard::KeyCode::BACK, pressed);
     dispatch(event);
 }
@@ -210,12 +224,14 @@ void GLView::handleFrameResize(const Size& frameSize) {
 }
 
 void GLView::handleEnterBackground() {
+    notify({ViewInput::Kind::EnterBackground});
     if (Application* application = Application::getInstance()) {
         application->applicationDidEnterBackground();
     }
 }
 
 void GLView::handleEnterForeground() {
+    notify({ViewInput::Kind::EnterForeground});
     if (Application* application = Application::getInstance()) {
         application->applicationWillEnterForeground();
     }

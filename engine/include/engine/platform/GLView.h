@@ -1,6 +1,7 @@
 #pragma once
 // The platform's view: a GL context, the frame that stands for the device screen, and input.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +13,24 @@ namespace eng {
 
 class Image;
 class Touch;
+
+/// One input the platform handed to the view, in frame pixels (top-left origin).
+struct ViewInput {
+    enum class Kind {
+        TouchBegin,
+        TouchMove,
+        TouchEnd,
+        TouchCancel,
+        BackKey,
+        EnterBackground,
+        EnterForeground
+    };
+    Kind kind;
+    int id = 0;
+    float x = 0, y = 0;
+    /// For the back key: pressed or released.
+    bool pressed = false;
+};
 
 /// One platform backend (headless EGL, SDL window). The engine draws each frame into the
 /// view's screen framebuffer, an FBO of the frame size; `present` shows it where there is
@@ -50,6 +69,9 @@ public:
 
     /// Converts a frame pixel (top-left origin) into a design point (bottom-left origin).
     Vec2 frameToDesign(float x, float y) const;
+    /// Called with every input before it is dispatched (for recording a session); an empty
+    /// function stops it.
+    void setInputObserver(std::function<void(const ViewInput&)> observer);
 
 protected:
     GLView() = default;
@@ -63,6 +85,9 @@ private:
     uint32_t m_screenFramebuffer = 0;
     uint32_t m_screenTexture = 0;
     uint32_t m_screenDepthStencil = 0;
+    void notify(const ViewInput& input) const;
+
+    std::function<void(const ViewInput&)> m_inputObserver;
     // The touches in progress by id, each retained from its begin to its end or cancel.
     std::map<int, Touch*> m_touches;
 };

@@ -1,0 +1,59 @@
+#include "SalonApplication.h"
+
+#include "codebase/core/AdapterScreen.h"
+#include "codebase/core/LoadingLayer.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/nodes/Transition.h"
+#include "engine/platform/HeadlessView.h"
+#include "engine/platform/WindowView.h"
+#include "scenes/EnterScene.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr float kDesignWidth = 640;
+constexpr float kDesignHeight = 960;
+constexpr float kSplashFadeSeconds = 0.2f;
+
+// A platform that starts the game without a view of its own gets a window, or an off-screen
+// view where no window system exists.
+GLView* createDefaultView() {
+    const Size frame(kDesignWidth, kDesignHeight);
+    if (GLView* view = WindowView::create("My Game", frame))
+        return view;
+    return HeadlessView::create(frame);
+}
+
+}  // namespace
+
+bool SalonApplication::applicationDidFinishLaunching() {
+    Director* director = Director::getInstance();
+    if (!director->getView()) {
+        GLView* view = createDefaultView();
+        if (!view)
+            return false;
+        director->setView(view);
+    }
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0 / 60);
+    AdapterScreen::getInstance()->setUpScreenAdapter(kDesignWidth, kDesignHeight);
+    FileUtils::getInstance()->addSearchPath("content/");
+    // Advertisements would be preloaded here; this build has no advertising component.
+    director->runWithScene(TransitionCrossFade::create(kSplashFadeSeconds, EnterScene::scene()));
+    LoadingLayer::create();
+    return true;
+}
+
+// Only the music pauses; effects are short and simply end.
+void SalonApplication::applicationDidEnterBackground() {
+    Director::getInstance()->stopAnimation();
+    AudioEngine::getInstance()->pauseBackgroundMusic();
+}
+
+void SalonApplication::applicationWillEnterForeground() {
+    Director::getInstance()->startAnimation();
+    AudioEngine::getInstance()->resumeBackgroundMusic();
+}

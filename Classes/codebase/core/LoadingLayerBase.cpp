@@ -1,0 +1,31 @@
+#include "codebase/core/LoadingLayerBase.h"
+
+#include "codebase/core/SceneController.h"
+
+using namespace eng;
+
+LoadingLayerBase* LoadingLayerBase::s_pAdInstance = nullptr;
+
+LoadingLayerBase* LoadingLayerBase::create() {
+    return createWithInit<LoadingLayerBase>();
+}
+
+bool LoadingLayerBase::init() {
+    Layer::init();
+    assignRetained(s_pAdInstance, this);
+    return true;
+}
+
+void LoadingLayerBase::onEnterTransitionDidFinish() {
+    Layer::onEnterTransitionDidFinish();
+    SceneController* controller = SceneController::getInstance();
+    controller->enterLoading();
+    if (!m_InterstitialPending)
+        controller->setAdClose(true);
+}
+
+void LoadingLayerBase::onExit() {
+    Layer::onExit();
+    SceneController::getInstance()->exitLoading();
+    m_InterstitialPending = false;
+}

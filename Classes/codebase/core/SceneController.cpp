@@ -1,0 +1,120 @@
+#include "codebase/core/SceneController.h"
+
+#include "codebase/core/LoadingScene.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scheduler.h"
+#include "engine/nodes/Transition.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr char kTimeCheckKey[] = "timeCheckSchedule";
+constexpr float kTimeCheckInterval = 0.25f;
+constexpr float kLoadingFadeSeconds = 0.5f;
+
+bool isTransition(Scene* scene) {
+    return dynamic_cast<TransitionScene*>(scene) != nullptr;
+}
+
+}  // namespace
+
+SceneController* SceneController::getInstance() {
+    static SceneController* s_instance = new SceneController();
+    return s_instance;
+}
+
+LoadingScene* SceneController::getLoadingScene(Node* layer) {
+    LoadingScene* scene = LoadingScene::create();
+    if (scene)
+        scene->addLoadingLayer(layer);
+    return scene;
+}
+
+void SceneController::pushLoaing(Node* layer) {
+    if (LoadingScene* scene = getLoadingScene(layer))
+        pushScene(TransitionFade::create(kLoadingFadeSeconds, scene, Color3B::WHITE));
+}
+
+void SceneController::replaceLoaing(Node* layer) {
+    if (LoadingScene* scene = getLoadingScene(layer))
+        replaceScene(TransitionFade::create(kLoadingFadeSeconds, scene, Color3B::WHITE));
+}
+
+void SceneController::pushScene(Scene* scene) {
+    Scene* running = Director::getInstance()->getRunningScene();
+    if (isTransition(running) || dynamic_cast<LoadingScene*>(running))
+        return;
+    startLoading(scene, true);
+}
+
+void SceneController::replaceScene(Scene* scene) {
+    startLoading(scene, false);
+}
+
+void SceneController::startLoading(Scene* scene, bool push) {
+    if (!scene) {
+        log("SceneController: no loading scene to show");
+        return;
+    }
+    m_MinTimeReached = false;
+    m_AdsShown = false;
+    setAdClose(false);
+    Director* director = Director::getInstance();
+    if (push) {
+        director->pushScene(scene);
+    } else {
+        director->replaceScene(scene);
+    }
+    m_StartTime = Clock::now();
+    director->getScheduler()->schedule([this](float dt) { timeCheckSchedule(dt); }, this,
+                                       kTimeCheckKey, kTimeCheckInterval, Scheduler::REPEAT_FOREVER,
+                                       0.f, false);
+}
+
+Scene* SceneController::getNextScene() {
+    return m_NextScene ? m_NextScene() : nullptr;
+}
+
+void SceneController::setNextScene(SceneFactory factory) {
+    m_NextScene = std::move(factory);
+}
+
+void SceneController::timeCheckSchedule(float) {
+    // Whole seconds only: the minimum is reached between min - 1 and min seconds after start.
+    const float elapsed = static_cast<float>(Clock::now().seconds - m_StartTime.seconds);
+    if (elapsed >= m_LoadingMinTime)
+        m_MinTimeReached = true;
+    if (elapsed >= m_LoadingMaxTime && !m_AdsShown) {
+        m_ResLoaded = true;
+        m_AdClosed = true;
+    }
+    checkGotoNext();
+}
+
+void SceneController::checkGotoNext() {
+    if (m_MinTimeReached && m_ResLoaded && m_AdClosed && gotoNextScene())
+        Director::getInstance()->getScheduler()->unschedule(kTimeCheckKey, this);
+}
+
+bool SceneController::gotoNextScene() {
+    Director* director = Director::getInstance();
+    Scene* running = director->getRunningScene();
+    if (!running || isTransition(running))
+        return false;
+    exitLoading();
+    if (dynamic_cast<LoadingScene*>(running)) {
+        Scene* next = getNextScene();
+        if (next) {
+            director->replaceScene(next);
+        } else {
+            director->popScene();
+        }
+        setNextScene(nullptr);
+        return true;
+    }
+    log("当前场景不是LoadingScene类,直接调用popScene弹出");
+    director->popScene();
+    return true;
+}

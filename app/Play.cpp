@@ -1,0 +1,106 @@
+#include "Play.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "Recorder.h"
+#include "Runner.h"
+#include "SalonApplication.h"
+#include "codebase/core/AdapterScreen.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/platform/GLView.h"
+#include "engine/render/Image.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr float kDesignWidth = 640;
+constexpr float kDesignHeight = 960;
+constexpr float kLongestWindowStep = 0.1f;
+
+int screenshotWatch(void* requested, SDL_Event* event) {
+    if (event->type == SDL_KEYDOWN && !event->key.repeat &&
+        event->key.keysym.scancode == SDL_SCANCODE_F12)
+        *static_cast<bool*>(requested) = true;
+    return 1;
+}
+
+void saveWindowShot(GLView* view, const std::string& dir, int number) {
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    char name[32];
+    std::snprintf(name, sizeof name, "screenshot_%03d.png", number);
+    const std::string path = (std::filesystem::path(dir) / name).string();
+    std::unique_ptr<Image> image = view->readScreen();
+    if (image && image->saveToFile(path)) {
+        log("salon: screenshot saved to %s", path.c_str());
+    } else {
+        log("salon: cannot save a screenshot to %s", path.c_str());
+    }
+}
+
+}  // namespace
+
+int playHeadless(GLView* view, const Options& options, const std::vector<ScriptCommand>& script) {
+    const std::string out = options.outDir.empty() ? "salon-out" : options.outDir;
+    HeadlessRunner runner(view, out, options.albumDir);
+    SalonApplication application;
+    if (!application.applicationDidFinishLaunching())
+        return 1;
+    if (!options.scriptFile.empty())
+        return runner.run(script);
+    runner.stepFrames(options.frames);
+    if (!runner.writeShot("final"))
+        return 1;
+    log("salon: %d frames played; the last frame is in %s/final.png", options.frames, out.c_str());
+    return 0;
+}
+
+int playWindow(GLView* view, const Options& options) {
+    using Clock = std::chrono::steady_clock;
+    SalonApplication application;
+    if (!application.applicationDidFinishLaunching())
+        return 1;
+    Director* director = Director::getInstance();
+    double gameTime = 0;
+    SessionRecorder recorder;
+    if (!options.recordFile.empty() && recorder.open(options.recordFile)) {
+        view->setInputObserver([&](const ViewInput& input) { recorder.record(input, gameTime); });
+    }
+    bool shotRequested = false;
+    int shots = 0;
+    SDL_AddEventWatch(screenshotWatch, &shotRequested);
+
+    Size frame = view->getFrameSize();
+    auto last = Clock::now();
+    while (view->pollEvents() && !director->isEnding()) {
+        if (view->getFrameSize() != frame) {
+            // A resized window is adapted like the screen of another device.
+            frame = view->getFrameSize();
+            AdapterScreen::getInstance()->setUpScreenAdapter(kDesignWidth, kDesignHeight);
+        }
+        const auto now = Clock::now();
+        const float dt =
+            std::min(std::chrono::duration<float>(now - last).count(), kLongestWindowStep);
+        last = now;
+        director->mainLoop(dt);
+        gameTime += dt;
+        if (shotRequested) {
+            shotRequested = false;
+            saveWindowShot(view, options.outDir.empty() ? "screenshots" : options.outDir, ++shots);
+        }
+        std::this_thread::sleep_until(
+            now + std::chrono::duration_cast<Clock::duration>(
+                      std::chrono::duration<double>(director->getAnimationInterval())));
+    }
+    SDL_DelEventWatch(screenshotWatch, &shotRequested);
+    view->setInputObserver(nullptr);
+    return 0;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Headless play: a virtual clock, one 1/60 s frame at a time, and the script commands.
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Script.h"
+#include "engine/core/Clock.h"
+
+namespace eng {
+class GLView;
+class RecordingAudioBackend;
+}  // namespace eng
+
+class HeadlessRunner {
+public:
+    /// Installs the virtual clock and captures the log; both last as long as the runner.
+    HeadlessRunner(eng::GLView* view, std::string outDir, std::string albumDir);
+    ~HeadlessRunner();
+    HeadlessRunner(const HeadlessRunner&) = delete;
+    HeadlessRunner& operator=(const HeadlessRunner&) = delete;
+
+    /// Plays the commands in order. 0 when every expect held and every file was written,
+    /// 1 otherwise.
+    int run(const std::vector<ScriptCommand>& commands);
+    /// Advances `count` frames: clock, finished background loads, then the engine's frame.
+    void stepFrames(long count);
+    /// Writes the last frame to `outDir/name.png`.
+    bool writeShot(const std::string& name);
+    nlohmann::json state() const;
+
+private:
+    void execute(const ScriptCommand& command);
+    void touch(const ScriptCommand& command);
+    void drag(const ScriptCommand& command);
+    void expect(const ScriptCommand& command);
+    bool writeDump(const std::string& name);
+    std::string outPath(const std::string& name, const char* extension) const;
+    std::vector<std::string> effectsSinceLastDump() const;
+
+    eng::GLView* m_view;
+    std::string m_outDir;
+    std::string m_albumDir;
+    eng::VirtualClock m_clock;
+    unsigned m_frame = 0;
+    std::deque<std::string> m_logLines;
+    int m_failures = 0;
+    // Owned by the audio engine; records what the game played instead of sounding.
+    eng::RecordingAudioBackend* m_audio = nullptr;
+    size_t m_audioCallsDumped = 0;
+};

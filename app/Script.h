@@ -1,0 +1,50 @@
+#pragma once
+// The headless runner's script language: one command a line, '#' starts a comment.
+
+#include <string>
+#include <vector>
+
+enum class CommandKind {
+    Wait,        // wait S: advance S seconds of game time
+    Frames,      // frames N
+    Down,        // down X Y (frame pixels, origin top-left)
+    Move,        // move X Y
+    Up,          // up X Y
+    Cancel,      // cancel X Y
+    Tap,         // tap X Y: down, one frame, up
+    Drag,        // drag X1 Y1 X2 Y2 S
+    KeyBack,     // key back: press and release
+    Background,  // background
+    Foreground,  // foreground
+    Shot,        // shot NAME: NAME.png of the frame
+    Dump,        // dump NAME: NAME.json of the state
+    Expect,      // expect PATH OP VALUE
+    Setting,     // setting KEY true|false: stores a user setting
+};
+
+enum class ExpectOp { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual, Contains };
+
+struct ScriptCommand {
+    CommandKind kind = CommandKind::Frames;
+    int line = 0;
+    /// Coordinates, seconds or the frame count, in the order written.
+    std::vector<double> numbers;
+    /// The shot or dump name, the setting key, or the expect path.
+    std::string name;
+    ExpectOp op = ExpectOp::Equal;
+    /// The expect value (the rest of the line) or the setting value.
+    std::string value;
+    /// The line as written, for messages.
+    std::string source;
+};
+
+struct ScriptError {
+    int line = 0;
+    std::string message;
+};
+
+/// Parses a whole script. On the first malformed line returns false with its number and why.
+bool parseScript(const std::string& text, std::vector<ScriptCommand>& commands, ScriptError& error);
+
+/// The operator as written ("==", "contains" ...).
+const char* expectOpText(ExpectOp op);

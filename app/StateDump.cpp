@@ -1,0 +1,207 @@
+#include "StateDump.h"
+
+#include <cxxabi.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <unordered_set>
+
+#include "GameData.h"
+#include "codebase/core/AudioUtil.h"
+#include "codebase/core/LoadingScene.h"
+#include "codebase/core/platform/systemfunction/desktop/DesktopSystemFunction.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/core/Mat4.h"
+#include "engine/core/UserSettings.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/nodes/Transition.h"
+#include "engine/platform/GLView.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
+#include "framework/layer_base/CFLayer.h"
+
+using nlohmann::json;
+using namespace eng;
+
+namespace {
+
+// Counting stops here: enough to tell a blank frame from a drawn one.
+constexpr size_t kMaxCountedColors = 4096;
+constexpr const char* kAudioSwitches[] = {"AllAudio", "BgMusic", "EffectMusic"};
+
+double rounded(double value) {
+    return std::round(value * 1000) / 1000;
+}
+
+json point(const Vec2& p) {
+    return json::array({rounded(p.x), rounded(p.y)});
+}
+
+json worldBounds(const Node* node) {
+    const Size& size = node->getContentSize();
+    const Rect box =
+        transformRect(Rect(0, 0, size.width, size.height), node->getNodeToWorldTransform());
+    return json::array({rounded(box.origin.x), rounded(box.origin.y), rounded(box.size.width),
+                        rounded(box.size.height)});
+}
+
+Scene* shownScene(bool& inTransition) {
+    Scene* running = Director::getInstance()->getRunningScene();
+    auto* transition = dynamic_cast<TransitionScene*>(running);
+    inTransition = transition != nullptr;
+    return transition ? transition->getInScene() : running;
+}
+
+json dumpScene() {
+    bool inTransition = false;
+    shownScene(inTransition);
+    return {{"scene", mainLayerClass()},
+            {"transition", inTransition},
+            {"sceneStackDepth", Director::getInstance()->getSceneStackSize()}};
+}
+
+json dumpGame() {
+    GameData* game = GameData::getInstance();
+    return {{"modelId", game->getModelId()},
+            {"eyeId", game->getEyeId()},
+            {"hairId", game->getHairId()},
+            {"earringId", game->getEarringId()},
+            {"necklaceId", game->getNecklaceId()},
+            {"headwearId", game->getHeadwearId()},
+            {"makeUpSprite", game->getMakeUpSprite() != nullptr},
+            {"makeUpRender", game->getMakeUpRender() != nullptr},
+            {"gameArmature", game->getGameArmature() != nullptr},
+            {"makeUpBones", game->getMakeUpBones().keys()}};
+}
+
+json dumpAudio(const RunState& run) {
+    AudioUtil* audio = AudioUtil::getInstance();
+    return {{"music", audio->getBgMusicPath()},
+            {"playing", AudioEngine::getInstance()->isBackgroundMusicPlaying()},
+            {"allAudio", audio->isAllAudioOn()},
+            {"bgMusic", audio->isBgMusicOn()},
+            {"effectMusic", audio->isEffectMusicOn()},
+            {"effects", run.effects}};
+}
+
+json dumpSystem(const RunState& run) {
+    json album = json::array();
+    std::error_code error;
+    if (!run.albumDir.empty() && std::filesystem::is_directory(run.albumDir, error)) {
+        for (const auto& entry :
+             std::filesystem::recursive_directory_iterator(run.albumDir, error)) {
+            if (entry.is_regular_file(error))
+                album.push_back(
+                    std::filesystem::relative(entry.path(), run.albumDir, error).string());
+        }
+        std::sort(album.begin(), album.end());
+    }
+    DesktopSystemFunction* system = DesktopSystemFunction::getInstance();
+    return {{"album", album},
+            {"alerts", system->getAlerts()},
+            {"indexedPhotos", system->getIndexedPhotos()},
+            {"moreGames", system->getMoreGameRequests()},
+            {"newsBlasts", system->getNewsBlastRequests()}};
+}
+
+// The stored switches as the settings file holds them (true when absent).
+json dumpSettings() {
+    UserSettings* settings = UserSettings::getInstance();
+    json result = json::object();
+    for (const char* key : kAudioSwitches)
+        result[key] = settings->getBool(key, true);
+    return result;
+}
+
+json dumpScreen(GLView* view) {
+    std::unique_ptr<Image> image = view->readScreen();
+    if (!image)
+        return json::object();
+    std::unordered_set<uint32_t> colors;
+    const uint8_t* pixels = image->getData();
+    const size_t count = static_cast<size_t>(image->getWidth()) * image->getHeight();
+    for (size_t i = 0; i < count && colors.size() < kMaxCountedColors; ++i) {
+        const uint8_t* p = pixels + i * 4;
+        colors.insert(uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]);
+    }
+    return {
+        {"width", image->getWidth()}, {"height", image->getHeight()}, {"colors", colors.size()}};
+}
+
+// Filled once armatures exist: per armature its bones' display index, picture, opacity and
+// visibility.
+json dumpArmatures() {
+    return json::array();
+}
+
+json dumpLog(const RunState& run) {
+    json lines = json::array();
+    if (run.logLines) {
+        for (const std::string& line : *run.logLines)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+}  // namespace
+
+std::string className(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? name.get() : type.name();
+}
+
+std::string mainLayerClass() {
+    bool inTransition = false;
+    Scene* scene = shownScene(inTransition);
+    if (!scene)
+        return "";
+    if (dynamic_cast<LoadingScene*>(scene))
+        return "LoadingScene";
+    for (Node* child : scene->getChildren()) {
+        if (dynamic_cast<CFLayer*>(child))
+            return className(typeid(*child));
+    }
+    return className(typeid(*scene));
+}
+
+json dumpNode(const Node* node) {
+    json result = {{"class", className(typeid(*node))},
+                   {"name", node->getName()},
+                   {"tag", node->getTag()},
+                   {"z", node->getLocalZOrder()},
+                   {"visible", node->isVisible()},
+                   {"opacity", node->getOpacity()},
+                   {"position", point(node->getPosition())},
+                   {"bounds", worldBounds(node)}};
+    if (auto* sprite = dynamic_cast<const Sprite*>(node)) {
+        Texture2D* texture = sprite->getTexture();
+        result["texture"] = texture ? texture->getPath() : "";
+    }
+    json children = json::array();
+    for (const Node* child : node->getChildren())
+        children.push_back(dumpNode(child));
+    result["children"] = children;
+    return result;
+}
+
+json dumpState(const RunState& run) {
+    json state = {{"frame", run.frame}, {"time", rounded(run.time)}};
+    state.update(dumpScene());
+    state["game"] = dumpGame();
+    state["audio"] = dumpAudio(run);
+    state["system"] = dumpSystem(run);
+    state["settings"] = dumpSettings();
+    if (run.view)
+        state["screen"] = dumpScreen(run.view);
+    Scene* running = Director::getInstance()->getRunningScene();
+    state["nodes"] = running ? dumpNode(running) : json(nullptr);
+    state["armatures"] = dumpArmatures();
+    state["log"] = dumpLog(run);
+    return state;
+}

@@ -1,0 +1,142 @@
+// The runner's script parser and the checks of `expect`.
+
+#include <gtest/gtest.h>
+
+#include "Expect.h"
+#include "Script.h"
+
+using nlohmann::json;
+
+namespace {
+
+TEST(ScriptParser, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
+    const std::string text =
+        "# a comment\n"
+        "wait 1.5\n"
+        "frames 3   # trailing comment\n"
+        "\n"
+        "down 10 20\nmove 11 21\nup 12 22\ncancel 1 2\ntap 320 480\n"
+        "drag 0 0 100 50 0.5\n"
+        "key back\nbackground\nforeground\n"
+        "shot home_1\ndump state.v1\n"
+        "expect audio.music == \"sound/bg/be happy.mp3\"\n"
+        "expect node:public_btn_next.visible != false\n"
+        "setting AllAudio false\n";
+    std::vector<ScriptCommand> commands;
+    ScriptError error;
+    ASSERT_TRUE(parseScript(text, commands, error)) << error.line << ": " << error.message;
+    const std::vector<CommandKind> kinds = {
+        CommandKind::Wait,       CommandKind::Frames,     CommandKind::Down,
+        CommandKind::Move,       CommandKind::Up,         CommandKind::Cancel,
+        CommandKind::Tap,        CommandKind::Drag,       CommandKind::KeyBack,
+        CommandKind::Background, CommandKind::Foreground, CommandKind::Shot,
+        CommandKind::Dump,       CommandKind::Expect,     CommandKind::Expect,
+        CommandKind::Setting};
+    ASSERT_EQ(commands.size(), kinds.size());
+    for (size_t i = 0; i < kinds.size(); ++i)
+        EXPECT_EQ(commands[i].kind, kinds[i]) << "command " << i;
+    EXPECT_EQ(commands[0].numbers, std::vector<double>{1.5});
+    EXPECT_EQ(commands[1].line, 3);
+    EXPECT_EQ(commands[7].numbers, (std::vector<double>{0, 0, 100, 50, 0.5}));
+    EXPECT_EQ(commands[11].name, "home_1");
+    EXPECT_EQ(commands[13].name, "audio.music");
+    EXPECT_EQ(commands[13].value, "sound/bg/be happy.mp3");
+    EXPECT_EQ(commands[14].op, ExpectOp::NotEqual);
+    EXPECT_EQ(commands[15].name, "AllAudio");
+    EXPECT_EQ(commands[15].value, "false");
+}
+
+TEST(ScriptParser, StopsAtTheFirstMalformedLineWithItsNumber) {
+    const struct {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"jump 1 2", "unknown command"},
+        {"wait", "usage: wait"},
+        {"wait -1", "negative"},
+        {"wait soon", "bad seconds"},
+        {"wait nan", "bad seconds"},
+        {"frames 2.5", "whole number"},
+        {"tap 10", "usage: tap X Y"},
+        {"tap 10 20 30", "usage: tap X Y"},
+        {"move 1e9 0", "bad coordinate"},
+        {"drag 0 0 1 1", "usage: drag"},
+        {"key home", "only 'key back'"},
+        {"background now", "usage: background"},
+        {"shot ../escape", "the name may hold"},
+        {"dump a/b", "the name may hold"},
+        {"shot", "usage: shot"},
+        {"expect scene ==", "usage: expect"},
+        {"expect scene ~= Home", "unknown operator"},
+        {"setting AllAudio maybe", "true or false"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::vector<ScriptCommand> commands;
+        ScriptError error;
+        const std::string text = std::string("frames 1\n# note\n") + c.line + "\nframes 1\n";
+        EXPECT_FALSE(parseScript(text, commands, error));
+        EXPECT_EQ(error.line, 3);
+        EXPECT_NE(error.message.find(c.message), std::string::npos) << error.message;
+    }
+}
+
+const json kState = json::parse(R"({
+  "frame": 120, "time": 2.0, "scene": "HomeScene", "transition": false,
+  "game": {"modelId": 2, "gameArmature": true},
+  "system": {"album": ["1.jpg", "2.jpg"]},
+  "nodes": {"name": "", "class": "eng::Scene", "children": [
+     {"name": "layer", "children": [
+        {"name": "public_btn_next", "visible": true, "position": [320, 60], "children": []}]},
+     {"name": "public_btn_next", "visible": false, "children": []}]}
+})");
+
+TEST(ExpectCheck, OperatorsCompareNumbersBooleansAndText) {
+    const struct {
+        const char* path;
+        ExpectOp op;
+        const char* value;
+        bool holds;
+    } cases[] = {
+        {"scene", ExpectOp::Equal, "HomeScene", true},
+        {"scene", ExpectOp::Equal, "Home", false},
+        {"scene", ExpectOp::NotEqual, "Spa", true},
+        {"scene", ExpectOp::Contains, "Home", true},
+        {"game.modelId", ExpectOp::Equal, "2", true},
+        {"game.modelId", ExpectOp::Equal, "2.0", true},
+        {"game.modelId", ExpectOp::Less, "2", false},
+        {"game.modelId", ExpectOp::LessEqual, "2", true},
+        {"game.modelId", ExpectOp::Greater, "1.5", true},
+        {"game.modelId", ExpectOp::GreaterEqual, "3", false},
+        {"game.modelId", ExpectOp::Equal, "two", false},
+        {"time", ExpectOp::Equal, "2", true},
+        {"game.gameArmature", ExpectOp::Equal, "true", true},
+        {"game.gameArmature", ExpectOp::NotEqual, "true", false},
+        {"game.gameArmature", ExpectOp::Equal, "1", false},
+        {"scene", ExpectOp::Less, "Z", false},
+        {"system.album", ExpectOp::Contains, "2.jpg", true},
+        {"system.album", ExpectOp::Contains, "3.jpg", false},
+        {"system.album.1", ExpectOp::Equal, "2.jpg", true},
+        {"game", ExpectOp::Contains, "modelId", true},
+        {"node:public_btn_next.visible", ExpectOp::Equal, "true", true},
+        {"node:public_btn_next.position.0", ExpectOp::Equal, "320", true},
+        {"node:missing.visible", ExpectOp::Equal, "true", false},
+        {"node:public_btn_next", ExpectOp::Equal, "true", false},
+        {"game.nothing", ExpectOp::NotEqual, "1", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.path << " " << expectOpText(c.op) << " " << c.value);
+        std::string why;
+        EXPECT_EQ(expectHolds(findStateValue(kState, c.path), c.op, c.value, why), c.holds);
+    }
+}
+
+TEST(ExpectCheck, AMissingValueOrAMismatchedTypeSaysWhy) {
+    std::string why;
+    EXPECT_FALSE(expectHolds(findStateValue(kState, "game.nothing"), ExpectOp::Equal, "1", why));
+    EXPECT_EQ(why, "no such value");
+    EXPECT_FALSE(expectHolds(findStateValue(kState, "frame"), ExpectOp::Greater, "many", why));
+    EXPECT_NE(why.find("not a number"), std::string::npos);
+}
+
+}  // namespace
