@@ -25,6 +25,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
 #include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
@@ -377,6 +378,99 @@ TEST_F(OperateLogicTest, TheShowerPopsAtMostTenCrossedBubblesEveryThreeTenthsWhi
     shower->touchDown(overBubbles);
     advance(0.3f);
     EXPECT_TRUE(shower->getResults().empty());
+}
+
+TEST_F(OperateLogicTest, ACoverIsPaintedAtOnceAndWipedTenPercentAPeriodWhereTheToolRests) {
+    auto* wipe = make<Logic_2>("Logic_2", "face", "cover.png", "brush.png");
+    ScribbleArmatureNode* canvas = wipe->getCanvasNode();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(display("face"), canvas);
+    EXPECT_EQ(canvasPixel(canvas, 20, 20), (Color4B{0, 255, 0, 255})) << "covered from the start";
+    advance(kFrame);  // the canvas follows its bone
+
+    const Vec2 onFace(400, 500);
+    wipe->touchDown(onFace);
+    advance(0.2f);
+    EXPECT_EQ(canvasPixel(canvas, 20, 20).a, 255) << "resting before any move wipes nothing";
+    wipe->touchMove(Vec2(390, 500), Vec2(410, 500));
+    advance(0.05f);
+    const uint8_t once = canvasPixel(canvas, 20, 20).a;
+    EXPECT_LT(once, 255);
+    EXPECT_GT(once, 0);
+    advance(0.05f);
+    const uint8_t twice = canvasPixel(canvas, 20, 20).a;
+    EXPECT_LT(twice, once) << "resting after a move wipes the last segment again";
+    wipe->touchEnd(onFace);
+    advance(0.2f);
+    EXPECT_EQ(canvasPixel(canvas, 20, 20).a, twice) << "the timer stops with the touch";
+    EXPECT_EQ(events, (std::vector<std::string>{"logic_begin:face", "logic_done:face"}));
+
+    // A stage putting another picture on the bone destroys the canvas; the logic lets go of it.
+    model->getBone("face")->addDisplay(Sprite::create("cover.png"), 0);
+    wipe->touchDown(onFace);
+    wipe->touchMove(Vec2(390, 500), Vec2(410, 500));
+    advance(0.1f);
+    wipe->touchEnd(onFace);
+    EXPECT_EQ(wipe->getCanvasNode(), nullptr);
+}
+
+TEST_F(OperateLogicTest, MakeUpPaintsTheChosenColourAndTheEraserCollectsCanvasesAsTheyAppear) {
+    auto* filled = make<Logic_12>("Logic_12", "eye_l", "lips", "brush.png");
+    ASSERT_NE(filled->getCanvasNode(), nullptr);
+    EXPECT_EQ(canvasPixel(filled->getCanvasNode(), 20, 20), (Color4B{255, 0, 0, 255}));
+
+    auto* colour = make<Logic_10>("Logic_10", "eye_r", "lips", "brush.png");
+    ScribbleArmatureNode* painted = colour->getCanvasNode();
+    ASSERT_NE(painted, nullptr);
+    EXPECT_EQ(canvasPixel(painted, 20, 20).a, 0) << "Logic_10 starts with an empty canvas";
+    colour->updateIndex(3);
+    EXPECT_EQ(colour->getMakeUpPath(), "makeup/lips/3.png");
+    advance(kFrame);
+    colour->touchDown(Vec2(290, 700));
+    colour->touchMove(Vec2(290, 700), Vec2(310, 700));
+    EXPECT_EQ(canvasPixel(painted, 20, 20), (Color4B{0, 255, 0, 255}));
+
+    auto* eraser = make<Logic_11>("Logic_11", "{face,eye_l}", "", "brush.png");
+    EXPECT_EQ(eraser->getCanvasNodes().size(), 1u);
+    EXPECT_EQ(eraser->getPendingBones(), std::vector<std::string>{"face"});
+    eraser->touchDown(Vec2(190, 700));
+    eraser->touchMove(Vec2(190, 700), Vec2(210, 700));
+    eraser->touchEnd(Vec2(210, 700));
+    EXPECT_EQ(canvasPixel(filled->getCanvasNode(), 20, 20).a, 0);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"logic_begin:{face,eye_l}", "logic_done:{face,eye_l}"}));
+
+    make<Logic_2>("Logic_2", "face", "cover.png", "brush.png");
+    eraser->touchDown(Vec2(0, 0));
+    EXPECT_EQ(eraser->getCanvasNodes().size(), 2u) << "the new canvas is collected at touch down";
+    EXPECT_TRUE(eraser->getPendingBones().empty());
+
+    make<Logic_10>("Logic_10", "nose", "lips", "brush.png");
+    EXPECT_NE(log.find("逻辑要操作的骨骼不存在：nose"), std::string::npos) << log;
+}
+
+TEST_F(OperateLogicTest, AStrokeOfTheFadingPainterIsGoneThreeTenthsAfterRelease) {
+    auto* painter = make<Logic_9>("Logic_9", "hair", "paint.png", "brush.png");
+    EXPECT_EQ(painter->getCanvasNode(), nullptr) << "the canvas comes with the first touch";
+    painter->touchDown(Vec2(300, 300));
+    ScribbleArmatureNode* canvas = painter->getCanvasNode();
+    ASSERT_NE(canvas, nullptr);
+    advance(kFrame);
+    painter->touchMove(Vec2(290, 300), Vec2(310, 300));
+    EXPECT_EQ(canvasPixel(canvas, 20, 20), (Color4B{0, 0, 255, 255}));
+    painter->touchEnd(Vec2(310, 300));
+    advance(0.15f);
+    EXPECT_EQ(canvasPixel(canvas, 20, 20).a, 255) << "the fade changes the picture, not the pixels";
+    EXPECT_LT(canvas->getCanvas()->getSprite()->getOpacity(), 255);
+    advance(0.2f);
+    EXPECT_EQ(canvasPixel(canvas, 20, 20).a, 0);
+    EXPECT_EQ(canvas->getCanvas()->getSprite()->getOpacity(), 255);
+    EXPECT_EQ(canvas->getCanvas()->getSprite()->getColor(), Color3B::WHITE);
+
+    auto* notAModel = make<Logic_1>("Logic_1", "hair", "paint.png", "brush.png", host);
+    notAModel->touchDown(Vec2(300, 300));
+    EXPECT_EQ(notAModel->getCanvasNode(), nullptr);
+    EXPECT_NE(log.find("传入数据与逻辑处理类所需数据不符..."), std::string::npos);
 }
 
 }  // namespace
