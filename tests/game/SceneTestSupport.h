@@ -30,6 +30,9 @@ protected:
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         albumRoot = std::filesystem::path(SALON_TEST_OUTPUT_DIR) / "scenes" / test->name();
         std::filesystem::remove_all(albumRoot);
+        // The album folder itself is made by the save, as a phone's storage folder would be
+        // there; its parent must exist whichever test runs first.
+        std::filesystem::create_directories(albumRoot.parent_path());
         system()->setAlbumFolder(albumRoot.string());
         system()->clearRecords();
     }
