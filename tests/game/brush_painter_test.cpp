@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdlib>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,54 +15,15 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Texture2D.h"
+#include "game/scribble_pictures.h"
 #include "support/HeadlessGL.h"
 
 using namespace eng;
+using namespace scribble_test;
 
 namespace {
 
 constexpr int kCanvas = 16;
-constexpr Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
-    kWhite{255, 255, 255, 255}, kGrey{50, 50, 50, 255}, kClear{0, 0, 0, 0};
-
-using PixelAt = std::function<Color4B(int column, int rowFromTop)>;
-
-Texture2D* makeTexture(int width, int height, const PixelAt& pixel) {
-    std::vector<uint8_t> rgba;
-    for (int row = 0; row < height; ++row) {
-        for (int column = 0; column < width; ++column) {
-            const Color4B c = pixel(column, row);
-            rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
-        }
-    }
-    Image image;
-    image.initWithRawData(width, height, rgba.data());
-    Texture2D* texture = Texture2D::createWithImage(image);
-    texture->setAliasTexParameters();
-    return texture;
-}
-
-Texture2D* solidTexture(int size, Color4B colour) {
-    return makeTexture(size, size, [=](int, int) { return colour; });
-}
-
-// 16 x 16: red top left, green top right, blue bottom left, white bottom right.
-Color4B quadrantColour(int column, int rowFromTop) {
-    if (rowFromTop < 8)
-        return column < 8 ? kRed : kGreen;
-    return column < 8 ? kBlue : kWhite;
-}
-
-bool near(const Color4B& a, const Color4B& b, int tolerance = 2) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-           std::abs(a.b - b.b) <= tolerance && std::abs(a.a - b.a) <= tolerance;
-}
-
-std::string str(const Color4B& c) {
-    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
-           std::to_string(c.a) + ")";
-}
 
 // A painter set up as its owning node sets it up.
 std::unique_ptr<Scribble> newPainter() {
@@ -222,7 +180,7 @@ TEST_F(BrushPainterTest, ModesBlendTheDabIntoTheCanvas) {
         m_painter->setTarget(target(solidTexture(16, c.target), {8, 8}));
         m_painter->paint(m_canvas, Vec2(8, 8));
         const Color4B actual = at(8, 8);
-        EXPECT_TRUE(near(actual, c.expected))
+        EXPECT_TRUE(nearColour(actual, c.expected))
             << c.name << ": " << str(actual) << " expected " << str(c.expected);
         EXPECT_EQ(str(at(1, 1)), str(kRed)) << c.name << " reached outside the dab";
     }
