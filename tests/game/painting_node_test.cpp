@@ -227,11 +227,10 @@ protected:
         m_touch->retain();
     }
     void TearDown() override {
-        if (m_node) {
+        if (m_after)
             dispatcher()->removeEventListener(m_after);
-            safeRelease(m_node);
-            safeRelease(m_touch);
-        }
+        safeRelease(m_node);
+        safeRelease(m_touch);
         PaintingNodeTest::TearDown();
     }
     static EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
@@ -283,7 +282,6 @@ TEST_F(PaintingTouchTest, DestroyedNodeLeavesTheDispatcher) {
     EXPECT_EQ(dispatcher()->listenerCount(), listeners - 1);
     send(EventTouch::EventCode::BEGAN, 3, 3);  // must not reach the dead node
     EXPECT_EQ(m_laterBegins, 1);
-    m_node = nullptr;
 }
 
 }  // namespace
