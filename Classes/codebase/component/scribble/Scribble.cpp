@@ -76,6 +76,17 @@ BlendFunc blendFor(BrushType type, bool antiAliasing) {
     return {kOne, kZero};
 }
 
+// Built once and kept for the process: painters differ only in their program states' values.
+ShaderProgram* painterProgram() {
+    static ShaderProgram* s_program = nullptr;
+    if (!s_program) {
+        s_program = Scribble::loadShader(kFragmentSource, Scribble::kShaderName);
+        if (s_program)
+            s_program->retain();
+    }
+    return s_program;
+}
+
 void giveStateToTree(Node* node, ProgramState* state) {
     node->setProgramState(state);
     for (Node* child : node->getChildren())
@@ -117,7 +128,7 @@ ProgramState* Scribble::brushState() const {
 void Scribble::setBrushShader() {
     if (!m_Brush)
         return;
-    ShaderProgram* program = loadShader(kFragmentSource, kShaderName);
+    ShaderProgram* program = painterProgram();
     ProgramState* current = brushState();
     if (!program || (current && current->getProgram() == program))
         return;
@@ -256,6 +267,9 @@ void Scribble::paint(RenderTexture* canvas, const std::vector<Vec2>& points) {
         // The target position is a uniform that the next dab changes: draw this one now.
         renderer->render();
     }
+    // Submit the dabs before the caller switches or releases textures: the software
+    // rasteriser otherwise keeps memory of textures released under unsubmitted draws.
+    glFlush();
 }
 
 void Scribble::antiAliasing(RenderTexture* canvas) {

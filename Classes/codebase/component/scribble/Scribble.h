@@ -41,8 +41,9 @@ public:
     Scribble(const Scribble&) = delete;
     Scribble& operator=(const Scribble&) = delete;
 
-    /// Builds the painter's program, gives the brush (and its children) a state on it, and
-    /// resets thresholds to 0 and solid painting at rate 1. Without a program nothing changes.
+    /// Gives the brush (and its children) a program state of its own on the painters' program
+    /// (built on first use), and resets thresholds to 0 and solid painting at rate 1. Without
+    /// a program nothing changes.
     virtual void setBrushShader();
     /// Stores the mode and sets the brush's blending for it (soft edges read now).
     virtual void setBrushType(BrushType type);
