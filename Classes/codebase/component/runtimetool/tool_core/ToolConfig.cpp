@@ -1,0 +1,86 @@
+#include "codebase/component/runtimetool/tool_core/ToolConfig.h"
+
+#include <cstdlib>
+
+#include "codebase/component/runtimetool/tool_core/CSVParse.h"
+#include "codebase/component/runtimetool/tool_core/FrameWorkHelper.h"
+#include "codebase/component/runtimetool/tool_core/ToolBean.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+// A point cell; an empty cell is (0, 0) silently, an unreadable one is logged.
+eng::Vec2 readPoint(const CSVParse& reader, int row, const char* column,
+                    const std::string& source) {
+    std::string cell = reader.getDatas(row, column);
+    bool ok = false;
+    eng::Vec2 point = FrameWorkHelper::pointFromString(cell, &ok);
+    if (!ok && !cell.empty())
+        eng::log("%s row %d: %s \"%s\" is not a point, using (0, 0)", source.c_str(), row, column,
+                 cell.c_str());
+    return point;
+}
+
+ToolConfigRow readRow(const CSVParse& reader, int row, const std::string& source) {
+    auto cell = [&](const char* column) { return reader.getDatas(row, column); };
+    ToolConfigRow r;
+    r.fileRow = row;
+    r.defaultImg = cell("defaultImg");
+    r.selectImg = cell("selectImg");
+    r.useImg = cell("useImg");
+    r.page = std::atoi(cell("page").c_str());
+    r.defaultEffect = cell("defaultEffect");
+    r.beforeEffect = cell("beforeEffect");
+    r.usingEffect = cell("usingEffect");
+    r.afterEffect = cell("afterEffect");
+    r.clickEffect = cell("clickEffect");
+    r.logic = cell("logic");
+    r.particle = cell("particle");
+    r.boneName = cell("boneName");
+    r.soundLoop = cell("soundLoop");
+    r.soundClick = cell("soundClick");
+    r.dragPoint = readPoint(reader, row, "dragPoint", source);
+    r.responsePoint = readPoint(reader, row, "responsePoint", source);
+    r.actionPoint = readPoint(reader, row, "actionPoint", source);
+    r.targetPath = cell("targetPath");
+    r.brushPath = cell("brushPath");
+    return r;
+}
+
+}  // namespace
+
+ToolBean* ToolConfigRow::createBean(eng::Node* target) const {
+    ToolBean* bean = ToolBean::create();
+    bean->m_Target = target;
+    bean->particle = particle;
+    bean->boneName = boneName;
+    bean->targetPath = targetPath;
+    bean->brushPath = brushPath;
+    bean->soundLoop = soundLoop;
+    bean->soundClick = soundClick;
+    return bean;
+}
+
+namespace ToolConfig {
+
+std::vector<ToolConfigRow> readRows(const CSVParse& reader, const std::string& source) {
+    std::vector<ToolConfigRow> rows;
+    for (int row = 1; row < reader.getRows(); ++row) {
+        ToolConfigRow r = readRow(reader, row, source);
+        if (r.defaultImg.empty()) {
+            eng::log("%s row %d: no defaultImg, the row makes no tool", source.c_str(), row);
+            continue;
+        }
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+std::vector<ToolConfigRow> readRows(const std::string& path) {
+    CSVParse* reader = CSVParse::create(path);
+    if (!reader)
+        return {};
+    return readRows(*reader, path);
+}
+
+}  // namespace ToolConfig

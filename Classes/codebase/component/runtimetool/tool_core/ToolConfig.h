@@ -1,0 +1,54 @@
+#pragma once
+// The rows of a tool configuration file as records a stage layer builds its tools from.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Types.h"
+
+namespace eng {
+class Node;
+}
+class CSVParse;
+class ToolBean;
+
+/// One tool as its configuration row describes it.
+struct ToolConfigRow {
+    std::string defaultImg;
+    std::string selectImg;
+    std::string useImg;
+    /// Shelf page counted from 1; 0 when the cell has no leading digits.
+    int page = 0;
+    std::string defaultEffect;
+    std::string beforeEffect;
+    std::string usingEffect;
+    std::string afterEffect;
+    std::string clickEffect;
+    std::string logic;
+    std::string particle;
+    std::string boneName;
+    std::string soundLoop;
+    std::string soundClick;
+    /// Normalised points of the use picture; (0, 0) when the cell is empty or unreadable.
+    eng::Vec2 dragPoint;
+    eng::Vec2 responsePoint;
+    eng::Vec2 actionPoint;
+    std::string targetPath;
+    std::string brushPath;
+    /// The file row it came from (0 is the header).
+    int fileRow = 0;
+
+    /// A new logic record with `target` and the row's six logic strings.
+    ToolBean* createBean(eng::Node* target) const;
+};
+
+namespace ToolConfig {
+
+/// The tool rows of the file at `path`, in file order. A file that cannot be read gives none.
+/// A row without a normal picture cannot make a tool: it is logged and skipped.
+std::vector<ToolConfigRow> readRows(const std::string& path);
+
+/// The tool rows of a reader; `source` names it in log lines.
+std::vector<ToolConfigRow> readRows(const CSVParse& reader, const std::string& source);
+
+}  // namespace ToolConfig

@@ -1,0 +1,63 @@
+#include "codebase/component/runtimetool/tool_effect/BeforeEffects.h"
+
+#include "codebase/component/runtimetool/tool_core/Tool.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/nodes/Sprite.h"
+
+using namespace eng;
+
+DEFINE_TOOL_EFFECT(BeforeEffect_None);
+DEFINE_TOOL_EFFECT(BeforeEffect_3);
+DEFINE_TOOL_EFFECT(Before_1);
+DEFINE_TOOL_EFFECT(Before_2);
+DEFINE_TOOL_EFFECT(Before_3);
+DEFINE_TOOL_EFFECT(BeforeNext);
+
+void BeforeEffect_None::execute(Tool*, bool) {}
+
+void BeforeEffect_3::execute(Tool* tool, bool) {
+    const Parts p = partsOf(tool);
+    tool->stopToolAction();
+    p.n->setVisible(false);
+    p.s->setVisible(true);
+    p.u->setVisible(true);
+    p.u->runAction(JumpBy::create(0.5f, Vec2(), 30.f, 2));
+}
+
+namespace {
+
+// The select picture lifts and wobbles; the use picture glides under the finger.
+void liftAndFollow(Tool* tool) {
+    const Effect::Parts p = Effect::partsOf(tool);
+    tool->stopToolAction();
+    p.n->setVisible(false);
+    p.s->setVisible(true);
+    p.u->setVisible(true);
+    Effect::liftSelectAndWobble(tool);
+    tool->moveUseToTouchPos(true);
+}
+
+}  // namespace
+
+void Before_1::execute(Tool* tool, bool) {
+    liftAndFollow(tool);
+}
+
+void Before_2::execute(Tool* tool, bool) {
+    liftAndFollow(tool);
+}
+
+void Before_3::execute(Tool* tool, bool remote) {
+    tool->stopToolAction();
+    if (!remote)
+        partsOf(tool).n->setOpacity(150);
+}
+
+void BeforeNext::execute(Tool* tool, bool) {
+    const Parts p = partsOf(tool);
+    tool->stopToolAction();
+    p.n->setVisible(false);
+    p.s->setOpacity(160);
+    p.s->setVisible(true);
+}
