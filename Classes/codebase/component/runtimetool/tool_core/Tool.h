@@ -6,10 +6,10 @@
 
 #include "engine/core/Types.h"
 #include "engine/nodes/Node.h"
+#include "engine/nodes/Sprite.h"
 
 namespace eng {
 class Event;
-class Sprite;
 class Touch;
 }  // namespace eng
 
@@ -58,6 +58,8 @@ public:
     void toolTouchMove(eng::Touch* touch, eng::Event* event);
     /// Keeps the touch.
     void toolTouchEnd(eng::Touch* touch, eng::Event* event);
+    /// Keeps `touch` as the current touch (retained; null forgets it).
+    void setTouch(eng::Touch* touch);
     /// Hit test of the visible pictures in order normal, select, use (the use picture only
     /// while the tool is not the manager's active tool).
     bool isTouchTool(eng::Touch* touch);
@@ -104,8 +106,6 @@ protected:
     ~Tool() override;
 
 private:
-    /// Keeps `touch` as the current touch (retained; null forgets it).
-    void setTouch(eng::Touch* touch);
     /// Places the use picture at a world location.
     void placeUseAtWorld(const eng::Vec2& worldPoint);
     /// The world position of a normalised point of the use picture.

@@ -88,6 +88,19 @@ protected:
     void startTimer(const std::string& key, float interval, std::function<void(float)> callback);
     void stopTimer(const std::string& key);
 
+    // The shower's stream, shared by the kinds that pop handed-over bubbles.
+    /// Takes every node of `list` not yet in `m_Results`, in order, then empties `list`.
+    void takeResults(eng::RefVector<eng::Node>& list);
+    /// True when one of `steps` points ((k / steps) x, (k / steps) x + y - x), k = 1 to
+    /// `steps`, lies in the box at the world position of the node's anchor with its unscaled
+    /// content size.
+    static bool streamCrosses(eng::Node* node, const eng::Vec2& point, int steps);
+    /// Shrinks away, over `seconds`, up to 10 listed nodes that the stream ending at `point`
+    /// crosses; they leave `m_Results` at once.
+    void popCrossedResults(const eng::Vec2& point, int steps, float seconds);
+    /// Fades every listed node out over `seconds` and removes it; empties `m_Results`.
+    void fadeOutResults(float seconds);
+
     eng::RefVector<eng::Node> m_Results;
     ToolBean* m_Data = nullptr;
     Tool* m_Tool = nullptr;

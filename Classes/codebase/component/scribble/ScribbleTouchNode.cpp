@@ -1,0 +1,58 @@
+#include "codebase/component/scribble/ScribbleTouchNode.h"
+
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/events/Touch.h"
+
+using namespace eng;
+
+namespace {
+
+// After the listeners ordered by scene position.
+constexpr int kTouchPriority = 1;
+
+}  // namespace
+
+ScribbleTouchNode* ScribbleTouchNode::create(const Size& size) {
+    return createWithInit<ScribbleTouchNode>(size);
+}
+
+bool ScribbleTouchNode::init(const Size& size) {
+    if (!ScribbleNode::init(size))
+        return false;
+    EventListenerTouchOneByOne* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](Touch* touch, Event* event) {
+        return touchBegan(touch, event);
+    };
+    listener->onTouchMoved = [this](Touch* touch, Event* event) { touchMoved(touch, event); };
+    listener->onTouchEnded = [this](Touch* touch, Event* event) { touchEnded(touch, event); };
+    assignRetained(m_TouchListener, listener);
+    getEventDispatcher()->addEventListenerWithFixedPriority(m_TouchListener, kTouchPriority);
+    return true;
+}
+
+ScribbleTouchNode::~ScribbleTouchNode() {
+    if (m_TouchListener) {
+        getEventDispatcher()->removeEventListener(m_TouchListener);
+        safeRelease(m_TouchListener);
+    }
+}
+
+bool ScribbleTouchNode::touchBegan(Touch* touch, Event*) {
+    if (!m_Enabled)
+        return false;
+    if (m_PaintOnBegan)
+        paint(touch->getLocation());
+    return true;
+}
+
+void ScribbleTouchNode::touchMoved(Touch* touch, Event*) {
+    if (m_PaintOnMoved)
+        paint(touch->getLocation(), touch->getPreviousLocation());
+}
+
+void ScribbleTouchNode::touchEnded(Touch* touch, Event*) {
+    if (m_PaintOnEnded)
+        paint(touch->getLocation());
+}
