@@ -111,7 +111,7 @@ Texture2D* ScribbleNode::scaledBrushTexture(const std::string& path, float scale
     // A canvas stores its bottom row first; drawing the picture flipped stores it top row
     // first, as a picture file's texture is, so the brush shape stays upright.
     picture->setFlippedY(true);
-    copy->begin();
+    copy->beginWithClear(0, 0, 0, 0);
     picture->visit(renderer(), Mat4::IDENTITY);
     copy->end();
     renderer()->render();
