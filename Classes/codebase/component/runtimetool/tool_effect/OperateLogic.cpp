@@ -274,11 +274,11 @@ bool Logic_3::acceptsDisplay(eng::Node* display) const {
 }
 
 void Logic_3::readSpritePixels(eng::Sprite* picture) {
-    eng::Texture2D* texture = picture->getTexture();
-    if (!texture)
-        return;
-    eng::Sprite* whole = eng::Sprite::createWithTexture(texture);
-    readMask(whole, texture->getPixelsWide(), texture->getPixelsHigh());
+    // The picture's own frame: an armature's skins share atlas textures, so the whole texture
+    // would not line up with the bubble area.
+    eng::Sprite* frame = eng::Sprite::createWithSpriteFrame(picture->getSpriteFrame());
+    const eng::Size size = picture->getContentSize();
+    readMask(frame, static_cast<int>(size.width), static_cast<int>(size.height));
 }
 
 void Logic_3::readMask(eng::Sprite* drawn, int width, int height) {
@@ -399,12 +399,6 @@ void Logic_1_ext::createBubbles(const eng::Vec2& point) {
 
 bool Logic_5_ext::acceptsDisplay(eng::Node* display) const {
     return dynamic_cast<eng::Sprite*>(display) != nullptr;
-}
-
-void Logic_5_ext::readSpritePixels(eng::Sprite* picture) {
-    eng::Sprite* frame = eng::Sprite::createWithSpriteFrame(picture->getSpriteFrame());
-    const eng::Size size = picture->getContentSize();
-    readMask(frame, static_cast<int>(size.width), static_cast<int>(size.height));
 }
 
 void Logic_5_ext::createBubbles(const eng::Vec2& point) {

@@ -128,7 +128,7 @@ protected:
     std::map<std::string, eng::Rect> m_Rects;
 };
 
-/// Blows bubbles where the tool passes over the opaque pixels of one bone's picture; the
+/// Blows bubbles where the tool passes over the opaque pixels of one bone's skin picture; the
 /// bubbles go into the host node in front of the model, one at most every 0.02 s.
 class Logic_3 : public OperateLogic {
 public:
@@ -197,7 +197,6 @@ public:
 
 protected:
     bool acceptsDisplay(eng::Node* display) const override;
-    void readSpritePixels(eng::Sprite* picture) override;
 };
 
 /// The shower: while used, every 0.3 s pops up to 10 of its listed bubbles that the stream
