@@ -25,7 +25,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "framework/widgets/PopDialog.h"
-#include "scenes/PlaceholderScenes.h"
+#include "scenes/Spa.h"
 
 using namespace eng;
 using eng::ui::Widget;
@@ -185,7 +185,7 @@ void HomeScene::gotoSpa() {
     loading->addLoadingLayer(LoadingLayerBase::s_pAdInstance);
     SceneController* controller = SceneController::getInstance();
     controller->setNextScene(
-        []() -> Scene* { return TransitionFade::create(1.0f, SpaPlaceholderScene::scene()); });
+        []() -> Scene* { return TransitionFade::create(1.0f, Spa::scene()); });
     controller->replaceScene(loading);
     loading->loadRes("content/bg/bg2.png");
     loading->loadRes("studio/animation/spa/spa0.png");
