@@ -184,8 +184,7 @@ void HomeScene::gotoSpa() {
     LoadingScene* loading = LoadingScene::create();
     loading->addLoadingLayer(LoadingLayerBase::s_pAdInstance);
     SceneController* controller = SceneController::getInstance();
-    controller->setNextScene(
-        []() -> Scene* { return TransitionFade::create(1.0f, Spa::scene()); });
+    controller->setNextScene([]() -> Scene* { return TransitionFade::create(1.0f, Spa::scene()); });
     controller->replaceScene(loading);
     loading->loadRes("content/bg/bg2.png");
     loading->loadRes("studio/animation/spa/spa0.png");
