@@ -9,6 +9,7 @@ namespace {
 void printUsage(const char* program) {
     std::fprintf(stderr,
                  "usage: %s [--headless] [--frame WxH] [--seed N] [--resources DIR]\n"
+                 "          [--overlay DIR]\n"
                  "          [--settings FILE] [--album DIR] [--log FILE]\n"
                  "          [--photo-model EXPORT:ARMATURE]\n"
                  "          [--script FILE] [--out DIR] [--frames N]   (headless)\n"
@@ -59,6 +60,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.outDir = value;
         } else if (!std::strcmp(arg, "--resources")) {
             options.resourceDir = value;
+        } else if (!std::strcmp(arg, "--overlay")) {
+            options.overlayDirs.push_back(value);
         } else if (!std::strcmp(arg, "--log")) {
             options.logFile = value;
         } else if (!std::strcmp(arg, "--script")) {

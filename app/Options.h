@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Types.h"
 
@@ -15,6 +16,8 @@ struct Options {
     std::string scriptFile;
     std::string outDir;
     std::string resourceDir;
+    /// Folders searched before the resource root, in order (test content laid over it).
+    std::vector<std::string> overlayDirs;
     std::string settingsFile;
     std::string albumDir;
     std::string logFile;

@@ -75,6 +75,8 @@ int main(int argc, char** argv) {
         return 2;
     FileUtils::getInstance()->setResourceRoot(options.resourceDir.empty() ? SALON_DEFAULT_RESOURCES
                                                                           : options.resourceDir);
+    for (const std::string& overlay : options.overlayDirs)
+        FileUtils::getInstance()->addSearchPath(overlay);
     Random::seed(options.seed);
     if (!options.albumDir.empty())
         DesktopSystemFunction::getInstance()->setAlbumFolder(options.albumDir);

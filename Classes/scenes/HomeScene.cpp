@@ -26,7 +26,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "framework/widgets/PopDialog.h"
-#include "scenes/PlaceholderScenes.h"
+#include "scenes/Spa.h"
 
 using namespace eng;
 using eng::ui::Widget;
@@ -185,8 +185,7 @@ void HomeScene::gotoSpa() {
     LoadingScene* loading = LoadingScene::create();
     loading->addLoadingLayer(LoadingLayerBase::s_pAdInstance);
     SceneController* controller = SceneController::getInstance();
-    controller->setNextScene(
-        []() -> Scene* { return TransitionFade::create(1.0f, SpaPlaceholderScene::scene()); });
+    controller->setNextScene([]() -> Scene* { return TransitionFade::create(1.0f, Spa::scene()); });
     controller->replaceScene(loading);
     loading->loadRes("content/bg/bg2.png");
     loading->loadRes("studio/animation/spa/spa0.png");

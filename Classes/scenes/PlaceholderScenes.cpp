@@ -23,12 +23,12 @@ bool PlaceholderLayer::init() {
     return true;
 }
 
-Scene* SpaPlaceholderScene::scene() {
+Scene* MakeUpPlaceholderScene::scene() {
     return sceneWith(create());
 }
 
-SpaPlaceholderScene* SpaPlaceholderScene::create() {
-    return createWithInit<SpaPlaceholderScene>();
+MakeUpPlaceholderScene* MakeUpPlaceholderScene::create() {
+    return createWithInit<MakeUpPlaceholderScene>();
 }
 
 Scene* DressPlaceholderScene::scene() {

@@ -1,5 +1,5 @@
 #pragma once
-// Stand-ins for the spa and dress-up scenes until they are built: plain coloured screens that
+// Stand-ins for the make-up and dress-up scenes until they are built: plain coloured screens that
 // take no input, so that the scenes leading to them can already leave.
 
 #include "engine/core/Types.h"
@@ -18,11 +18,11 @@ protected:
     virtual eng::Color4B backgroundColor() const = 0;
 };
 
-/// Where the home scene's start leads until the spa scene exists.
-class SpaPlaceholderScene : public PlaceholderLayer {
+/// Where the spa scene's way on leads until the make-up scene exists.
+class MakeUpPlaceholderScene : public PlaceholderLayer {
 public:
     static eng::Scene* scene();
-    static SpaPlaceholderScene* create();
+    static MakeUpPlaceholderScene* create();
 
 protected:
     eng::Color4B backgroundColor() const override { return {214, 236, 250, 255}; }

@@ -12,7 +12,7 @@
 #include "engine/ui/Button.h"
 #include "framework/widgets/PopDialog.h"
 #include "scenes/HomeScene.h"
-#include "scenes/PlaceholderScenes.h"
+#include "scenes/Spa.h"
 
 using namespace eng;
 
@@ -125,7 +125,7 @@ TEST_F(HomeSceneTest, FirstTapOnTheFrontGirlChoosesHerAndTheSecondStartsTheSpa) 
     ASSERT_NE(dynamic_cast<LoadingScene*>(director->getRunningScene()), nullptr)
         << "the loading screen comes without a fade";
     seconds(5.5);
-    EXPECT_TRUE(shown<SpaPlaceholderScene>());
+    EXPECT_TRUE(shown<Spa>());
     EXPECT_EQ(modelId(), 1);
 }
 

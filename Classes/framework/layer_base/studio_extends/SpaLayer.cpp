@@ -1,0 +1,203 @@
+#include "framework/layer_base/studio_extends/SpaLayer.h"
+
+#include "codebase/component/runtimetool/tool_core/Tool.h"
+#include "codebase/component/runtimetool/tool_core/ToolBean.h"
+#include "codebase/component/runtimetool/tool_core/ToolConfig.h"
+#include "codebase/component/runtimetool/tool_core/ToolManager.h"
+#include "codebase/component/runtimetool/tool_core/ToolPageControl.h"
+#include "codebase/component/runtimetool/tool_effect/OperateLogic.h"
+#include "codebase/component/scribble/ScribbleArmatureNode.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/Bone.h"
+#include "engine/armature/Skin.h"
+#include "engine/core/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/render/RenderTexture.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr char kNoModel[] = "模特未初始化...";
+
+// Bone displays are drawn by the armature and are not in the running tree, so a display is
+// entered by hand for its actions to run.
+void enterByHand(Node* display) {
+    if (!display->isRunning())
+        display->onEnter();
+}
+
+// Runs `fade` on `picture`, which `owner` enters before and leaves once the fade is over.
+void runFadeEntered(Node* owner, Node* picture, FiniteTimeAction* fade,
+                    std::function<void()> afterwards = nullptr) {
+    enterByHand(owner);
+    picture->stopAllActions();
+    picture->runAction(Sequence::create({fade, CallFunc::create([owner, afterwards]() {
+                                             if (afterwards)
+                                                 afterwards();
+                                             owner->onExit();
+                                         })}));
+}
+
+}  // namespace
+
+SpaLayer::~SpaLayer() {
+    EventDispatcher* dispatcher = getEventDispatcher();
+    for (EventListenerCustom* listener :
+         {m_LogicDoneListener, m_LogicBeginListener, m_LogicMoveListener}) {
+        if (listener && dispatcher)
+            dispatcher->removeEventListener(listener);
+    }
+    *m_Alive = false;
+}
+
+bool SpaLayer::initWithFile(const std::string& path) {
+    if (!StudioLayer::initWithFile(path))
+        return false;
+    initModel();
+    replaceModel();
+    preHideModel();
+    EventDispatcher* dispatcher = getEventDispatcher();
+    m_LogicDoneListener = dispatcher->addCustomEventListener(
+        LogicEvent::kDone, [this](EventCustom* event) { logicDone(event); });
+    m_LogicBeginListener = dispatcher->addCustomEventListener(
+        LogicEvent::kBegin, [this](EventCustom* event) { logicBegin(event); });
+    m_LogicMoveListener = dispatcher->addCustomEventListener(
+        LogicEvent::kMove, [this](EventCustom* event) { logicMove(event); });
+    return true;
+}
+
+// The manager outlives the layer and a scene left without emptying its callbacks keeps them
+// bound; the liveness token turns such a late call into nothing.
+void SpaLayer::onEnter() {
+    StudioLayer::onEnter();
+    ToolManager* manager = ToolManager::getInstance();
+    std::weak_ptr<bool> alive = m_Alive;
+    auto bind = [this, alive](void (SpaLayer::*hook)(Tool*)) {
+        return [this, alive, hook](Tool* tool) {
+            if (auto token = alive.lock(); token && *token)
+                (this->*hook)(tool);
+        };
+    };
+    manager->m_ToolBeginCall = bind(&SpaLayer::toolBegin);
+    manager->m_ToolMoveCall = bind(&SpaLayer::toolMove);
+    manager->m_ToolEndCall = bind(&SpaLayer::toolEnd);
+}
+
+ToolPageControl* SpaLayer::loadTools(const std::string& path, float shelfHeight,
+                                     float marginBottom) {
+    ToolPageControl* shelf = ToolPageControl::create(shelfHeight);
+    if (!shelf)
+        return nullptr;
+    shelf->setMarginBottom(marginBottom);
+    shelf->setPageChangeCall([this](int page) { pageChange(page); });
+    ToolManager* manager = ToolManager::getInstance();
+    for (const ToolConfigRow& row : ToolConfig::readRows(path)) {
+        Tool* tool = Tool::create(row.defaultImg, row.selectImg, row.useImg);
+        if (!tool)
+            continue;
+        tool->setDragPoint(row.dragPoint);
+        tool->setResponsePoint(row.responsePoint);
+        tool->setActionPoint(row.actionPoint);
+        tool->m_DefaultEffectIndex = manager->addDefaultEffect(row.defaultEffect);
+        tool->m_BeforeEffectIndex = manager->addBeforeEffect(row.beforeEffect);
+        tool->m_UsingEffectIndex = manager->addUsingEffect(row.usingEffect);
+        tool->m_AfterEffectIndex = manager->addAfterEffect(row.afterEffect);
+        tool->m_ClickEffectIndex = manager->addClickEffect(row.clickEffect);
+        tool->m_LogicIndex = manager->addLogic(row.logic);
+        manager->registerTool(tool);
+        shelf->addTool(tool, row.page - 1);
+        tool->setLogicData(row.createBean(m_Model));
+    }
+    m_CurrentPage = shelf->getCurPageIndex() + 1;
+    return shelf;
+}
+
+Bone* SpaLayer::modelBone(const std::string& boneName, bool logMissingModel) const {
+    if (!m_Model) {
+        if (logMissingModel)
+            log("%s", kNoModel);
+        return nullptr;
+    }
+    return m_Model->getBone(boneName);
+}
+
+void SpaLayer::changeBoneSkin(const std::string& boneName, const std::string& picture) {
+    Bone* bone = modelBone(boneName, true);
+    if (!bone)
+        return;
+    bone->changeDisplayWithIndex(0, true);
+    Sprite* replacement = Sprite::create(picture);
+    if (auto* skin = dynamic_cast<Skin*>(bone->getDisplayRenderNode())) {
+        if (replacement)
+            skin->setSpriteFrame(replacement->getSpriteFrame());
+        return;
+    }
+    if (!replacement)
+        return;
+    bone->addDisplay(replacement, 0);
+    bone->changeDisplayWithIndex(0, true);
+}
+
+void SpaLayer::hideBone(const std::string& boneName) {
+    Bone* bone = modelBone(boneName, true);
+    if (Node* display = bone ? bone->getDisplayRenderNode() : nullptr)
+        display->setOpacity(0);
+}
+
+void SpaLayer::showBone(const std::string& boneName) {
+    Bone* bone = modelBone(boneName, true);
+    if (Node* display = bone ? bone->getDisplayRenderNode() : nullptr)
+        display->setOpacity(255);
+}
+
+bool SpaLayer::isBoneShow(const std::string& boneName) const {
+    Bone* bone = modelBone(boneName, true);
+    if (!bone)
+        return true;
+    Node* display = bone->getDisplayRenderNode();
+    return display && display->getOpacity() > 0;
+}
+
+void SpaLayer::fadeBoneSkinOut(const std::string& boneName, float duration) {
+    Bone* bone = modelBone(boneName, true);
+    Node* display = bone ? bone->getDisplayRenderNode() : nullptr;
+    if (!display || !isBoneShow(boneName))
+        return;
+    auto* canvas = dynamic_cast<ScribbleArmatureNode*>(display);
+    if (!canvas) {
+        runFadeEntered(display, display, FadeOut::create(duration));
+        return;
+    }
+    if (!canvas->getCanvas())
+        return;
+    runFadeEntered(canvas, canvas->getCanvas()->getSprite(),
+                   Spawn::create({FadeOut::create(duration), TintTo::create(duration, 0, 0, 0)}),
+                   [canvas]() { canvas->resetCanvas(); });
+}
+
+void SpaLayer::fadeBoneSkinIn(const std::string& boneName, float duration) {
+    Bone* bone = modelBone(boneName, true);
+    Node* display = bone ? bone->getDisplayRenderNode() : nullptr;
+    if (!display || dynamic_cast<ScribbleArmatureNode*>(display))
+        return;
+    runFadeEntered(display, display, FadeIn::create(duration));
+}
+
+void SpaLayer::pageChange(int page) {
+    if (page == m_CurrentPage)
+        return;
+    const int left = m_CurrentPage - 1;
+    if (m_ToolShelf && left >= 0 && left < m_ToolShelf->getPageCount()) {
+        // A copy: clearing may change what the page holds.
+        const RefVector<Node> children = m_ToolShelf->getPages().at(left)->getChildren();
+        for (Node* child : children) {
+            auto* tool = dynamic_cast<Tool*>(child);
+            if (tool && tool->m_Logic)
+                tool->m_Logic->clearResults();
+        }
+    }
+    m_CurrentPage = page;
+}
