@@ -20,23 +20,37 @@ from concurrent.futures import ProcessPoolExecutor
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from salon import (armature, atlas, backdrop, contact, content, geometry, girls, layout, palette,  # noqa: E402
-                   particle, render, screens, sound, svg)
+from salon import (armature, atlas, backdrop, contact, content, dress, geometry, girls, layout,  # noqa: E402
+                   makeup, palette, particle, render, screens, sound, spa, svg, tools)
+from salon import stage as stage_parts  # noqa: E402
 
 FONT_DIR = "/usr/share/fonts/truetype/quicksand"
-DRAWING = [svg, render, palette, geometry, girls, screens, backdrop, atlas, content]
+DRAWING = [svg, render, palette, geometry, girls, screens, backdrop, atlas, content, stage_parts, tools, spa, makeup, dress,
+           armature]
+_TABLES = {}
 
 
-def picture_job(out_dir, relative, function, args):
+def _table(name, make):
+    """The catalogue tables, built once per worker process (their entries hold drawing
+    functions, which are looked up by file name instead of being sent between processes)."""
+    if name not in _TABLES:
+        _TABLES[name] = make()
+    return _TABLES[name]
+
+
+def picture_job(out_dir, relative, source):
+    function, args = _table(source, getattr(content, source))[relative]
     render.render_to(out_dir, relative, function(*args))
 
 
-def atlas_job(out_dir, relative):
-    atlas.write(out_dir, relative, backdrop.atlas_images()[os.path.basename(relative)])
+def atlas_job(out_dir, relative, owner):
+    documents = content.ARMATURES[owner].frames()[os.path.basename(relative)]
+    atlas.write(out_dir, relative, {name: render.svg_to_image(doc.document()) for name, doc in sorted(documents.items())})
 
 
 def particle_job(out_dir, relative):
-    particle.write(out_dir, relative, particle.firefly(), render.svg_to_image(screens.glow(32, "#fff2a0")))
+    values, texture, args = _table("particles", content.particles)[relative]
+    particle.write(out_dir, relative, values, render.svg_to_image(texture(*args)))
 
 
 def sound_job(out_dir, function, argument):
@@ -52,15 +66,15 @@ def font_job(out_dir, relative, source):
 def jobs():
     """(name, function, arguments, outputs, modules whose source decides the result)."""
     out = []
-    for relative, (function, args) in sorted(content.pictures().items()):
-        out.append((relative, picture_job, (relative, function, args), [relative], DRAWING))
-    for relative, (function, args) in sorted(content.previews().items()):
-        out.append((relative, picture_job, (relative, function, args), [relative], DRAWING))
-    for relative in content.BACKDROP_ATLASES:
+    for source in ("pictures", "previews"):
+        for relative in sorted(getattr(content, source)()):
+            out.append((relative, picture_job, (relative, source), [relative], DRAWING))
+    for relative, owner in sorted(content.atlases().items()):
         stem = os.path.splitext(relative)[0]
-        out.append((relative, atlas_job, (relative,), [relative, stem + ".png"], DRAWING))
-    out.append(("particle/firefly.plist", particle_job, ("particle/firefly.plist",),
-                ["particle/firefly.plist", "particle/firefly.png"], DRAWING + [particle]))
+        out.append((relative, atlas_job, (relative, owner), [relative, stem + ".png"], DRAWING))
+    for relative in sorted(content.particles()):
+        texture = os.path.join(os.path.dirname(relative), os.path.splitext(os.path.basename(relative))[0] + ".png")
+        out.append((relative, particle_job, (relative,), [relative, texture], DRAWING + [particle]))
     for relative, (function, argument) in sorted(content.sounds().items()):
         out.append((relative, sound_job, (function, argument), [relative], [sound]))
     for relative, source in sorted(content.FONTS.items()):
@@ -110,8 +124,12 @@ def build(out_dir, stage, sheets, cache, workers):
     for relative, make in sorted(layout.LAYOUTS.items()):
         write_json(stage, relative, make(builder))
         outputs.add(relative)
-    write_json(stage, backdrop.EXPORT, backdrop.export_document())
-    outputs.add(backdrop.EXPORT)
+    for module in content.ARMATURES.values():
+        write_json(stage, module.EXPORT, module.export_document())
+        outputs.add(module.EXPORT)
+    for relative, make in sorted(content.CONFIGS.items()):
+        _write_bytes(stage, relative, make().encode("utf-8"))
+        outputs.add(relative)
     shipped = sorted(o for o in outputs if not o.startswith("previews/"))
     _publish(stage, out_dir, shipped)
     if sheets:
@@ -119,6 +137,13 @@ def build(out_dir, stage, sheets, cache, workers):
         contact.write_sheets(stage, pictures, sheets, os.path.join(FONT_DIR, "Quicksand-Bold.ttf"))
         _mock_ups(stage, sheets)
     return made, len(all_jobs)
+
+
+def _write_bytes(root, relative, data):
+    target = os.path.join(root, relative)
+    os.makedirs(os.path.dirname(target), exist_ok=True)
+    with open(target, "wb") as stream:
+        stream.write(data)
 
 
 def _mock_ups(stage, sheets):
