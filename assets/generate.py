@@ -156,11 +156,56 @@ def _mock_ups(stage, sheets):
         ("screen_photo.png", "studio/ui/Show.json", "content/bg/bg5.png", []),
         ("screen_photo_panel.png", "studio/ui/Show2.json", "content/bg/bg6.png", []),
         ("screen_popup.png", "studio/ui/Popup.json", None, []),
+        ("screen_spa.png", "studio/ui/Spa.json", "content/bg/bg2.png", _spa_girl()),
+        ("screen_make.png", "studio/ui/Make.json", "content/bg/bg3.png", _makeup_girl()),
+        ("screen_dress.png", "studio/ui/Dress.json", "content/bg/bg_dress.jpg", _dress_girl()),
     ]
     for name, layout_path, background, extra in screens_to_show:
         with open(os.path.join(stage, layout_path), encoding="utf-8") as stream:
             document = json.load(stream)
         contact.compose_screen(stage, document, background, extra, os.path.join(sheets, "screens", name), font)
+
+
+def _half_body_at(window=None):
+    x, y = stage_parts.window_centre(window) if window else (0, stage_parts.HALF_CENTRE_Y)
+    return 320 + x, 400 + y
+
+
+def _shelf(folder, names):
+    return [(f"{folder}{name}_n.png", x, 205) for name, x in zip(names, (160, 480))]
+
+
+def _spa_girl():
+    base = "content/model/model1/half_body/"
+    centre = _half_body_at()
+    layers = [(base + "fur1_1.png", *centre), (base + "1.png", *centre),
+              ("content/spa/face_dirt.png", *_half_body_at(spa.FACE)), (base + "model1_2.png", *centre),
+              (base + "fur1_2.png", *centre), ("content/spa/mess_hair_1.png", *centre)]
+    return layers + _shelf(spa.TOOL_DIR, ("shampoo", "shower"))
+
+
+def _makeup_girl():
+    centre, root = _half_body_at(), makeup.ROOT
+    layers = [("content/model/model2/half_body/1.png", *centre), (root + "blusher/1.png", *_half_body_at(makeup.WINDOWS["blusher"])),
+              (root + "eye/2.png", *centre)]
+    for category, n in (("eyeshadow", 2), ("eyeliner", 1), ("eyelash", 1), ("brow", 2)):
+        layers.append((root + f"{category}/{n}.png", *_half_body_at(makeup.WINDOWS[category])))
+    layers += [("content/model/model2/half_body/mouth2.png", *centre),
+               (root + "rouge/3.png", *_half_body_at(makeup.WINDOWS["rouge"])), (root + "hair_style/1.png", *centre),
+               (root + "earings/4.png", *centre), (root + "necklace/3.png", *centre), (root + "headwear/2.png", *centre)]
+    return layers + _shelf(makeup.TOOL_DIR, ("eyeliner", "eyeshadow"))
+
+
+def _dress_girl():
+    k = 1.1 * dress.BODY_SCALE
+    x, y = 320 + dress.ROOT_X * 1.1, 460
+    head = (x, y + dress.HEAD[1] * k, geometry.HEAD_SCALE * k)
+    root = "content/dress/"
+    body = ["content/model/model3/model3_1.png", root + "bottom/2.png", root + "shoes/2.png", root + "top/2_1.png",
+            root + "top/2_2.png", root + "handbag/2.png", "content/model/model3/model3_2.png"]
+    items = ["content/makeup/eye/3.png", "content/makeup/hair_style/6.png", "content/makeup/earings/3.png",
+             "content/makeup/headwear/4.png"]
+    return [(picture, x, y, k) for picture in body] + [(picture, *head) for picture in items]
 
 
 def _publish(stage, out_dir, shipped):

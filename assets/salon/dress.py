@@ -355,7 +355,7 @@ def pictures():
         table[UI + f"btn_{category}.png"] = (category_button, (category, sample, False))
         table[UI + f"btn_{category}_pressed.png"] = (category_button, (category, sample, True))
     table.update({
-        UI + "item_bg.png": (panel, (210, 760)),
+        UI + "item_bg.png": (panel, (210, 700)),
         "studio/ui/studio_ui/makeup/item_bg.png": (panel, (190, 540)),
         "content/bg/bg_dress.jpg": (background, ()),
     })
@@ -369,7 +369,7 @@ def category_button(category, item, pressed, w=150, h=118):
           rect(4 + inset, 4 + inset, w - 8 - 2 * inset, h - 12 - 2 * inset, 26,
                s.linear([(0, "#ffffff"), (1, p.PINK_LIGHT if not pressed else "#ffc0da")]), p.PINK, 5))
     x, y, ww, hh = ICON_WINDOWS[category]
-    k = (h - 30) / max(ww, hh)
+    k = min((w - 34) / ww, (h - 36) / hh)
     s.open_group(transform=f"translate({(w - ww * k) / 2} {(h - 8 - hh * k) / 2}) scale({k}) translate({-x} {-y})")
     _icon_draw(s, item)
     s.close_group()

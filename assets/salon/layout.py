@@ -146,7 +146,7 @@ def dress(b):
     back = sc.UI + "dress/btn_back.png"
     return b.document(full_screen(b, "dress_root", [
         _stage_buttons(b),
-        b.image("item_bg_1", (525, 480), panel, children=[
+        b.image("item_bg_1", (525, 450), panel, children=[
             b.widget("ScrollView", "dress_icon", (pw / 2, ph / 2), (pw - 30, ph - 60), buttons,
                      direction="vertical", innerSize=list(inner), bounce=True, clipping=True, touchEnabled=True),
             # Not touchable: a tap on it reaches the scene, which flips the panel back.

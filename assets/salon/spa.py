@@ -43,20 +43,18 @@ def mess_hair(s, n):
     m = p.MODELS[n]
     stage.hair_layer(s, m)
     rng = random.Random(30 + n)
-    for i in range(17):
-        angle = 200 + i * 8.5 + rng.uniform(-3, 3)
-        rad = math.radians(angle)
-        base, reach = 250, rng.uniform(300, 330)
+    for i in range(13):
+        rad = math.radians(198 + i * 11.5 + rng.uniform(-3, 3))
+        base, reach, bend = 248, rng.uniform(288, 306), rng.choice((-0.16, 0.16))
         bx, by = 320 + base * math.cos(rad), 330 + base * math.sin(rad)
-        tx, ty = 320 + reach * math.cos(rad + 0.12), 330 + reach * math.sin(rad + 0.12)
-        side = 16
-        nx, ny = -math.sin(rad) * side, math.cos(rad) * side
-        s.add(path(f"M {bx - nx:.1f} {by - ny:.1f} Q {bx + (tx - bx) * 0.7 + nx * 1.5:.1f} {by + (ty - by) * 0.7 + ny * 1.5:.1f} "
-                   f"{tx:.1f} {ty:.1f} Q {bx + (tx - bx) * 0.4:.1f} {by + (ty - by) * 0.4:.1f} {bx + nx:.1f} {by + ny:.1f} Z",
-                   m["hair"], m["hair_line"], 4))
-    for x, y, r in ((200, 170, 26), (430, 160, 22), (320, 120, 30), (150, 260, 20), (490, 250, 22)):
-        s.add(circle(x, y, r, "none", m["hair_shade"], 4, opacity=0.7),
-              circle(x + 8, y - 6, r * 0.6, "none", m["hair_line"], 3, opacity=0.5))
+        tx, ty = 320 + reach * math.cos(rad + bend), 330 + reach * math.sin(rad + bend)
+        nx, ny = -math.sin(rad) * 24, math.cos(rad) * 24
+        s.add(path(f"M {bx - nx:.1f} {by - ny:.1f} C {bx - nx * 0.6 + (tx - bx) * 0.6:.1f} {by - ny * 0.6 + (ty - by) * 0.6:.1f} "
+                   f"{tx:.1f} {ty:.1f} {tx:.1f} {ty:.1f} C {bx + (tx - bx) * 0.4:.1f} {by + (ty - by) * 0.4:.1f} "
+                   f"{bx + nx:.1f} {by + ny:.1f} {bx + nx:.1f} {by + ny:.1f} Z", m["hair"], m["hair_line"], 5))
+    for x, y, r in ((220, 170, 22), (420, 160, 20), (150, 280, 16), (490, 270, 18)):
+        s.add(path(f"M {x - r} {y} C {x - r} {y - r * 1.3} {x + r} {y - r * 1.3} {x + r} {y} C {x + r} {y + r} {x - r * 0.4} {y + r} "
+                   f"{x - r * 0.3} {y}", "none", m["hair_shade"], 5, opacity=0.8))
 
 
 def wet_hair(s, n):
@@ -141,10 +139,12 @@ def face_dirt(s):
     s.open_group(mask=s.mask([], [path(g.FACE_PATH, "#fff", "none", 0)]))
     rng = random.Random(8)
     blur = s.blur(9)
-    for x, y, r in ((200, 470, 44), (440, 460, 40), (320, 570, 34), (260, 360, 28), (400, 350, 30), (330, 470, 24)):
-        s.add(ellipse(x, y, r * 1.2, r, "#9a7a66", "none", 0, opacity=0.55, filter=blur))
-    for _ in range(26):
-        s.add(circle(rng.uniform(150, 490), rng.uniform(330, 590), rng.uniform(2, 4.5), "#7a5a4a", "none", 0, opacity=0.7))
+    for x, y, r in ((180, 520, 40), (460, 520, 38), (320, 582, 26), (330, 478, 18)):
+        s.add(ellipse(x, y, r * 1.2, r, "#a8845e", "none", 0, opacity=0.45, filter=blur))
+    for _ in range(22):
+        x, y = rng.choice(((180, 520), (460, 520), (320, 585)))
+        s.add(circle(x + rng.uniform(-40, 40), y + rng.uniform(-24, 24), rng.uniform(2, 4.5), "#8a6a4a", "none", 0,
+                     opacity=0.7))
     s.close_group()
 
 

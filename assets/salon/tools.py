@@ -290,12 +290,14 @@ def cleanser(s):
                                                                         opacity=0.8))
 
 
+TUBE_POINTS = ((150, 150), (42, 42), (42, 42))  # held at the crimped end, squeezed out at the cap
+
 # name -> (drawing, plate colour, (drag, response, action)); points in box coordinates, y down
 CENTRE = ((100, 130), (100, 100), (100, 100))
 TOOLS = {
     "shampoo": (bottle(p.PINK, "#ffffff", pump=True), p.PINK_LIGHT, SPRAY_POINTS),
     "shower": (shower, p.SKY_LIGHT, SHOWER_POINTS),
-    "conditioner": (tube(p.LILAC, p.PINK), p.LILAC_LIGHT, ((100, 40), (118, 174), (118, 174))),
+    "conditioner": (tube(p.LILAC, p.PINK), p.LILAC_LIGHT, TUBE_POINTS),
     "shower_rinse": (shower, p.MINT_LIGHT, SHOWER_POINTS),
     "dryer": (dryer, p.PINK_LIGHT, DRYER_POINTS),
     "comb": (comb, p.MINT_LIGHT, stick_points()),
@@ -303,12 +305,12 @@ TOOLS = {
     "face_cream": (jar(p.SKY, p.PINK), p.SKY_LIGHT, ((100, 170), (100, 96), (100, 96))),
     "mask_brush": (stick("fan", p.MINT, "#9fdc9a"), p.MINT_LIGHT, stick_points()),
     "sponge": (sponge(p.SUN), p.SUN_LIGHT, CENTRE),
-    "pimple_cream": (tube(p.MINT, "#ffffff"), p.MINT_LIGHT, ((100, 40), (118, 174), (118, 174))),
-    "marks_cream": (tube(p.CORAL, p.SUN), p.SUN_LIGHT, ((100, 40), (118, 174), (118, 174))),
+    "pimple_cream": (tube(p.MINT, "#ffffff"), p.MINT_LIGHT, TUBE_POINTS),
+    "marks_cream": (tube(p.CORAL, p.SUN), p.SUN_LIGHT, TUBE_POINTS),
     "roller": (roller, p.MINT_LIGHT, stick_points()),
     "mist": (spray(p.SKY), p.SKY_LIGHT, SPRAY_POINTS),
     "cucumbers": (cucumbers, p.MINT_LIGHT, CENTRE),
-    "eye_cream": (tube(p.PINK_LIGHT, p.LILAC), p.PINK_LIGHT, ((100, 40), (118, 174), (118, 174))),
+    "eye_cream": (tube(p.PINK_LIGHT, p.LILAC), p.PINK_LIGHT, TUBE_POINTS),
     "brow_brush": (stick("spoolie", p.LILAC, "#5a3a4a"), p.LILAC_LIGHT, stick_points()),
     "tweezers": (tweezers(True), p.SKY_LIGHT, stick_points()),
     "perfume": (perfume, p.LILAC_LIGHT, PERFUME_POINTS),
