@@ -111,13 +111,14 @@ def top(style, colour, pattern=None, pattern_colour="#ffffff", collar=None):
     return body, (None if style == "tank" else sleeves)
 
 
-def _legs(colour, length):
-    """Trouser legs down to point `length` of the leg centre line, joined at the hips."""
+def _legs(colour, length, top=HI - 8):
+    """Trouser legs down to point `length` of the leg centre line, joined at the hips (or
+    from `top`, for a one-piece)."""
     def draw(s):
         for side in (-1, 1):
             centre = [(dx, y, r + 2.6) for dx, y, r in g.LEG[:length]]
             s.add(path(g.limb_path(g.mirrored(centre, side)), _fill(s, colour), O, LINE))
-        s.add(path(f"M {CX - g.HIP_DX - 2} {HI - 8} L {CX + g.HIP_DX + 2} {HI - 8} L {CX + g.HIP_DX + 1} {CR + 4} "
+        s.add(path(f"M {CX - g.HIP_DX - 2} {top} L {CX + g.HIP_DX + 2} {top} L {CX + g.HIP_DX + 1} {CR + 4} "
                    f"L {CX - g.HIP_DX - 1} {CR + 4} Z", _fill(s, colour), O, LINE))
     return draw
 
@@ -182,7 +183,7 @@ def suit(kind, colour, sleeves=None, pattern=None, pattern_colour="#ffffff"):
               "party": _skirt(colour, 398, 70, 6, pattern, pattern_colour),
               "sundress": _skirt(colour, 392, 62, 6, pattern, pattern_colour),
               "ballerina": _skirt(colour, 350, 70, 12, layers=3),
-              "jumpsuit": _legs(colour, 5)}
+              "jumpsuit": _legs(colour, 5, WA - 6)}
 
     def draw(s):
         def on_body():
@@ -203,7 +204,8 @@ def shoes(colour, kind="shoe", trim="#ffffff"):
             x = lambda dx: fx + side * dx  # noqa: E731
             top = {"boot": fy - 50, "rain": fy - 44}.get(kind)
             if top:
-                s.add(rect(x(-12) if side > 0 else x(12) - 24, top, 24, fy - top + 2, 6, _fill(s, colour), O, LINE))
+                leg = CX + side * g.LEG[-1][0]
+                s.add(rect(leg - 11, top, 22, fy - top + 2, 6, _fill(s, colour), O, LINE))
             s.add(path(f"M {x(-14)} {fy - 4} C {x(-16)} {g.SOLE_Y + 4} {x(21)} {g.SOLE_Y + 5} {x(19)} {fy + 2} "
                        f"C {x(18)} {fy - 7} {x(9)} {fy - 11} {x(3)} {fy - 7} C {x(-1)} {fy - 4} {x(-9)} {fy - 8} "
                        f"{x(-14)} {fy - 4} Z", _fill(s, colour), O, LINE),
@@ -286,8 +288,8 @@ def hat(kind, colour, trim="#ffffff"):
             s.add(path(f"M {CX - 40} 40 L {CX - 46} 4 L {CX - 20} 24 L {CX} -8 L {CX + 20} 24 L {CX + 46} 4 L {CX + 40} 40 Z",
                        _fill(s, p.GOLD, "#fff6c0"), O, LINE), circle(CX, 26, 6, colour, O, 1.5))
         elif kind == "cowgirl":
-            s.add(path(f"M {CX - 98} 44 Q {CX} 78 {CX + 98} 44 Q {CX + 60} 62 {CX} 60 Q {CX - 60} 62 {CX - 98} 44 Z",
-                       _fill(s, colour), O, LINE),
+            s.add(path(f"M {CX - 96} 36 Q {CX - 70} 62 {CX} 62 Q {CX + 70} 62 {CX + 96} 36 Q {CX + 60} 48 {CX} 48 "
+                       f"Q {CX - 60} 48 {CX - 96} 36 Z", _fill(s, colour), O, LINE),
                   path(f"M {CX - 50} 52 C {CX - 56} -4 {CX - 10} 10 {CX} 0 C {CX + 10} 10 {CX + 56} -4 {CX + 50} 52 Z",
                        _fill(s, colour), O, LINE),
                   path(f"M {CX - 50} 44 Q {CX} 54 {CX + 50} 44", "none", trim, 6))

@@ -22,7 +22,7 @@ FACE = (96, 128, 448, 484)
 EYES_UNDER = (150, 440, 340, 76)
 HAIR_TOP = (30, 30, 580, 300)
 PIMPLES = [(205, 505), (440, 498), (262, 566), (392, 570)]
-STRAY_BROWS = [(176, 318, -1), (274, 300, 1), (366, 300, -1), (462, 318, 1)]
+STRAY_BROWS = [(186, 346, -1), (282, 338, 1), (358, 338, -1), (454, 346, 1)]
 
 
 def _mix(first, second, t):
@@ -58,7 +58,9 @@ def mess_hair(s, n):
 
 
 def wet_hair(s, n):
-    m = _recolour(p.MODELS[n], "#26405c", 0.35)
+    base = p.MODELS[n]
+    m = dict(base, hair=_mix(base["hair"], base["hair_shade"], 0.45), hair_light=_mix(base["hair_light"], base["hair"], 0.5),
+             hair_shade=_mix(base["hair_shade"], base["hair_line"], 0.4))
     stage.hair_layer(s, m)
     for d in ("M 190 150 Q 250 120 300 130", "M 360 130 Q 420 126 470 160", "M 120 300 Q 110 380 118 460",
               "M 520 300 Q 530 380 522 460"):
@@ -89,7 +91,8 @@ def water_run(s, frame):
     for i, (x, top, bottom) in enumerate(streams):
         wiggle = 10 if (i + frame) % 2 else -10
         d = f"M {x} {top} C {x + wiggle} {top + (bottom - top) / 3} {x - wiggle} {top + 2 * (bottom - top) / 3} {x} {bottom}"
-        s.add(path(d, "none", "#9fd8ff", 14, opacity=0.55), path(d, "none", "#ffffff", 4, opacity=0.7))
+        s.add(path(d, "none", "#7fc4f0", 22, opacity=0.45), path(d, "none", "#dff4ff", 10, opacity=0.7),
+              path(d, "none", "#ffffff", 4, opacity=0.9))
         for k in range(3):
             y = top + ((k * 0.33 + frame * 0.11) % 1) * (bottom - top)
             _drop(s, x, y, 8)
