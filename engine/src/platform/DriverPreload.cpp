@@ -57,3 +57,17 @@ void keepGLDriverLoaded() {
 }
 
 }  // namespace eng
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SALON_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(SALON_ADDRESS_SANITIZER)
+// LeakSanitizer reads this at start-up. Mesa's software rasteriser keeps a few small blocks of
+// its own state after a context is gone; only leaks allocated inside the driver are ignored, so
+// leaks of ours are still reported.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri.so\n";
+}
+#endif
