@@ -20,23 +20,37 @@ from concurrent.futures import ProcessPoolExecutor
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from salon import (armature, atlas, backdrop, contact, content, geometry, girls, layout, palette,  # noqa: E402
-                   particle, render, screens, sound, svg)
+from salon import (armature, atlas, backdrop, contact, content, dress, geometry, girls, layout,  # noqa: E402
+                   makeup, palette, particle, render, screens, sound, spa, svg, tools)
+from salon import stage as stage_parts  # noqa: E402
 
 FONT_DIR = "/usr/share/fonts/truetype/quicksand"
-DRAWING = [svg, render, palette, geometry, girls, screens, backdrop, atlas, content]
+DRAWING = [svg, render, palette, geometry, girls, screens, backdrop, atlas, content, stage_parts, tools, spa, makeup, dress,
+           armature]
+_TABLES = {}
 
 
-def picture_job(out_dir, relative, function, args):
+def _table(name, make):
+    """The catalogue tables, built once per worker process (their entries hold drawing
+    functions, which are looked up by file name instead of being sent between processes)."""
+    if name not in _TABLES:
+        _TABLES[name] = make()
+    return _TABLES[name]
+
+
+def picture_job(out_dir, relative, source):
+    function, args = _table(source, getattr(content, source))[relative]
     render.render_to(out_dir, relative, function(*args))
 
 
-def atlas_job(out_dir, relative):
-    atlas.write(out_dir, relative, backdrop.atlas_images()[os.path.basename(relative)])
+def atlas_job(out_dir, relative, owner):
+    documents = content.ARMATURES[owner].frames()[os.path.basename(relative)]
+    atlas.write(out_dir, relative, {name: render.svg_to_image(doc.document()) for name, doc in sorted(documents.items())})
 
 
 def particle_job(out_dir, relative):
-    particle.write(out_dir, relative, particle.firefly(), render.svg_to_image(screens.glow(32, "#fff2a0")))
+    values, texture, args = _table("particles", content.particles)[relative]
+    particle.write(out_dir, relative, values, render.svg_to_image(texture(*args)))
 
 
 def sound_job(out_dir, function, argument):
@@ -52,15 +66,15 @@ def font_job(out_dir, relative, source):
 def jobs():
     """(name, function, arguments, outputs, modules whose source decides the result)."""
     out = []
-    for relative, (function, args) in sorted(content.pictures().items()):
-        out.append((relative, picture_job, (relative, function, args), [relative], DRAWING))
-    for relative, (function, args) in sorted(content.previews().items()):
-        out.append((relative, picture_job, (relative, function, args), [relative], DRAWING))
-    for relative in content.BACKDROP_ATLASES:
+    for source in ("pictures", "previews"):
+        for relative in sorted(getattr(content, source)()):
+            out.append((relative, picture_job, (relative, source), [relative], DRAWING))
+    for relative, owner in sorted(content.atlases().items()):
         stem = os.path.splitext(relative)[0]
-        out.append((relative, atlas_job, (relative,), [relative, stem + ".png"], DRAWING))
-    out.append(("particle/firefly.plist", particle_job, ("particle/firefly.plist",),
-                ["particle/firefly.plist", "particle/firefly.png"], DRAWING + [particle]))
+        out.append((relative, atlas_job, (relative, owner), [relative, stem + ".png"], DRAWING))
+    for relative in sorted(content.particles()):
+        texture = os.path.join(os.path.dirname(relative), os.path.splitext(os.path.basename(relative))[0] + ".png")
+        out.append((relative, particle_job, (relative,), [relative, texture], DRAWING + [particle]))
     for relative, (function, argument) in sorted(content.sounds().items()):
         out.append((relative, sound_job, (function, argument), [relative], [sound]))
     for relative, source in sorted(content.FONTS.items()):
@@ -110,8 +124,12 @@ def build(out_dir, stage, sheets, cache, workers):
     for relative, make in sorted(layout.LAYOUTS.items()):
         write_json(stage, relative, make(builder))
         outputs.add(relative)
-    write_json(stage, backdrop.EXPORT, backdrop.export_document())
-    outputs.add(backdrop.EXPORT)
+    for module in content.ARMATURES.values():
+        write_json(stage, module.EXPORT, module.export_document())
+        outputs.add(module.EXPORT)
+    for relative, make in sorted(content.CONFIGS.items()):
+        _write_bytes(stage, relative, make().encode("utf-8"))
+        outputs.add(relative)
     shipped = sorted(o for o in outputs if not o.startswith("previews/"))
     _publish(stage, out_dir, shipped)
     if sheets:
@@ -119,6 +137,13 @@ def build(out_dir, stage, sheets, cache, workers):
         contact.write_sheets(stage, pictures, sheets, os.path.join(FONT_DIR, "Quicksand-Bold.ttf"))
         _mock_ups(stage, sheets)
     return made, len(all_jobs)
+
+
+def _write_bytes(root, relative, data):
+    target = os.path.join(root, relative)
+    os.makedirs(os.path.dirname(target), exist_ok=True)
+    with open(target, "wb") as stream:
+        stream.write(data)
 
 
 def _mock_ups(stage, sheets):
@@ -131,11 +156,56 @@ def _mock_ups(stage, sheets):
         ("screen_photo.png", "studio/ui/Show.json", "content/bg/bg5.png", []),
         ("screen_photo_panel.png", "studio/ui/Show2.json", "content/bg/bg6.png", []),
         ("screen_popup.png", "studio/ui/Popup.json", None, []),
+        ("screen_spa.png", "studio/ui/Spa.json", "content/bg/bg2.png", _spa_girl()),
+        ("screen_make.png", "studio/ui/Make.json", "content/bg/bg3.png", _makeup_girl()),
+        ("screen_dress.png", "studio/ui/Dress.json", "content/bg/bg_dress.jpg", _dress_girl()),
     ]
     for name, layout_path, background, extra in screens_to_show:
         with open(os.path.join(stage, layout_path), encoding="utf-8") as stream:
             document = json.load(stream)
         contact.compose_screen(stage, document, background, extra, os.path.join(sheets, "screens", name), font)
+
+
+def _half_body_at(window=None):
+    x, y = stage_parts.window_centre(window) if window else (0, stage_parts.HALF_CENTRE_Y)
+    return 320 + x, 400 + y
+
+
+def _shelf(folder, names):
+    return [(f"{folder}{name}_n.png", x, 205) for name, x in zip(names, (160, 480))]
+
+
+def _spa_girl():
+    base = "content/model/model1/half_body/"
+    centre = _half_body_at()
+    layers = [(base + "fur1_1.png", *centre), (base + "1.png", *centre),
+              ("content/spa/face_dirt.png", *_half_body_at(spa.FACE)), (base + "model1_2.png", *centre),
+              (base + "fur1_2.png", *centre), ("content/spa/mess_hair_1.png", *centre)]
+    return layers + _shelf(spa.TOOL_DIR, ("shampoo", "shower"))
+
+
+def _makeup_girl():
+    centre, root = _half_body_at(), makeup.ROOT
+    layers = [("content/model/model2/half_body/1.png", *centre), (root + "blusher/1.png", *_half_body_at(makeup.WINDOWS["blusher"])),
+              (root + "eye/2.png", *centre)]
+    for category, n in (("eyeshadow", 2), ("eyeliner", 1), ("eyelash", 1), ("brow", 2)):
+        layers.append((root + f"{category}/{n}.png", *_half_body_at(makeup.WINDOWS[category])))
+    layers += [("content/model/model2/half_body/mouth2.png", *centre),
+               (root + "rouge/3.png", *_half_body_at(makeup.WINDOWS["rouge"])), (root + "hair_style/1.png", *centre),
+               (root + "earings/4.png", *centre), (root + "necklace/3.png", *centre), (root + "headwear/2.png", *centre)]
+    return layers + _shelf(makeup.TOOL_DIR, ("eyeliner", "eyeshadow"))
+
+
+def _dress_girl():
+    k = 1.1 * dress.BODY_SCALE
+    x, y = 320 + dress.ROOT_X * 1.1, 460
+    head = (x, y + dress.HEAD[1] * k, geometry.HEAD_SCALE * k)
+    root = "content/dress/"
+    body = ["content/model/model3/model3_1.png", root + "bottom/2.png", root + "shoes/2.png", root + "top/2_1.png",
+            root + "top/2_2.png", root + "handbag/2.png", "content/model/model3/model3_2.png"]
+    items = ["content/makeup/eye/3.png", "content/makeup/hair_style/6.png", "content/makeup/earings/3.png",
+             "content/makeup/headwear/4.png"]
+    return [(picture, x, y, k) for picture in body] + [(picture, *head) for picture in items]
 
 
 def _publish(stage, out_dir, shipped):

@@ -82,16 +82,19 @@ def _wrap(text, font, width):
 
 def compose_screen(root, layout, background, extra, out_path, font_path):
     """A mock-up of a screen: background centred, then the layout's visible widgets, then extra
-    (picture, x, y) pictures centred at design points, the way the scenes place them."""
+    (picture, x, y[, scale]) pictures centred at design points, the way the scenes place them."""
     design = layout["designSize"]
     canvas = Image.new("RGBA", tuple(design), (40, 30, 50, 255))
     if background:
         with Image.open(os.path.join(root, background)) as source:
             image = source.convert("RGBA")
         canvas.alpha_composite(image, ((design[0] - image.width) // 2, (design[1] - image.height) // 2))
-    for picture, x, y in extra:
+    for picture, x, y, *scale in extra:
         with Image.open(os.path.join(root, picture)) as source:
             image = source.convert("RGBA")
+        if scale:
+            image = image.resize((max(1, round(image.width * scale[0])), max(1, round(image.height * scale[0]))),
+                                 Image.LANCZOS)
         canvas.alpha_composite(image, (int(x - image.width / 2), int(design[1] - y - image.height / 2)))
     _draw_widget(canvas, root, layout["root"], (0, design[1]), font_path)
     os.makedirs(os.path.dirname(out_path), exist_ok=True)

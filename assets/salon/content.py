@@ -1,7 +1,7 @@
 """The catalogue: every file the generator makes, grouped into jobs. Adding a picture, a hair
 style's part or a voice line is one entry here (plus its drawing function)."""
 
-from . import backdrop, girls, screens as sc, sound
+from . import backdrop, dress, girls, makeup, particle, screens as sc, sound, spa
 
 MODELS = (1, 2, 3)
 PUBLIC = sc.UI + "public/"
@@ -45,6 +45,9 @@ def pictures():
                                ("btn_music", "music", "#ff9ec4")):
         table[PUBLIC + name + ".png"] = (sc.round_button, (icon, colour))
         table[PUBLIC + name + "_pressed.png"] = (sc.round_button, (icon, colour, 96, True))
+    table[dress.UI + "btn_back.png"] = (sc.round_button, ("back", "#ff7fa8", 80))
+    for stage_pictures in (spa.pictures(), makeup.pictures(), dress.pictures()):
+        table.update(stage_pictures)
     return table
 
 
@@ -65,5 +68,20 @@ def previews():
     return {f"previews/portrait_model{n}.png": (girls.portrait_preview_svg, (n,)) for n in MODELS}
 
 
-BACKDROP_ATLASES = [backdrop.FOLDER + a for a in backdrop.ATLASES]
+ARMATURES = {"backdrop": backdrop, "spa": spa, "makeup": makeup, "dress": dress}
+CONFIGS = {spa.CONFIG: spa.config, makeup.CONFIG: makeup.config}
+
+
+def atlases():
+    """Atlas file -> name of its armature module in ARMATURES."""
+    return {module.FOLDER + atlas: name for name, module in ARMATURES.items() for atlas in module.ATLASES}
+
+
+def particles():
+    """relative path -> (emitter values, texture SVG function, its arguments)."""
+    table = {"particle/firefly.plist": (particle.firefly(), sc.glow, (32, "#fff2a0"))}
+    for relative, (values, texture, args) in spa.PARTICLES.items():
+        table[relative] = (particle.emitter(**values), texture, args)
+    table.update(dress.particles())
+    return table
 FONTS = {"fonts/Quicksand-Medium.ttf": "Quicksand-Medium.ttf", "fonts/Quicksand-Bold.ttf": "Quicksand-Bold.ttf"}

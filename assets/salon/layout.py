@@ -111,5 +111,53 @@ def show2(b):
     ]))
 
 
+def _stage_buttons(b):
+    """The holder "bg" of the back, next and more buttons shared by the three stage scenes."""
+    return b.panel("bg", (320, 480), DESIGN, [
+        b.round_button("public_btn_back", (65, 895), "public_btn_back"),
+        b.round_button("public_btn_next", (575, 895), "public_btn_next"),
+        b.round_button("public_btn_more", (575, 55), "public_btn_more"),
+    ])
+
+
+def spa(b):
+    return b.document(full_screen(b, "spa_root", [_stage_buttons(b)]))
+
+
+def make(b):
+    panel = sc.UI + "makeup/item_bg.png"
+    pw, ph = b.size(panel)
+    return b.document(full_screen(b, "make_root", [
+        _stage_buttons(b),
+        b.image("item_bg", (545, 590), panel, children=[
+            b.panel("Make_icon", (pw / 2, ph / 2), (140, ph - 60)),
+        ]),
+    ]))
+
+
+DRESS_CATEGORIES = ["hat", "top", "bottom", "suit", "shoes", "gloves", "bracelet", "handbag"]
+
+
+def dress(b):
+    panel = sc.UI + "dress/item_bg.png"
+    pw, ph = b.size(panel)
+    bw, bh = b.size(sc.UI + "dress/btn_hat.png")
+    step = bh + 8
+    inner = (pw - 30, step * len(DRESS_CATEGORIES) + 10)
+    buttons = [b.button(name, (inner[0] / 2, inner[1] - 10 - step * i - bh / 2), sc.UI + f"dress/btn_{name}.png",
+                        sc.UI + f"dress/btn_{name}_pressed.png") for i, name in enumerate(DRESS_CATEGORIES)]
+    back = sc.UI + "dress/btn_back.png"
+    return b.document(full_screen(b, "dress_root", [
+        _stage_buttons(b),
+        b.image("item_bg_1", (525, 450), panel, children=[
+            b.widget("ScrollView", "dress_icon", (pw / 2, ph / 2), (pw - 30, ph - 60), buttons,
+                     direction="vertical", innerSize=list(inner), bounce=True, clipping=True, touchEnabled=True),
+            # Not touchable: a tap on it reaches the scene, which flips the panel back.
+            b.button("btn_dress_back", (pw / 2, 75), back, back, visible=False, touchEnabled=False),
+        ]),
+    ]))
+
+
 LAYOUTS = {"studio/ui/Home.json": home, "studio/ui/Popup.json": popup, "studio/ui/Show.json": show,
-           "studio/ui/Show2.json": show2}
+           "studio/ui/Show2.json": show2, "studio/ui/Spa.json": spa, "studio/ui/Make.json": make,
+           "studio/ui/Dress.json": dress}

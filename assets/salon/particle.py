@@ -38,6 +38,31 @@ def firefly():
     return emitter
 
 
+def emitter(start, finish, startVariance=(0, 0, 0, 0), **values):
+    """A gravity emitter: quiet defaults changed by values (property-list key names);
+    colours as (r, g, b, a) from 0 to 1."""
+    record = {
+        "maxParticles": 50, "duration": -1.0, "emitterType": 0,
+        "particleLifespan": 1.0, "particleLifespanVariance": 0.0,
+        "startParticleSize": 20.0, "startParticleSizeVariance": 0.0,
+        "finishParticleSize": 10.0, "finishParticleSizeVariance": 0.0,
+        "angle": 90.0, "angleVariance": 0.0, "speed": 50.0, "speedVariance": 0.0,
+        "gravityx": 0.0, "gravityy": 0.0,
+        "radialAcceleration": 0.0, "radialAccelVariance": 0.0,
+        "tangentialAcceleration": 0.0, "tangentialAccelVariance": 0.0,
+        "sourcePositionx": 0.0, "sourcePositiony": 0.0,
+        "sourcePositionVariancex": 4.0, "sourcePositionVariancey": 4.0,
+        "rotationStart": 0.0, "rotationStartVariance": 0.0, "rotationEnd": 0.0, "rotationEndVariance": 0.0,
+        "blendFuncSource": GL_SRC_ALPHA, "blendFuncDestination": GL_ONE_MINUS_SRC_ALPHA, "positionType": 0,
+    }
+    record.update({key: float(value) if key not in ("maxParticles", "emitterType", "positionType",
+                                                    "blendFuncSource", "blendFuncDestination") else value
+                   for key, value in values.items()})
+    record.update(_colour("start", start, startVariance))
+    record.update(_colour("finish", finish))
+    return record
+
+
 def write(out_dir, relative, emitter, texture_image):
     """Writes the property list and its texture picture (same stem, ".png") beside it."""
     stem = os.path.splitext(os.path.basename(relative))[0]

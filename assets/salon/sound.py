@@ -37,7 +37,8 @@ VOICE_LINES = {
 
 MUSIC = {"sound/bg/be happy.mp3": "happy", "sound/bg/Chasing the Dolphins on the Sea.mp3": "dolphins"}
 UI_SOUNDS = ["sound/ui/button_common.mp3", "sound/ui/button_camera.mp3", "sound/ui/magic_zing.mp3",
-             "sound/ui/pop.mp3"]
+             "sound/ui/pop.mp3", "sound/ui/water.mp3", "sound/ui/dryer.mp3", "sound/ui/bubbles.mp3",
+             "sound/ui/sparkle.mp3"]
 
 
 def voice_path(stem):
@@ -201,6 +202,14 @@ def make_ui(out_dir, relative):
         "magic_zing": ["synth 0.6 sine 600-2600 sine 900-3900 fade q 0.01 0.6 0.3 tremolo 22 60",
                        "synth 0.35 pluck 2637 pluck 3136 fade q 0.002 0.35 0.3"],
         "pop": ["synth 0.1 sine 260-980 fade q 0.002 0.1 0.08"],
+        # Looping use sounds of the spa and make-up tools: steady, with no fade at the loop joint.
+        "water": ["synth 1.6 pinknoise highpass 900 lowpass 6000 tremolo 9 25 vol 0.6"],
+        "dryer": ["synth 1.6 brownnoise synth 1.6 sine mix 180 highpass 300 tremolo 30 10 vol 0.7"],
+        "bubbles": ["synth 0.08 sine 500-1400 fade q 0.002 0.08 0.06", "synth 0.12 sine 1 vol 0",
+                    "synth 0.07 sine 700-1800 fade q 0.002 0.07 0.05", "synth 0.2 sine 1 vol 0",
+                    "synth 0.09 sine 420-1200 fade q 0.002 0.09 0.07", "synth 0.15 sine 1 vol 0"],
+        "sparkle": ["synth 0.25 pluck 2093 fade q 0.002 0.25 0.2", "synth 0.25 pluck 2637 fade q 0.002 0.25 0.2",
+                    "synth 0.25 pluck 3136 fade q 0.002 0.25 0.2", "synth 0.3 sine 1 vol 0"],
     }
     stem = os.path.splitext(os.path.basename(relative))[0]
     with tempfile.TemporaryDirectory() as tmp:

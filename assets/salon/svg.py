@@ -42,6 +42,16 @@ class Svg:
         self._defs.append(f'<clipPath id="{cid}">{shape}</clipPath>')
         return f"url(#{cid})"
 
+    def mask(self, hidden, shown=None):
+        """A mask that shows everything (or only the shapes `shown`, drawn white) except the
+        shapes `hidden` (drawn black); shapes are SVG element strings."""
+        mid = self.uid("mk")
+        keep = (f'<g fill="#fff" stroke="#fff">{"".join(shown)}</g>' if shown
+                else '<rect x="-4000" y="-4000" width="8000" height="8000" fill="#fff"/>')
+        self._defs.append(f'<mask id="{mid}" maskUnits="userSpaceOnUse" x="-4000" y="-4000" width="8000" '
+                          f'height="8000">{keep}<g fill="#000" stroke="#000">{"".join(hidden)}</g></mask>')
+        return f"url(#{mid})"
+
     def add(self, *elements):
         self._body.extend(elements)
 

@@ -72,6 +72,59 @@ def wrapped_lines(text, font, width):
     return lines + ([current] if current else [])
 
 
+LOGICS = {"OperateLogic", "OperateLogic_rect", "Logic_MakeUp", "Logic_1", "Logic_1_ext", "Logic_2", "Logic_2_ext",
+          "Logic_3", "Logic_4", "Logic_5", "Logic_5_ext", "Logic_6", "Logic_7", "Logic_8", "Logic_9", "Logic_10",
+          "Logic_11", "Logic_12"}
+EFFECTS = {
+    "defaultEffect": {"Default_1", "Default_2", "Default_3", "Default_4", "DefaultShadow_1", "DefaultShadow_3",
+                      "DefaultShadow_4", "DefaultShadow_6", "DefaultShadow_7", "DefaultNext", "none"},
+    "beforeEffect": {"BeforeEffect_None", "BeforeEffect_3", "Before_1", "Before_2", "Before_3", "BeforeNext", "none"},
+    "usingEffect": {"Using_%d" % n for n in range(1, 7)} | {"UsingShadow_%d" % n for n in range(3, 12)} | {"none"},
+    "afterEffect": {"After_%d" % n for n in range(1, 7)} | {"AfterShadow_1", "AfterShadow_2", "AfterShadow_4",
+                                                          "AfterNext", "none"},
+    "clickEffect": {"Click_%d" % n for n in range(1, 5)} | {"ClickShadow_1", "ClickShadow_2", "ClickShadow_3", "none"},
+}
+ONE_BONE = {"Logic_1", "Logic_9", "Logic_2", "Logic_2_ext", "Logic_3", "Logic_1_ext", "Logic_5_ext", "Logic_10",
+            "Logic_12"}
+AREA_BONES = {"Logic_5", "Logic_6", "Logic_8"}
+TOOL_COLUMNS = ["defaultImg", "selectImg", "useImg", "page", "defaultEffect", "beforeEffect", "usingEffect",
+                "afterEffect", "clickEffect", "logic", "particle", "boneName", "soundLoop", "soundClick",
+                "dragPoint", "responsePoint", "actionPoint", "targetPath", "brushPath"]
+
+
+def csv_rows(data):
+    """Rows of a tool configuration file, read the way the game reads it: rows cut at CR (the LF
+    of CR LF dropped), fields cut at commas, a field opening with a quote running to the next."""
+    rows = []
+    for number, piece in enumerate(data.split("\r")):
+        if number and piece.startswith("\n"):
+            piece = piece[1:]
+        if not piece:
+            continue
+        fields, i = [], 0
+        while True:
+            if piece.startswith('"', i):
+                end = piece.find('"', i + 1)
+                fields.append(piece[i + 1:end] if end >= 0 else "")
+                i = end + 2 if end >= 0 else i + 1
+            else:
+                end = piece.find(",", i)
+                fields.append(piece[i:] if end < 0 else piece[i:end])
+                i = len(piece) + 1 if end < 0 else end + 1
+            if i > len(piece):
+                break
+        rows.append(fields)
+    return rows
+
+
+def braced(text):
+    """The names of a brace list, or None when the text does not have the brace form."""
+    start, end = text.find("{"), text.find("}")
+    if start < 0 or end < start or end == start + 1 or "{" in text[start + 1:end]:
+        return None
+    return text[start + 1:end].split(",")
+
+
 def valid_file(relative):
     """None when the file is a sound picture or document the engine can read, else why not."""
     path = os.path.join(RESOURCES, relative)
@@ -148,6 +201,66 @@ class Manifest(unittest.TestCase):
         folder = os.path.dirname(export)
         images = [load_json(os.path.join(folder, a))["image"] for a in document["atlases"]]
         self.assertIn(picture, images)
+
+    def check_first_atlas(self, export, picture):
+        document = load_json(export)
+        self.assertTrue(document["atlases"], "no atlas")
+        first = load_json(os.path.join(os.path.dirname(export), document["atlases"][0]))
+        self.assertEqual(first["image"], picture)
+
+    def check_icons(self, folder, count):
+        """The grids count the picture files of an icon folder and number them from 1."""
+        pictures = sorted(f for f in os.listdir(os.path.join(RESOURCES, folder)) if f.endswith((".png", ".jpg")))
+        self.assertEqual(sorted(pictures), sorted(f"{n}.png" for n in range(1, int(count) + 1)))
+        for picture in pictures:
+            self.assertIsNone(valid_file(f"{folder}/{picture}"), picture)
+
+    def check_items(self, folder, numbers):
+        first, last = map(int, numbers.split(".."))
+        for n in range(first, last + 1):
+            with self.subTest(item=n):
+                self.assertTrue(valid_file(f"{folder}/{n}.png") is None or valid_file(f"{folder}/{n}_1.png") is None,
+                                f"item {n} has no picture")
+
+    def check_tools(self, config, export, name):
+        with open(os.path.join(RESOURCES, config), "rb") as stream:
+            rows = csv_rows(stream.read().decode("utf-8"))
+        header, data = rows[0], rows[1:]
+        self.assertEqual(sorted(header), sorted(TOOL_COLUMNS))
+        self.assertTrue(data, "no tools")
+        bones = [b["name"] for b in self._armature(export, name)[1]["bones"]]
+        pages = 0
+        for number, cells in enumerate(data, 2):
+            row = dict(zip(header, cells + [""] * (len(header) - len(cells))))
+            with self.subTest(row=number):
+                self.assertEqual(len(cells), len(header), "cell count")
+                for column in ("defaultImg", "selectImg", "useImg", "particle", "soundLoop", "soundClick", "brushPath"):
+                    if row[column] or column == "defaultImg":
+                        self.assertIsNone(valid_file(row[column]), f"{column} {row[column]}")
+                for column, names in EFFECTS.items():
+                    self.assertIn(row[column], names, column)
+                self.assertIn(row["logic"], LOGICS)
+                page = int(row["page"])
+                self.assertLessEqual(page, pages + 1, "a page is named before the page before it")
+                pages = max(pages, page)
+                for column in ("dragPoint", "responsePoint", "actionPoint"):
+                    parts = braced(row[column])
+                    self.assertTrue(parts and len(parts) == 2 and all(0 <= float(v) <= 1 for v in parts), column)
+                logic, bone, target = row["logic"], row["boneName"], row["targetPath"]
+                if logic in ONE_BONE:
+                    self.assertIn(bone, bones)
+                if logic in AREA_BONES:
+                    self.assertTrue(any(bone in b for b in bones), f"no bone contains {bone}")
+                if logic == "Logic_11":
+                    names = braced(bone)
+                    self.assertTrue(names, "not a brace list")
+                    self.assertLessEqual(set(names), set(bones))
+                if logic in ("Logic_10", "Logic_12"):
+                    self.assertIsNone(valid_file(f"content/makeup/{target}/1.png"), target)
+                if target.endswith(".png"):
+                    self.assertIsNone(valid_file(target), target)
+                elif target:
+                    self.assertTrue(os.path.isdir(os.path.join(RESOURCES, "content/makeup", target, "icon")), target)
 
 
 def resource_files(suffixes):

@@ -1,0 +1,332 @@
+"""The spa and make-up tools, each drawn once in a 200 x 200 box (y down) and shown three ways
+(stage.tool_normal_svg, stage.tool_select_svg, stage.tool_use_svg).
+
+Long tools are drawn upright with the working end at the top and turned 45 degrees to the left,
+so the working end leads the finger. TOOLS gives each tool its drawing, plate colour and the
+three special points (drag, response, action) in box coordinates.
+"""
+
+import math
+
+from . import palette as p
+from .svg import circle, ellipse, path, rect, star_path
+
+O = p.OUTLINE
+TILT = -45
+
+
+def _gloss(colour):
+    return [(0, "#ffffff"), (0.3, colour), (1, colour)]
+
+
+def _tilted(s, draw):
+    s.open_group(transform=f"rotate({TILT} 100 100)")
+    draw()
+    s.close_group()
+
+
+def tilt_point(x, y):
+    """Where an upright point lands once the tool is turned."""
+    a = math.radians(TILT)
+    dx, dy = x - 100, y - 100
+    return 100 + dx * math.cos(a) - dy * math.sin(a), 100 + dx * math.sin(a) + dy * math.cos(a)
+
+
+# ---- upright sticks: pencils, pens, brushes, wands ----------------------------------------
+
+def _handle(s, colour, top=70, bottom=188, half=13):
+    s.add(rect(100 - half, top, 2 * half, bottom - top, half, s.linear(_gloss(colour), x2=1, y2=0), O, 4),
+          rect(100 - half + 5, top + 8, 5, bottom - top - 24, 2, "#ffffff", "none", 0, opacity=0.5))
+
+
+def stick(tip, colour, tip_colour):
+    def draw(s):
+        def upright():
+            if tip == "pencil":
+                _handle(s, colour, 60)
+                s.add(path("M 87 62 L 100 14 L 113 62 Z", "#f6d2a8", O, 4),
+                      path("M 95 34 L 100 14 L 105 34 Z", tip_colour, O, 3))
+            elif tip == "pen":
+                _handle(s, colour, 70)
+                s.add(path("M 88 72 L 92 36 L 108 36 L 112 72 Z", "#e8e8f0", O, 4),
+                      path("M 94 38 L 100 12 L 106 38 Z", tip_colour, O, 3))
+            elif tip == "lipstick":
+                _handle(s, colour, 100, 188, 20)
+                s.add(rect(84, 70, 32, 34, 4, s.linear(_gloss(p.GOLD), x2=1, y2=0), O, 4),
+                      path("M 88 72 L 88 34 Q 100 14 112 26 L 112 72 Z", s.linear(_gloss(tip_colour), x2=1, y2=0),
+                           O, 4))
+            elif tip == "wand":
+                _handle(s, colour, 92)
+                s.add(rect(97, 30, 6, 64, 3, "#9a9aa8", O, 2))
+                for y in range(24, 66, 7):
+                    s.add(path(f"M 86 {y} L 114 {y}", "none", tip_colour, 6))
+            elif tip == "brush":
+                _handle(s, colour, 92, 188, 11)
+                s.add(rect(88, 74, 24, 24, 4, s.linear(_gloss("#d8d8e4"), x2=1, y2=0), O, 4),
+                      path("M 88 76 C 70 50 84 14 100 10 C 116 14 130 50 112 76 Z",
+                           s.linear([(0, tip_colour), (1, "#fff0e6")]), O, 4))
+            elif tip == "fan":
+                _handle(s, colour, 100, 188, 11)
+                s.add(rect(90, 82, 20, 22, 4, "#d8d8e4", O, 4),
+                      path("M 90 84 C 40 60 50 20 100 12 C 150 20 160 60 110 84 Z",
+                           s.linear([(0, tip_colour), (1, "#fff3ea")]), O, 4))
+            elif tip == "spoolie":
+                _handle(s, colour, 96)
+                s.add(rect(97, 20, 6, 80, 3, "#9a9aa8", O, 2))
+                for y in range(18, 62, 5):
+                    s.add(path(f"M 88 {y} L 112 {y + 2}", "none", tip_colour, 3))
+        _tilted(s, upright)
+    return draw
+
+
+def stick_points():
+    return (tilt_point(100, 160), tilt_point(100, 16), tilt_point(100, 16))
+
+
+# ---- bottles, tubes, jars ------------------------------------------------------------------
+
+def bottle(colour, cap, pump=False, label=p.WHITE):
+    def draw(s):
+        s.add(path("M 60 80 C 60 64 76 58 86 58 L 114 58 C 124 58 140 64 140 80 L 146 168 "
+                   "C 146 184 134 190 120 190 L 80 190 C 66 190 54 184 54 168 Z",
+                   s.linear(_gloss(colour), x2=1, y2=0.2), O, 5),
+              rect(70, 100, 60, 54, 14, label, O, 3, opacity=0.9),
+              path("M 100 140 C 80 126 86 110 100 120 C 114 110 120 126 100 140 Z", colour, O, 2.5))
+        if pump:
+            s.add(rect(88, 34, 24, 26, 4, cap, O, 4), rect(78, 22, 60, 14, 6, cap, O, 4),
+                  rect(128, 24, 28, 10, 4, cap, O, 3))
+        else:
+            s.add(rect(80, 30, 40, 30, 8, s.linear(_gloss(cap), x2=1, y2=0), O, 5))
+        s.add(path("M 70 76 Q 66 120 70 160", "none", "#ffffff", 7, opacity=0.55))
+    return draw
+
+
+def tube(colour, cap):
+    def draw(s):
+        def upright():
+            s.add(path("M 70 40 L 130 40 L 122 150 L 78 150 Z", s.linear(_gloss(colour), x2=1, y2=0), O, 5),
+                  path("M 66 30 L 134 30 L 134 44 L 66 44 Z", "#ffffff", O, 4),
+                  rect(84, 150, 32, 34, 6, s.linear(_gloss(cap), x2=1, y2=0), O, 5),
+                  path(star_path(100, 92, 18, 7), "#ffffff", O, 2.5))
+        s.open_group(transform="rotate(180 100 100)")
+        _tilted(s, upright)
+        s.close_group()
+    return draw
+
+
+def jar(colour, lid, cream="#ffffff"):
+    def draw(s):
+        s.add(path("M 36 96 L 164 96 L 156 168 C 154 182 144 188 130 188 L 70 188 C 56 188 46 182 44 168 Z",
+                   s.linear(_gloss(colour), x2=1, y2=0.2), O, 5),
+              ellipse(100, 96, 64, 18, cream, O, 4),
+              path("M 70 92 C 84 70 110 76 104 92 C 120 80 132 90 124 98", cream, O, 3),
+              rect(26, 36, 60, 40, 12, s.linear(_gloss(lid), x2=1, y2=0), O, 4, transform="rotate(-20 56 56)"),
+              path(star_path(100, 142, 16, 6), "#ffffff", O, 2.5))
+    return draw
+
+
+# ---- the rest, one by one ------------------------------------------------------------------
+
+def shower(s):
+    s.add(path("M 120 96 C 140 70 160 46 176 22", "none", O, 26), path("M 120 96 C 140 70 160 46 176 22", "none",
+                                                                        "#cfe6f7", 16))
+    s.add(circle(86, 120, 50, s.radial(_gloss("#9fd8ff"), cx=0.4, cy=0.35), O, 5),
+          ellipse(70, 136, 30, 26, "#e8f6ff", O, 4, transform="rotate(45 70 136)"))
+    for dx, dy in ((-10, -8), (2, 4), (14, 16), (-18, 6), (-6, 18), (6, -14)):
+        s.add(circle(70 + dx, 136 + dy, 3.2, "#5fa9e0", "none", 0))
+
+
+SHOWER_POINTS = ((170, 30), (60, 150), (56, 154))
+
+
+def dryer(s):
+    s.add(path("M 108 118 L 132 186 L 160 178 L 138 112 Z", s.linear(_gloss(p.LILAC), x2=1, y2=0), O, 5),
+          path("M 40 56 C 40 30 140 24 150 60 C 160 100 120 124 70 118 C 40 114 40 86 40 56 Z",
+               s.linear(_gloss(p.PINK), x2=0, y2=1), O, 5),
+          ellipse(34, 86, 14, 30, "#fff0f6", O, 5), ellipse(34, 86, 6, 18, p.PINK_DEEP, "none", 0),
+          circle(112, 70, 14, "#ffffff", O, 3), path("M 60 48 Q 96 36 132 50", "none", "#ffffff", 7, opacity=0.6))
+
+
+DRYER_POINTS = ((146, 176), (22, 86), (18, 86))
+
+
+def comb(s):
+    def upright():
+        s.add(rect(70, 20, 60, 40, 14, s.linear(_gloss(p.MINT), x2=1, y2=0), O, 5))
+        for x in range(76, 128, 9):
+            s.add(rect(x, 56, 6, 118, 3, s.linear(_gloss(p.MINT), x2=1, y2=0), O, 3))
+    _tilted(s, upright)
+
+
+def cotton_pad(s):
+    s.add(ellipse(100, 104, 70, 62, s.radial([(0, "#ffffff"), (1, "#f3eef5")]), "#c9b8cf", 5),
+          ellipse(100, 104, 52, 44, "none", "#e5dbe9", 4, stroke_dasharray="8 8"),
+          path(star_path(132, 70, 14, 5, 4), p.SKY, "none", 0))
+
+
+def sponge(colour):
+    def draw(s):
+        s.add(rect(36, 50, 128, 100, 36, s.linear(_gloss(colour)), O, 5))
+        for x, y, r in ((70, 80, 8), (112, 74, 6), (136, 104, 7), (90, 116, 9), (60, 124, 5), (124, 130, 5)):
+            s.add(circle(x, y, r, "#ffffff", "none", 0, opacity=0.55))
+    return draw
+
+
+def roller(s):
+    def upright():
+        s.add(rect(94, 60, 12, 70, 4, "#e8e0c8", O, 3), rect(88, 126, 24, 62, 10, "#8fe3c9", O, 4),
+              rect(58, 22, 84, 40, 20, s.linear(_gloss("#8fe3c9")), O, 5),
+              rect(70, 30, 60, 8, 4, "#ffffff", "none", 0, opacity=0.6))
+    _tilted(s, upright)
+
+
+def spray(colour):
+    def draw(s):
+        bottle(colour, "#ffffff", pump=True)(s)
+        for x, y in ((30, 24), (20, 40), (34, 44), (14, 22)):
+            s.add(circle(x, y, 4, p.SKY, "none", 0, opacity=0.8))
+    return draw
+
+
+SPRAY_POINTS = ((100, 160), (150, 29), (150, 29))
+
+
+def cucumbers(s):
+    s.add(ellipse(100, 150, 88, 30, s.linear(_gloss(p.SKY_LIGHT)), O, 5))
+    for cx, cy in ((66, 100), (134, 100)):
+        s.add(circle(cx, cy, 36, "#5fb85c", O, 5), circle(cx, cy, 28, "#d8f5b8", "none", 0),
+              circle(cx, cy, 12, "#b8e69a", "none", 0))
+        for i in range(6):
+            a = math.radians(i * 60)
+            s.add(ellipse(cx + 18 * math.cos(a), cy + 18 * math.sin(a), 3, 5, "#8fcf6a", "none", 0))
+
+
+def tweezers(open_=True):
+    def draw(s):
+        def upright():
+            spread = 14 if open_ else 3
+            for side in (-1, 1):
+                s.add(path(f"M {100 + side * 3} 186 L {100 + side * 14} 120 L {100 + side * spread} 22",
+                           "none", O, 15),
+                      path(f"M {100 + side * 3} 186 L {100 + side * 14} 120 L {100 + side * spread} 22",
+                           "none", "#dcdcec", 9))
+            s.add(rect(90, 176, 20, 14, 5, p.PINK, O, 3))
+        _tilted(s, upright)
+    return draw
+
+
+def perfume(s):
+    s.add(path("M 100 58 C 150 58 170 110 160 146 C 150 184 50 184 40 146 C 30 110 50 58 100 58 Z",
+               s.linear([(0, "#ffffff"), (0.3, p.LILAC), (1, "#b48cf0")]), O, 5),
+          rect(88, 30, 24, 30, 6, p.GOLD, O, 4), ellipse(100, 24, 24, 12, p.PINK, O, 4),
+          path("M 66 92 Q 62 120 72 146", "none", "#ffffff", 8, opacity=0.6),
+          path("M 100 104 C 82 90 86 76 100 86 C 114 76 118 90 100 104 Z", p.PINK, O, 2.5))
+
+
+PERFUME_POINTS = ((100, 150), (100, 18), (100, 18))
+
+
+def puff(s):
+    s.add(circle(100, 108, 68, s.radial([(0, "#ffffff"), (1, p.PINK_LIGHT)]), "#e8a3bd", 5),
+          path("M 60 76 Q 100 50 140 76", "none", "#ffffff", 10, opacity=0.8),
+          rect(74, 34, 52, 24, 10, p.PINK, O, 4))
+
+
+def palette_box(s):
+    s.add(rect(26, 46, 148, 108, 18, s.linear(_gloss(p.PINK_LIGHT)), O, 5))
+    for i, colour in enumerate((p.LILAC, p.PINK, p.SKY, p.MINT, p.SUN, p.CORAL)):
+        s.add(circle(56 + (i % 3) * 44, 80 + (i // 3) * 44, 17, colour, O, 3))
+
+
+def lens_case(s):
+    s.add(rect(40, 84, 120, 40, 20, s.linear(_gloss(p.SKY)), O, 5))
+    for cx, colour in ((62, "#4aa8f0"), (138, "#4cc48a")):
+        s.add(circle(cx, 104, 34, "#ffffff", O, 5), circle(cx, 104, 22, colour, O, 3),
+              circle(cx, 104, 9, "#2a1830", "none", 0), circle(cx + 8, 96, 5, "#ffffff", "none", 0))
+
+
+def hair_brush(s):
+    def upright():
+        s.add(rect(90, 110, 20, 80, 10, s.linear(_gloss(p.LILAC), x2=1, y2=0), O, 5),
+              ellipse(100, 64, 46, 56, s.linear(_gloss(p.LILAC), x2=1, y2=0), O, 5),
+              ellipse(100, 64, 34, 44, "#fff0f6", O, 3))
+        for y in range(34, 98, 12):
+            for x in range(78, 126, 12):
+                s.add(circle(x, y, 3, p.PINK_DEEP, "none", 0))
+    _tilted(s, upright)
+
+
+def jewel_box(kind):
+    def draw(s):
+        s.add(rect(30, 90, 140, 90, 16, s.linear(_gloss(p.PINK)), O, 5),
+              path("M 30 96 L 46 46 L 154 46 L 170 96 Z", s.linear(_gloss(p.PINK_LIGHT)), O, 5),
+              rect(88, 110, 24, 18, 5, p.GOLD, O, 3))
+        if kind == "earings":
+            for x in (76, 124):
+                s.add(circle(x, 36, 7, p.GOLD, O, 3), path(f"M {x} 42 L {x - 12} 66 L {x + 12} 66 Z", p.SKY, O, 3))
+        elif kind == "necklace":
+            s.add(path("M 50 40 Q 100 110 150 40", "none", p.GOLD, 6))
+            for i in range(7):
+                t = i / 6
+                x, y = 50 + 100 * t, 40 + 140 * t * (1 - t)
+                s.add(circle(x, y, 6, "#ffffff", O, 2.5))
+            s.add(path("M 100 72 C 86 62 90 50 100 58 C 110 50 114 62 100 72 Z", p.PINK_DEEP, O, 2.5))
+        else:
+            s.add(path("M 56 60 L 66 22 L 84 48 L 100 14 L 116 48 L 134 22 L 144 60 Z", s.linear(_gloss(p.GOLD)), O,
+                       4), circle(100, 40, 6, p.PINK, O, 2))
+    return draw
+
+
+def remover(s):
+    s.add(rect(92, 40, 70, 130, 20, s.linear(_gloss(p.SKY), x2=1, y2=0), O, 5),
+          rect(104, 20, 46, 24, 8, "#ffffff", O, 4), rect(100, 84, 54, 40, 10, "#ffffff", O, 3, opacity=0.9))
+    cotton_small = "M 20 120 C 14 96 40 84 58 92 C 76 84 100 98 92 122 C 98 146 70 158 56 148 C 40 160 14 146 20 120 Z"
+    s.add(path(cotton_small, s.radial([(0, "#ffffff"), (1, "#efe8f3")]), "#c9b8cf", 5))
+
+
+def cleanser(s):
+    cotton_pad(s)
+    s.add(circle(80, 96, 10, "#c9f0ff", "none", 0, opacity=0.8), circle(112, 118, 7, "#c9f0ff", "none", 0,
+                                                                        opacity=0.8))
+
+
+TUBE_POINTS = ((150, 150), (42, 42), (42, 42))  # held at the crimped end, squeezed out at the cap
+
+# name -> (drawing, plate colour, (drag, response, action)); points in box coordinates, y down
+CENTRE = ((100, 130), (100, 100), (100, 100))
+TOOLS = {
+    "shampoo": (bottle(p.PINK, "#ffffff", pump=True), p.PINK_LIGHT, SPRAY_POINTS),
+    "shower": (shower, p.SKY_LIGHT, SHOWER_POINTS),
+    "conditioner": (tube(p.LILAC, p.PINK), p.LILAC_LIGHT, TUBE_POINTS),
+    "shower_rinse": (shower, p.MINT_LIGHT, SHOWER_POINTS),
+    "dryer": (dryer, p.PINK_LIGHT, DRYER_POINTS),
+    "comb": (comb, p.MINT_LIGHT, stick_points()),
+    "cleanser": (cleanser, p.SKY_LIGHT, CENTRE),
+    "face_cream": (jar(p.SKY, p.PINK), p.SKY_LIGHT, ((100, 170), (100, 96), (100, 96))),
+    "mask_brush": (stick("fan", p.MINT, "#9fdc9a"), p.MINT_LIGHT, stick_points()),
+    "sponge": (sponge(p.SUN), p.SUN_LIGHT, CENTRE),
+    "pimple_cream": (tube(p.MINT, "#ffffff"), p.MINT_LIGHT, TUBE_POINTS),
+    "marks_cream": (tube(p.CORAL, p.SUN), p.SUN_LIGHT, TUBE_POINTS),
+    "roller": (roller, p.MINT_LIGHT, stick_points()),
+    "mist": (spray(p.SKY), p.SKY_LIGHT, SPRAY_POINTS),
+    "cucumbers": (cucumbers, p.MINT_LIGHT, CENTRE),
+    "eye_cream": (tube(p.PINK_LIGHT, p.LILAC), p.PINK_LIGHT, TUBE_POINTS),
+    "brow_brush": (stick("spoolie", p.LILAC, "#5a3a4a"), p.LILAC_LIGHT, stick_points()),
+    "tweezers": (tweezers(True), p.SKY_LIGHT, stick_points()),
+    "perfume": (perfume, p.LILAC_LIGHT, PERFUME_POINTS),
+    "puff": (puff, p.PINK_LIGHT, CENTRE),
+    # make-up
+    "lens_case": (lens_case, p.SKY_LIGHT, CENTRE),
+    "brow_pencil": (stick("pencil", "#a8703a", "#5a3a2a"), p.SUN_LIGHT, stick_points()),
+    "eyeliner": (stick("pen", "#3a2a4a", "#1a1020"), p.LILAC_LIGHT, stick_points()),
+    "eyeshadow": (stick("brush", p.PINK, p.LILAC), p.LILAC_LIGHT, stick_points()),
+    "mascara": (stick("wand", p.PINK_DEEP, "#2a1a2a"), p.PINK_LIGHT, stick_points()),
+    "blush_brush": (stick("fan", p.PINK, "#ff9fb0"), p.PINK_LIGHT, stick_points()),
+    "lipstick": (stick("lipstick", p.PINK_DEEP, "#ff4f7a"), p.PINK_LIGHT, stick_points()),
+    "lip_gloss": (stick("wand", p.LILAC, "#ff9ec4"), p.LILAC_LIGHT, stick_points()),
+    "earring_box": (jewel_box("earings"), p.SKY_LIGHT, CENTRE),
+    "necklace_box": (jewel_box("necklace"), p.SUN_LIGHT, CENTRE),
+    "hair_brush": (hair_brush, p.LILAC_LIGHT, stick_points()),
+    "tiara_box": (jewel_box("headwear"), p.PINK_LIGHT, CENTRE),
+    "remover": (remover, p.SKY_LIGHT, ((128, 150), (56, 120), (56, 120))),
+}
