@@ -21,8 +21,8 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 #include "framework/widgets/PopDialog.h"
-#include "scenes/HomeScene.h"
 #include "scenes/Dress.h"
+#include "scenes/HomeScene.h"
 #include "scenes/ShareScene.h"
 
 using namespace eng;
