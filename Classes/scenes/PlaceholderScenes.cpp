@@ -30,11 +30,3 @@ Scene* MakeUpPlaceholderScene::scene() {
 MakeUpPlaceholderScene* MakeUpPlaceholderScene::create() {
     return createWithInit<MakeUpPlaceholderScene>();
 }
-
-Scene* DressPlaceholderScene::scene() {
-    return sceneWith(create());
-}
-
-DressPlaceholderScene* DressPlaceholderScene::create() {
-    return createWithInit<DressPlaceholderScene>();
-}

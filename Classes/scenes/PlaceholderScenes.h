@@ -1,6 +1,6 @@
 #pragma once
-// Stand-ins for the make-up and dress-up scenes until they are built: plain coloured screens that
-// take no input, so that the scenes leading to them can already leave.
+// A stand-in for the make-up scene until it is built: a plain coloured screen that
+// takes no input, so that the scene leading to it can already leave.
 
 #include "engine/core/Types.h"
 #include "framework/layer_base/CFLayer.h"
@@ -28,12 +28,3 @@ protected:
     eng::Color4B backgroundColor() const override { return {214, 236, 250, 255}; }
 };
 
-/// Where the photo scene's way back leads until the dress-up scene exists.
-class DressPlaceholderScene : public PlaceholderLayer {
-public:
-    static eng::Scene* scene();
-    static DressPlaceholderScene* create();
-
-protected:
-    eng::Color4B backgroundColor() const override { return {236, 220, 250, 255}; }
-};

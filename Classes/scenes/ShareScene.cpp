@@ -35,7 +35,7 @@
 #include "engine/ui/LayoutReader.h"
 #include "framework/widgets/PopDialog.h"
 #include "scenes/HomeScene.h"
-#include "scenes/PlaceholderScenes.h"
+#include "scenes/Dress.h"
 
 using namespace eng;
 using eng::ui::Widget;
@@ -212,7 +212,7 @@ void ShareScene::gotoDress() {
     loading->loadRes("studio/animation/dress/dress0.png");
     SceneController* controller = SceneController::getInstance();
     controller->setNextScene(
-        []() -> Scene* { return TransitionFade::create(1.0f, DressPlaceholderScene::scene()); });
+        []() -> Scene* { return TransitionFade::create(1.0f, Dress::scene()); });
     controller->replaceScene(TransitionFade::create(1.0f, loading));
 }
 
@@ -352,6 +352,6 @@ bool ShareScene::onBackKeyDown() {
     m_Busy = true;
     detachModel();
     Director::getInstance()->replaceScene(
-        TransitionFade::create(0.5f, DressPlaceholderScene::scene()));
+        TransitionFade::create(0.5f, Dress::scene()));
     return true;
 }

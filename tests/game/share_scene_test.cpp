@@ -21,8 +21,8 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 #include "framework/widgets/PopDialog.h"
+#include "scenes/Dress.h"
 #include "scenes/HomeScene.h"
-#include "scenes/PlaceholderScenes.h"
 #include "scenes/ShareScene.h"
 
 using namespace eng;
@@ -240,15 +240,18 @@ TEST_F(ShareSceneTest, BackButtonGoesThroughTheLoadingScreenAndKeepsTheModel) {
     seconds(1.1);
     EXPECT_NE(dynamic_cast<LoadingScene*>(director->getRunningScene()), nullptr);
     seconds(6);
-    EXPECT_NE(shown<DressPlaceholderScene>(), nullptr);
+    ASSERT_NE(shown<Dress>(), nullptr);
+    EXPECT_EQ(shown<Dress>()->m_Model, model);
 }
 
 TEST_F(ShareSceneTest, BackKeyGoesStraightToTheDressUpScene) {
     view->handleBackKey(true);
     view->handleBackKey(false);
-    EXPECT_EQ(model->getParent(), nullptr);
     seconds(0.6);
-    EXPECT_NE(shown<DressPlaceholderScene>(), nullptr);
+    Dress* dress = shown<Dress>();
+    ASSERT_NE(dress, nullptr);
+    EXPECT_EQ(dress->m_Model, model) << "the dress-up scene takes the dressed model over";
+    EXPECT_EQ(model->getParent(), dress->m_ContentLayer);
     EXPECT_EQ(director->getSceneStackSize(), 1u);
 }
 

@@ -1,0 +1,385 @@
+#include "scenes/Dress.h"
+
+#include <cstdio>
+
+#include "GameData.h"
+#include "codebase/core/AdapterScreen.h"
+#include "codebase/core/AudioUtil.h"
+#include "codebase/core/FileUtility.h"
+#include "codebase/core/LoadingLayerBase.h"
+#include "codebase/core/LoadingScene.h"
+#include "codebase/core/SceneController.h"
+#include "codebase/core/platform/systemfunction/STSystemFunction.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/actions/OrbitCamera.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureAnimation.h"
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/armature/Bone.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Transition.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/TextureCache.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/ScrollView.h"
+#include "framework/widgets/IAPAdapter.h"
+#include "framework/widgets/KDGridView.h"
+#include "scenes/ShareScene.h"
+
+using namespace eng;
+using eng::ui::Widget;
+
+const char* const Dress::btnName[kCategoryCount] = {"hat",   "top",    "bottom",   "suit",
+                                                    "shoes", "gloves", "bracelet", "handbag"};
+const char* const Dress::music[kCategoryCount] = {"Awesome", "Perfect", "Gorgeous", "Fantastic",
+                                                  "Um",      "Yeah 1",  "Yeah 2",   "Wow"};
+
+namespace {
+
+constexpr char kBackButton[] = "public_btn_back";
+constexpr char kNextButton[] = "public_btn_next";
+constexpr char kMoreButton[] = "public_btn_more";
+constexpr char kClickSound[] = "sound/ui/button_common.mp3";
+constexpr char kCategorySound[] = "sound/ui/magic_zing.mp3";
+constexpr char kComplimentKey[] = "dress_compliment";
+constexpr float kFlipTurn = 0.2f;
+constexpr float kComplimentDelay = 1.0f;
+
+// printf-style formatting of the picture and sound names.
+template <class... Args>
+std::string format(const char* pattern, Args... args) {
+    char text[256];
+    std::snprintf(text, sizeof text, pattern, args...);
+    return text;
+}
+
+void playOnce(const std::string& path) {
+    AudioUtil::getInstance()->playEffect(path, false);
+}
+
+}  // namespace
+
+Scene* Dress::scene() {
+    Scene* scene = Scene::create();
+    if (Dress* layer = Dress::create())
+        scene->addChild(layer);
+    return scene;
+}
+
+Dress* Dress::create() {
+    return createWithInit<Dress>();
+}
+
+Dress::~Dress() {
+    if (m_TouchListener)
+        Director::getInstance()->getEventDispatcher()->removeEventListener(m_TouchListener);
+    safeRelease(m_IconAdapter);
+    if (TextureCache* cache = Director::getInstance()->getTextureCache())
+        cache->removeUnusedTextures();
+}
+
+bool Dress::init() {
+    if (!initWithFile(kLayoutFile))
+        return false;
+    setBackground("content/bg/bg_dress.jpg");
+    initUi();
+    m_TouchListener = EventListenerTouchOneByOne::create();
+    m_TouchListener->setSwallowTouches(false);
+    m_TouchListener->onTouchBegan = [this](Touch* touch, Event* event) {
+        return touchBegan(touch, event);
+    };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_TouchListener, this);
+    return true;
+}
+
+void Dress::initUi() {
+    setBtnClickCall(getUIChildByName("bg"), [this](Ref* sender, Widget::TouchEventType type) {
+        clickCallback(sender, type);
+    });
+    for (const char* name : btnName) {
+        ui::Button* button = findViewByName<ui::Button>(
+            m_RootWidget, name,
+            [this](Ref* sender, Widget::TouchEventType type) { dressCallback(sender, type); });
+        ENG_ASSERT(button, "dress category button missing from the layout");
+    }
+    m_CategoryList = dynamic_cast<ui::ScrollView*>(getUIChildByName("dress_icon"));
+    if (m_CategoryList)
+        m_CategoryList->scrollToBottom(0.1f, true);
+}
+
+void Dress::initModel() {
+    ArmatureDataManager::getInstance()->addArmatureFileInfo(kModelExport);
+    GameData* data = GameData::getInstance();
+    m_Model = dynamic_cast<Armature*>(data->getGameArmature());
+    if (m_Model)
+        m_InitialDressDone = true;
+    else
+        buildNewModel();
+    if (m_Model) {
+        _G_SetPositon(m_Model, 320, 460, kBorderNone, kBorderNone);
+        addToContentLayer(m_Model, 0, 0);
+    }
+    m_ItemPanel = dynamic_cast<ui::ImageView*>(getUIChildByName("item_bg_1"));
+    m_GridBackButton = dynamic_cast<ui::Button*>(getUIChildByName("btn_dress_back"));
+    if (m_GridBackButton)
+        m_GridBackButton->setVisible(false);
+    if (Sprite* makeUp = data->getMakeUpSprite())
+        changeSkinWithScale("makeup", makeUp, kMakeUpScale);
+}
+
+void Dress::buildNewModel() {
+    m_Model = Armature::create("dress");
+    ENG_ASSERT(m_Model, "the dress armature could not be made");
+    if (!m_Model)
+        return;
+    m_Model->setScale(1.1f);
+    m_Model->getAnimation()->playWithIndex(0);
+    GameData* data = GameData::getInstance();
+    const int n = data->getModelId();
+    for (int part = 1; part <= 2; ++part) {
+        Bone* bone = m_Model->getBone(format("model1_%d", part));
+        Sprite* body = Sprite::create(format("content/model/model%d/model%d_%d.png", n, n, part));
+        if (bone && body) {
+            bone->addDisplay(body, 0);
+            bone->changeDisplayWithIndex(0, true);
+        }
+    }
+    if (data->getEyeId() != 0)
+        wearMakeUpChoice("eye", "content/makeup/eye/%d.png", data->getEyeId());
+    if (data->getHairId() != 0)
+        wearMakeUpChoice("hair_1", "content/makeup/hair_style/%d.png", data->getHairId());
+    // Number 1 of the jewellery stands for none.
+    const struct {
+        const char* bone;
+        const char* pattern;
+        int number;
+    } jewellery[] = {{"earings_1", "content/makeup/earings/%d.png", data->getEarringId()},
+                     {"necklace_1", "content/makeup/necklace/%d.png", data->getNecklaceId()},
+                     {"headwear_1", "content/makeup/headwear/%d.png", data->getHeadwearId()}};
+    for (const auto& piece : jewellery) {
+        if (piece.number != 1)
+            wearMakeUpChoice(piece.bone, piece.pattern, piece.number);
+        else
+            takeOff(piece.bone);
+    }
+    for (const char* category : btnName)
+        changeClothes(category, 1, true);
+    m_InitialDressDone = true;
+}
+
+void Dress::wearMakeUpChoice(const std::string& boneName, const std::string& pattern, int number) {
+    if (Sprite* picture = Sprite::create(format(pattern.c_str(), number)))
+        changeSkinWithScale(boneName, picture, kMakeUpScale);
+}
+
+void Dress::takeOff(const std::string& boneName) {
+    if (Bone* bone = m_Model ? m_Model->getBone(boneName) : nullptr)
+        bone->changeDisplayWithIndex(-1, true);
+}
+
+void Dress::initGridAndAdapter() {
+    if (m_IconGrid || !m_ItemPanel)
+        return;
+    const Size panel = m_ItemPanel->getContentSize();
+    m_IconGrid = KDGridView::create(Size(panel.width, panel.height - 200));
+    if (!m_IconGrid)
+        return;
+    m_IconGrid->setIgnoreAnchorPointForPosition(false);
+    m_IconGrid->setAnchorPoint(Vec2(0.5f, 0.5f));
+    m_IconGrid->setPosition(panel.width / 2 + 20, panel.height / 2 + 50);
+    m_IconGrid->setDirection(KDGridView::Direction::VERTICAL);
+    m_IconGrid->m_Columns = 1;
+    m_IconGrid->m_VerticalSpacing = 10;
+    m_IconGrid->setItemClickCall(
+        [this](int tag, MenuItem* item, int index) { itemClick(tag, item, index); });
+    m_IconGrid->setVisible(false);
+    m_ItemPanel->addChild(m_IconGrid);
+    m_IconAdapter = IAPAdapter::create("content/makeup/border.png");
+    if (m_IconAdapter)
+        m_IconAdapter->retain();
+}
+
+RefVector<Sprite> Dress::loadIconData(const std::string& category) {
+    const std::string folder = getIconPath(category);
+    const int count = FileUtility::getImgFileCount(folder);
+    log("icon count = %d", count);
+    RefVector<Sprite> tiles;
+    for (int i = 1; i <= count; ++i) {
+        Sprite* icon = Sprite::create(format("%s/%d.png", folder.c_str(), i));
+        Sprite* tile = icon ? Sprite::create("studio/ui/studio_ui/dress/table.png") : nullptr;
+        if (!tile)
+            continue;
+        const Size size = tile->getContentSize();
+        icon->setPosition(size.width / 2, size.height / 2);
+        tile->addChild(icon);
+        tiles.pushBack(tile);
+    }
+    m_IconCache[category] = tiles;
+    return tiles;
+}
+
+void Dress::changeClothes(const std::string& category, int index, bool hideMissing) {
+    DressLayer::changeClothes(category, index, hideMissing);
+    if (!m_Model)
+        return;
+    if (index > 1) {
+        if (category == "top" || category == "bottom") {
+            takeOff("suit_1");
+        } else if (category == "suit") {
+            takeOff("top_1");
+            takeOff("bottom_1");
+            sparkleOn("suit_1", "particle/magic_dress_fullbody.plist");
+        } else {
+            sparkleOn(category + "_1", "particle/magic_dress_partarea.plist");
+        }
+    }
+    if (m_InitialDressDone && !isScheduled(kComplimentKey))
+        scheduleOnce([this](float dt) { delayToPlayMusic(dt); }, kComplimentDelay, kComplimentKey);
+}
+
+void Dress::sparkleOn(const std::string& boneName, const std::string& particleFile) {
+    Bone* bone = m_Model->getBone(boneName);
+    Node* picture = bone ? bone->getDisplayRenderNode() : nullptr;
+    if (!picture)
+        return;
+    ParticleSystem* sparkle = ParticleSystem::create(particleFile);
+    if (!sparkle)
+        return;
+    const Size size = picture->getContentSize();
+    const Vec2 centre = picture->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
+    sparkle->setPosition(m_UILayer->convertToNodeSpace(centre));
+    sparkle->setAutoRemoveOnFinish(true);
+    addToUILayer(sparkle, 0, 0);
+}
+
+void Dress::delayToPlayMusic(float) {
+    const int pick = static_cast<int>(static_cast<uint32_t>(Random::nextInt()) % kCategoryCount);
+    playOnce(format("sound/model/%s.mp3", music[pick]));
+}
+
+void Dress::dressCallback(Ref* sender, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED)
+        return;
+    if (auto* button = dynamic_cast<ui::Button*>(sender)) {
+        playOnce(kCategorySound);
+        m_Category = button->getName();
+        log("name = %s", m_Category.c_str());
+        changeGridData(m_Category);
+    }
+    showGrid();
+}
+
+void Dress::showGrid() {
+    if (!m_CanFlip || !m_ItemPanel || !m_IconGrid)
+        return;
+    m_CanFlip = false;
+    if (!m_GridScrolledIn)
+        m_IconGrid->getScrollView()->setContentOffset(Vec2(0.f, 0.f), false);
+    flipPanel([this]() {
+        showCategoryFace(false);
+        if (!m_GridScrolledIn) {
+            m_IconGrid->getScrollView()->setContentOffsetInDuration(
+                Vec2(0.f, m_IconGrid->getMinOffsetY()), 1.0f);
+            m_GridScrolledIn = true;
+        }
+    });
+}
+
+bool Dress::touchBegan(Touch*, Event*) {
+    if (!m_CanFlip)
+        return false;
+    if (m_IconGrid && m_IconGrid->isVisible()) {
+        m_CanFlip = false;
+        flipPanel([this]() { showCategoryFace(true); });
+    }
+    return true;
+}
+
+void Dress::showCategoryFace(bool categoriesShown) {
+    if (m_CategoryList)
+        m_CategoryList->setVisible(categoriesShown);
+    m_IconGrid->setVisible(!categoriesShown);
+    if (m_GridBackButton)
+        m_GridBackButton->setVisible(!categoriesShown);
+}
+
+void Dress::flipPanel(std::function<void()> swapFaces) {
+    m_ItemPanel->runAction(Sequence::create({OrbitCamera::create(kFlipTurn, 1, 0, 0, 90, 0, 0),
+                                             CallFunc::create(std::move(swapFaces)),
+                                             OrbitCamera::create(kFlipTurn, 1, 0, 270, 90, 0, 0),
+                                             CallFunc::create([this]() { m_CanFlip = true; })}));
+}
+
+void Dress::clickCallback(Ref* sender, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED || m_IsLeaving)
+        return;
+    auto* widget = dynamic_cast<Widget*>(sender);
+    if (!widget)
+        return;
+    playOnce(kClickSound);
+    const std::string& name = widget->getName();
+    if (name == kBackButton)
+        gotoMakeUp();
+    else if (name == kNextButton)
+        gotoShare();
+    else if (name == kMoreButton)
+        STSystemFunction::showMoreGame();
+}
+
+// The loading scene replaces this one without a next scene, so when it ends it pops itself
+// and uncovers the make-up scene kept below.
+void Dress::gotoMakeUp() {
+    m_IsLeaving = true;
+    LoadingScene* loading = LoadingScene::create();
+    loading->addLoadingLayer(LoadingLayerBase::s_pAdInstance);
+    SceneController* controller = SceneController::getInstance();
+    controller->setNextScene(nullptr);
+    controller->replaceScene(TransitionFade::create(1.0f, loading));
+}
+
+void Dress::gotoShare() {
+    m_IsLeaving = true;
+    if (m_Model) {
+        GameData::getInstance()->setGameArmature(m_Model);
+        m_Model->removeFromParentAndCleanup(false);
+    }
+    LoadingScene* loading = LoadingScene::create();
+    loading->addLoadingLayer(LoadingLayerBase::s_pAdInstance);
+    SceneController* controller = SceneController::getInstance();
+    controller->setNextScene(
+        []() -> Scene* { return TransitionFade::create(1.0f, ShareScene::scene()); });
+    controller->replaceScene(TransitionFade::create(1.0f, loading));
+    loading->loadRes("content/bg/bg5.png");
+    loading->loadRes("studio/animation/bg/20974_bg0.png");
+    loading->loadRes("studio/animation/bg/20974_bg1.png");
+}
+
+// A second press while a change of scene has started would pop the scene below as well.
+bool Dress::onBackKeyDown() {
+    if (m_IsLeaving)
+        return true;
+    m_IsLeaving = true;
+    Director::getInstance()->popScene();
+    return true;
+}
+
+void Dress::onEnter() {
+    DressLayer::onEnter();
+    AudioUtil::getInstance()->playBackGroundMusic("sound/bg/Chasing the Dolphins on the Sea.mp3");
+    AudioUtil::getInstance()->playRandomEffect(
+        {"sound/model/Time to put on my favorite dress.mp3",
+         "sound/model/Let's wear the beautiful dresses.mp3"});
+}
+
+void Dress::onEnterTransitionDidFinish() {
+    DressLayer::onEnterTransitionDidFinish();
+    if (m_CategoryList)
+        m_CategoryList->scrollToTop(1.0f, true);
+}

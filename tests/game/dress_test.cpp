@@ -1,0 +1,282 @@
+// The dress stage and dress-up scene on the generated content: the model built from the make-up
+// choices or taken over from the photo scene, the dress rules, the panel flip, and leaving.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameData.h"
+#include "SceneTestSupport.h"
+#include "codebase/core/LoadingScene.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureData.h"
+#include "engine/armature/Bone.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/core/Log.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/ScrollView.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/ScrollView.h"
+#include "framework/widgets/IAPAdapter.h"
+#include "framework/widgets/KDGridView.h"
+#include "scenes/Dress.h"
+#include "scenes/ShareScene.h"
+
+using namespace eng;
+
+namespace {
+
+class DressSceneTest : public game_test::SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        if (!view)
+            return;
+        auto backend = std::make_unique<RecordingAudioBackend>();
+        recording = backend.get();
+        AudioEngine::getInstance()->setBackend(std::move(backend));
+        GameData* data = GameData::getInstance();
+        data->clearGameArmature();
+        data->setModelId(2);
+        data->setEarringId(1);
+        data->setNecklaceId(1);
+        data->setHeadwearId(1);
+        setLogHook([this](const std::string& line) { logLines.push_back(line); });
+    }
+    void TearDown() override {
+        setLogHook(nullptr);
+        if (view) {
+            GameData::getInstance()->clearGameArmature();
+            AudioEngine::getInstance()->end();
+        }
+        SceneTest::TearDown();
+    }
+    /// Runs a new dress-up scene above a plain scene standing for the make-up scene.
+    void start() {
+        director->runWithScene(Scene::create());
+        frames(1);
+        director->pushScene(Dress::scene());
+        frames(1);
+        dress = shown<Dress>();
+        ASSERT_NE(dress, nullptr);
+        ASSERT_NE(dress->m_Model, nullptr);
+    }
+    Bone* bone(const std::string& name) const { return dress->m_Model->getBone(name); }
+    /// The texture path of the bone's picture, "" when it shows nothing.
+    std::string picture(const std::string& name) const {
+        auto* sprite = dynamic_cast<Sprite*>(bone(name)->getDisplayRenderNode());
+        return sprite && sprite->getTexture() ? sprite->getTexture()->getPath() : "";
+    }
+    bool wears(const std::string& boneName, const std::string& file) const {
+        return picture(boneName).find("content/dress/" + file) != std::string::npos;
+    }
+    int sparkles() const {
+        int count = 0;
+        for (Node* child : dress->m_UILayer->getChildren())
+            count += dynamic_cast<ParticleSystem*>(child) != nullptr;
+        return count;
+    }
+    bool logged(const std::string& text) const {
+        for (const std::string& line : logLines)
+            if (line.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+    int effectsPlayed(const std::string& part) const {
+        int count = 0;
+        for (const std::string& line : recording->getCallLines())
+            count += line.find("playEffect") != std::string::npos &&
+                     line.find(part) != std::string::npos;
+        return count;
+    }
+    /// Taps the category button `name` and lets the flip finish.
+    void chooseCategory(const std::string& name) {
+        tapWidget(dress, name);
+        seconds(0.5);
+    }
+
+    Dress* dress = nullptr;
+    RecordingAudioBackend* recording = nullptr;
+    std::vector<std::string> logLines;
+};
+
+TEST_F(DressSceneTest, NewModelWearsTheMakeUpChoicesAndItemOneEverywhere) {
+    GameData::getInstance()->setEarringId(3);
+    GameData::getInstance()->setEyeId(2);
+    start();
+    EXPECT_NE(picture("model1_1").find("content/model/model2/model2_1.png"), std::string::npos);
+    EXPECT_NE(picture("model1_2").find("content/model/model2/model2_2.png"), std::string::npos);
+    EXPECT_NE(picture("eye").find("content/makeup/eye/2.png"), std::string::npos);
+    EXPECT_EQ(bone("hair_1")->getCurrentDisplayIndex(), 0) << "hair 0 leaves the bone alone";
+    for (const char* none : {"necklace_1", "headwear_1"})
+        EXPECT_EQ(bone(none)->getDisplayRenderNode(), nullptr) << none;
+
+    Node* earring = bone("earings_1")->getDisplayRenderNode();
+    ASSERT_NE(earring, nullptr);
+    EXPECT_NE(picture("earings_1").find("content/makeup/earings/3.png"), std::string::npos);
+    const BoneData* setUp = dress->m_Model->getArmatureData()->getBoneData("earings_1");
+    EXPECT_FLOAT_EQ(earring->getScale(), Dress::kMakeUpScale);
+    EXPECT_NEAR(earring->getPositionX(), setUp->x * (1 - Dress::kMakeUpScale), 1e-3);
+    EXPECT_NEAR(earring->getPositionY(), setUp->y * (1 - Dress::kMakeUpScale), 1e-3);
+
+    EXPECT_TRUE(wears("top_1", "top/1_1.png"));
+    EXPECT_TRUE(wears("top_2", "top/1_2.png"));
+    EXPECT_EQ(bone("suit_1")->getDisplayRenderNode(), nullptr) << "there is no suit 1";
+    EXPECT_EQ(sparkles(), 0);
+    EXPECT_TRUE(dress->m_InitialDressDone);
+    EXPECT_FALSE(dress->m_GridBackButton->isVisible());
+    EXPECT_FALSE(dress->m_IconGrid->isVisible());
+    seconds(1.5);
+    EXPECT_EQ(effectsPlayed("sound/model/"), 1) << "only the greeting; the first outfit is not"
+                                                   " complimented";
+}
+
+TEST_F(DressSceneTest, PartsWithoutPicturesAreTakenOffOrKeptAndMissingItemsHideTheFirstBone) {
+    start();
+    dress->changeClothes("top", 4, false);
+    EXPECT_TRUE(wears("top_1", "top/4.png"));
+    EXPECT_TRUE(wears("top_2", "top/1_2.png")) << "kept without hideMissing";
+    dress->changeClothes("top", 4, true);
+    EXPECT_EQ(bone("top_2")->getDisplayRenderNode(), nullptr);
+    dress->changeClothes("top", 2, true);
+    EXPECT_TRUE(wears("top_2", "top/2_2.png")) << "a taken-off part comes back";
+    dress->changeClothes("shoes", 99, true);
+    EXPECT_EQ(bone("shoes_1")->getDisplayRenderNode(), nullptr);
+    dress->changeClothes("nothing", 2, true);  // no such bones: nothing changes, no crash
+}
+
+TEST_F(DressSceneTest, SuitsTopsAndBottomsTakeEachOtherOffAndSparkle) {
+    start();
+    struct Step {
+        const char* category;
+        int item;
+        bool suit, top, bottom;
+        int sparklesAdded;
+    };
+    const Step steps[] = {
+        {"suit", 4, true, false, false, 1},   // a suit replaces top and bottom, full sparkle
+        {"suit", 1, false, false, false, 0},  // suit 1 brings nothing back
+        {"suit", 3, true, false, false, 1},   //
+        {"top", 2, false, true, false, 0},    // a top takes the suit off, the bottom stays off
+        {"bottom", 3, false, true, true, 0},  //
+        {"hat", 2, false, true, true, 1},     // any other category sparkles on its part
+        {"hat", 1, false, true, true, 0},     //
+    };
+    for (const Step& step : steps) {
+        const int before = sparkles();
+        dress->changeClothes(step.category, step.item, true);
+        const std::string what = std::string(step.category) + " " + std::to_string(step.item);
+        EXPECT_EQ(bone("suit_1")->getDisplayRenderNode() != nullptr, step.suit) << what;
+        EXPECT_EQ(bone("top_1")->getDisplayRenderNode() != nullptr, step.top) << what;
+        EXPECT_EQ(bone("bottom_1")->getDisplayRenderNode() != nullptr, step.bottom) << what;
+        EXPECT_EQ(sparkles() - before, step.sparklesAdded) << what;
+    }
+    seconds(3);
+    EXPECT_EQ(sparkles(), 0) << "sparkles remove themselves";
+}
+
+TEST_F(DressSceneTest, CategoryFlipsToTheGridAndATouchOutsideFlipsBack) {
+    start();
+    seconds(1.2);
+    ScrollView* list = dress->m_IconGrid->getScrollView();
+    tapWidget(dress, "suit");
+    EXPECT_FALSE(dress->m_CanFlip);
+    EXPECT_EQ(dress->m_Category, "suit");
+    EXPECT_EQ(dress->m_IconAdapter->getCount(), 7);
+    EXPECT_NEAR(list->getContentOffset().y, 0.f, 1e-3) << "the grid starts at its end";
+    dress->dressCallback(dress->getUIChildByName("top"), ui::Widget::TouchEventType::ENDED);
+    EXPECT_EQ(dress->m_IconAdapter->getKey(), "top") << "the contents change during a flip";
+    seconds(0.5);
+    EXPECT_TRUE(dress->m_CanFlip);
+    EXPECT_TRUE(dress->m_IconGrid->isVisible());
+    EXPECT_TRUE(dress->m_GridBackButton->isVisible());
+    EXPECT_FALSE(dress->m_CategoryList->isVisible());
+    seconds(1);
+    EXPECT_NEAR(list->getContentOffset().y, dress->m_IconGrid->getMinOffsetY(), 1e-3)
+        << "rolled to the first items";
+
+    dress->itemClick(0, nullptr, 2);
+    EXPECT_TRUE(wears("top_1", "top/3_1.png"));
+
+    finger.tap(Vec2(150, 480));  // beside the panel
+    EXPECT_FALSE(dress->m_CanFlip);
+    seconds(0.5);
+    EXPECT_FALSE(dress->m_IconGrid->isVisible());
+    EXPECT_FALSE(dress->m_GridBackButton->isVisible());
+    EXPECT_TRUE(dress->m_CategoryList->isVisible());
+
+    chooseCategory("hat");
+    EXPECT_TRUE(dress->m_IconGrid->isVisible());
+    EXPECT_NEAR(list->getContentOffset().y, dress->m_IconGrid->getMinOffsetY(), 1e-3)
+        << "the roll in happens once";
+}
+
+TEST_F(DressSceneTest, TakenOverModelKeepsItsOutfitAndChangesAreComplimented) {
+    start();
+    dress->changeClothes("suit", 5, true);
+    Armature* model = dress->m_Model;
+    tapWidget(dress, "public_btn_next");
+    tapWidget(dress, "public_btn_next");  // ignored while leaving
+    EXPECT_TRUE(dress->m_IsLeaving);
+    EXPECT_EQ(GameData::getInstance()->getGameArmature(), model);
+    EXPECT_EQ(model->getParent(), nullptr);
+    EXPECT_EQ(model->getReferenceCount(), 1u) << "only the game state holds it";
+    seconds(7.5);
+    ASSERT_NE(shown<ShareScene>(), nullptr);
+
+    director->replaceScene(Dress::scene());
+    frames(1);
+    dress = shown<Dress>();
+    ASSERT_NE(dress, nullptr);
+    EXPECT_EQ(dress->m_Model, model);
+    EXPECT_TRUE(wears("suit_1", "suit/5.png")) << "no dressing with item 1";
+    recording->clearCalls();
+    dress->changeClothes("hat", 3, true);
+    dress->changeClothes("hat", 4, true);
+    seconds(1.1);
+    EXPECT_EQ(effectsPlayed("sound/model/"), 1) << "one compliment for changes close together";
+}
+
+TEST_F(DressSceneTest, BackButtonAndBackKeyReturnToTheSceneBelow) {
+    start();
+    tapWidget(dress, "public_btn_back");
+    EXPECT_TRUE(dress->m_IsLeaving);
+    seconds(1.1);
+    EXPECT_NE(dynamic_cast<LoadingScene*>(director->getRunningScene()), nullptr);
+    seconds(6);
+    EXPECT_EQ(director->getSceneStackSize(), 1u);
+    EXPECT_EQ(shown<Dress>(), nullptr);
+
+    director->pushScene(Dress::scene());
+    frames(1);
+    dress = shown<Dress>();
+    ASSERT_NE(dress, nullptr);
+    EXPECT_TRUE(dress->onBackKeyDown());
+    EXPECT_TRUE(dress->onBackKeyDown()) << "a second press pops nothing more";
+    frames(2);
+    EXPECT_EQ(director->getSceneStackSize(), 1u);
+    EXPECT_EQ(shown<Dress>(), nullptr);
+}
+
+TEST_F(DressSceneTest, WithoutModelOrAdapterNothingChangesAndTheFaultIsLogged) {
+    start();
+    Armature* model = dress->m_Model;
+    dress->m_Model = nullptr;
+    dress->changeClothes("top", 2, true);
+    EXPECT_TRUE(logged("没有初始化dress界面的模特..."));
+    dress->changeSkinWithScale("makeup", Sprite::create(), 0.5f);
+    EXPECT_TRUE(logged("dress model 未初始化..."));
+    dress->m_Model = model;
+    IAPAdapter* adapter = dress->m_IconAdapter;
+    dress->m_IconAdapter = nullptr;
+    dress->changeGridData("top");
+    EXPECT_TRUE(logged("数据适配器Apdapter未初始化"));
+    dress->m_IconAdapter = adapter;
+    EXPECT_TRUE(wears("top_1", "top/1_1.png"));
+}
+
+}  // namespace
