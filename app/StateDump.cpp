@@ -13,6 +13,8 @@
 #include "codebase/core/LoadingScene.h"
 #include "codebase/core/platform/promotion/PromotionBridge.h"
 #include "codebase/core/platform/systemfunction/desktop/DesktopSystemFunction.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/Bone.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/Mat4.h"
@@ -134,10 +136,42 @@ json dumpScreen(GLView* view) {
         {"width", image->getWidth()}, {"height", image->getHeight()}, {"colors", colors.size()}};
 }
 
-// Filled once armatures exist: per armature its bones' display index, picture, opacity and
-// visibility.
-json dumpArmatures() {
-    return json::array();
+json dumpBone(const Bone* bone) {
+    json result = {{"displayIndex", bone->getCurrentDisplayIndex()}};
+    Node* display = bone->getDisplayRenderNode();
+    if (!display) {
+        result.update({{"class", ""}, {"picture", ""}, {"opacity", 0}, {"visible", false}});
+        return result;
+    }
+    std::string picture;
+    if (auto* sprite = dynamic_cast<const Sprite*>(display))
+        picture = sprite->getTexture() ? sprite->getTexture()->getPath() : "";
+    result.update({{"class", className(typeid(*display))},
+                   {"picture", picture},
+                   {"opacity", display->getOpacity()},
+                   {"visible", display->isVisible()}});
+    return result;
+}
+
+// Armatures in the tree, parents before children, each keyed by bone name so that a script can
+// ask for `armatures.0.bones.face_1.picture`.
+void collectArmatures(const Node* node, json& out) {
+    if (auto* armature = dynamic_cast<const Armature*>(node)) {
+        json bones = json::object();
+        for (const Bone* bone : armature->getBones())
+            bones[bone->getName()] = dumpBone(bone);
+        const ArmatureData* data = armature->getArmatureData();
+        out.push_back({{"name", data ? data->name : node->getName()}, {"bones", bones}});
+    }
+    for (const Node* child : node->getChildren())
+        collectArmatures(child, out);
+}
+
+json dumpArmatures(const Node* running) {
+    json armatures = json::array();
+    if (running)
+        collectArmatures(running, armatures);
+    return armatures;
 }
 
 json dumpLog(const RunState& run) {
@@ -203,7 +237,7 @@ json dumpState(const RunState& run) {
         state["screen"] = dumpScreen(run.view);
     Scene* running = Director::getInstance()->getRunningScene();
     state["nodes"] = running ? dumpNode(running) : json(nullptr);
-    state["armatures"] = dumpArmatures();
+    state["armatures"] = dumpArmatures(running);
     state["log"] = dumpLog(run);
     return state;
 }

@@ -474,3 +474,11 @@ TEST_F(OperateLogicTest, AStrokeOfTheFadingPainterIsGoneThreeTenthsAfterRelease)
 }
 
 }  // namespace
+
+TEST_F(OperateLogicTest, AnEmptySoundCellIsSilenceNotAMissingFile) {
+    auto* logic = make<OperateLogic>("Logic_7", "face");
+    logic->touchDown(Vec2(10, 10));
+    logic->touchEnd(Vec2(10, 10));
+    logic->touchClick(Vec2(10, 10));
+    EXPECT_EQ(log.find("not found"), std::string::npos) << log;
+}

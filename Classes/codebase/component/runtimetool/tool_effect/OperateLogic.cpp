@@ -108,7 +108,9 @@ void OperateLogic::dataRefresh() {
 void OperateLogic::touchDown(const eng::Vec2&) {
     AudioUtil* audio = AudioUtil::getInstance();
     audio->stopAllEffect();
-    m_SoundId = audio->playEffect(m_Data ? m_Data->soundLoop : std::string(), true);
+    // An empty cell means a silent tool, not a file to look for.
+    if (m_Data && !m_Data->soundLoop.empty())
+        m_SoundId = audio->playEffect(m_Data->soundLoop, true);
     if (m_Particle) {
         m_Particle->setVisible(true);
         followActionPoint();
@@ -130,7 +132,8 @@ void OperateLogic::touchEnd(const eng::Vec2&) {
 }
 
 void OperateLogic::touchClick(const eng::Vec2&) {
-    AudioUtil::getInstance()->playEffect(m_Data ? m_Data->soundClick : std::string(), false);
+    if (m_Data && !m_Data->soundClick.empty())
+        AudioUtil::getInstance()->playEffect(m_Data->soundClick, false);
 }
 
 void OperateLogic::addResult(eng::Node* node) {
