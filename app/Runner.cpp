@@ -37,6 +37,8 @@ HeadlessRunner::HeadlessRunner(GLView* view, std::string outDir, std::string alb
     auto audio = std::make_unique<RecordingAudioBackend>();
     m_audio = audio.get();
     AudioEngine::getInstance()->setBackend(std::move(audio));
+    // Frames are drawn only when a command looks at the screen: the same pictures, much faster.
+    Director::getInstance()->setDrawsFrames(false);
     setLogHook([this](const std::string& line) {
         m_logLines.push_back(line);
         if (m_logLines.size() > kKeptLogLines)
@@ -45,6 +47,7 @@ HeadlessRunner::HeadlessRunner(GLView* view, std::string outDir, std::string alb
 }
 
 HeadlessRunner::~HeadlessRunner() {
+    Director::getInstance()->setDrawsFrames(true);
     setLogHook(nullptr);
     AudioEngine::getInstance()->end();
 }
@@ -56,7 +59,15 @@ void HeadlessRunner::stepFrames(long count) {
         director->getTextureCache()->waitForAsyncLoads();
         director->mainLoop(static_cast<float>(kFrameStep));
         ++m_frame;
+        m_frameUndrawn = true;
     }
+}
+
+void HeadlessRunner::drawCurrentFrame() {
+    if (!m_frameUndrawn)
+        return;
+    Director::getInstance()->drawScene();
+    m_frameUndrawn = false;
 }
 
 int HeadlessRunner::run(const std::vector<ScriptCommand>& commands) {
@@ -99,14 +110,17 @@ void HeadlessRunner::execute(const ScriptCommand& command) {
             m_view->handleEnterForeground();
             break;
         case CommandKind::Shot:
+            drawCurrentFrame();
             if (!writeShot(command.name))
                 ++m_failures;
             break;
         case CommandKind::Dump:
+            drawCurrentFrame();
             if (!writeDump(command.name))
                 ++m_failures;
             break;
         case CommandKind::Expect:
+            drawCurrentFrame();
             expect(command);
             break;
         case CommandKind::Setting:

@@ -28,6 +28,8 @@ public:
     int run(const std::vector<ScriptCommand>& commands);
     /// Advances `count` frames: clock, finished background loads, then the engine's frame.
     void stepFrames(long count);
+    /// Draws the state reached by the last stepped frame, once.
+    void drawCurrentFrame();
     /// Writes the last frame to `outDir/name.png`.
     bool writeShot(const std::string& name);
     nlohmann::json state() const;
@@ -46,6 +48,7 @@ private:
     std::string m_albumDir;
     eng::VirtualClock m_clock;
     unsigned m_frame = 0;
+    bool m_frameUndrawn = true;
     std::deque<std::string> m_logLines;
     int m_failures = 0;
     // Owned by the audio engine; records what the game played instead of sounding.

@@ -223,7 +223,8 @@ void Director::mainLoop(float dt) {
     m_scheduler->update(dt);
     if (m_nextScene)
         setNextScene();
-    drawScene();
+    if (m_drawsFrames)
+        drawScene();
     AutoreleasePool::getInstance()->drain();
     ++m_totalFrames;
 }

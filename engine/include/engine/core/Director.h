@@ -83,6 +83,10 @@ public:
     void mainLoop(float dt);
     /// Draws the running scene into the screen framebuffer now.
     void drawScene();
+    /// Whether the main loop draws every frame (the default). Game state never depends on
+    /// drawing, so a headless run may turn this off and draw only the frames it looks at.
+    void setDrawsFrames(bool draws) { m_drawsFrames = draws; }
+    bool drawsFrames() const { return m_drawsFrames; }
     unsigned getTotalFrames() const { return m_totalFrames; }
 
     Scheduler* getScheduler() const { return m_scheduler; }
@@ -109,6 +113,7 @@ private:
     bool m_sendCleanupToScene = false;
     bool m_ending = false;
     bool m_animating = true;
+    bool m_drawsFrames = true;
     bool m_displayStats = false;
     double m_animationInterval = 1.0 / 60;
     unsigned m_totalFrames = 0;
