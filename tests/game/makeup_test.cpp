@@ -100,6 +100,11 @@ bool endsWith(const std::string& text, const std::string& tail) {
            text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// The pixel at (x, y) counted from the bottom left, as the canvas was drawn.
+Color4B pixelAt(const Image& image, int x, int y) {
+    return image.getPixel(x, image.getHeight() - 1 - y);
+}
+
 // Counts the pixels of `image` that are not fully transparent.
 int coveredPixels(const Image& image) {
     int covered = 0;
@@ -269,8 +274,16 @@ TEST_F(MakeUpSceneTest, TheFlattenedMakeUpHoldsTheListedBonesAtFullSize) {
     canvas->getCanvas()->end();
     Sprite* painted = makeUp->getMakeUpSprite("eyeshadow");
     EXPECT_EQ(painted->getTexture(), canvas->getCanvas()->getTexture());
+    // The canvas is centred on its bone, 160 above the armature's origin; the origin lands at
+    // (256, 105) of the picture, and the scaled copy draws the face 0.185 as large about it.
+    makeUp->setMakeUpSizeAndScale(Size(512, 512), 1.f);
     std::unique_ptr<Image> flattened(makeUp->saveMakeUpImg(0, 105)->newImage());
-    EXPECT_GT(coveredPixels(*flattened), 0);
+    EXPECT_EQ(pixelAt(*flattened, 256, 265).r, 255);
+    EXPECT_EQ(pixelAt(*flattened, 256, 105).a, 0);
+    makeUp->setMakeUpSizeAndScale(Size(512, 512), 0.185f);
+    std::unique_ptr<Image> scaled(makeUp->saveMakeUpImg(0, 105)->newImage());
+    EXPECT_EQ(pixelAt(*scaled, 256, 135).r, 255);
+    EXPECT_EQ(pixelAt(*scaled, 256, 265).a, 0);
     EXPECT_EQ(makeUp->getMakeUpSprite("eye_1")->getTexture(), nullptr)
         << "a bone without a canvas gives an empty sprite";
 

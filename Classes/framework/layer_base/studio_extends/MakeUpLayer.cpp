@@ -274,6 +274,10 @@ void MakeUpLayer::setMakeUpSizeAndScale(const Size& size, float scale) {
     m_MakeUpScale = scale;
 }
 
+// Every display is drawn in the armature's space moved by (width / 2 + x, y) and scaled about
+// the armature's origin, so the bones keep their places relative to one another. Moving and
+// scaling each display node instead would leave painting canvases unmoved: they place
+// themselves from their bone alone.
 RenderTexture* MakeUpLayer::drawSaveBones(float x, float y, float scale) {
     const int width = static_cast<int>(m_MakeUpSize.width);
     const int height = static_cast<int>(m_MakeUpSize.height);
@@ -281,21 +285,13 @@ RenderTexture* MakeUpLayer::drawSaveBones(float x, float y, float scale) {
     if (!canvas)
         return nullptr;
     Renderer* renderer = Director::getInstance()->getRenderer();
-    const Vec2 shift(m_MakeUpSize.width / 2 + x, y);
+    const Mat4 placement =
+        Mat4::translation(m_MakeUpSize.width / 2 + x, y) * Mat4::scale(scale, scale);
     canvas->beginWithClear(0, 0, 0, 0);
     for (const std::string& name : m_SaveBoneNames) {
         Bone* bone = m_Model ? m_Model->getBone(name) : nullptr;
-        Node* display = bone ? bone->getDisplayRenderNode() : nullptr;
-        if (!display)
-            continue;
-        const Vec2 place = display->getPosition();
-        display->setPosition(place + shift);
-        if (scale > 0)
-            display->setScale(scale);
-        display->visit(renderer, Mat4::IDENTITY);
-        display->setPosition(place);
-        if (scale > 0)
-            display->setScale(1.f);
+        if (Node* display = bone ? bone->getDisplayRenderNode() : nullptr)
+            display->visit(renderer, placement);
     }
     canvas->end();
     renderer->render();
@@ -306,7 +302,7 @@ Sprite* MakeUpLayer::saveMakeUpSprite(float x, float y) {
     if (!isPowerOfTwo(static_cast<int>(m_MakeUpSize.width)) ||
         !isPowerOfTwo(static_cast<int>(m_MakeUpSize.height)))
         reportAssert("Mipmap texture only works in POT textures", __FILE__, __func__, __LINE__);
-    RenderTexture* canvas = drawSaveBones(x, y, 0.f);
+    RenderTexture* canvas = drawSaveBones(x, y, 1.f);
     if (!canvas)
         return nullptr;
     Texture2D* texture = canvas->getTexture();

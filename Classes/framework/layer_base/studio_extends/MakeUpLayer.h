@@ -76,11 +76,11 @@ public:
     virtual void changeGridData(const std::string& category);
 
     virtual void setMakeUpSizeAndScale(const eng::Size& size, float scale);
-    /// A new canvas of `m_MakeUpSize` with the displays of `m_SaveBoneNames` drawn at
-    /// `m_MakeUpScale`, each moved by (width / 2 + x, y).
+    /// A new canvas of `m_MakeUpSize` with the displays of `m_SaveBoneNames` scaled by
+    /// `m_MakeUpScale` about the armature's origin, which lands at (width / 2 + x, y).
     virtual eng::RenderTexture* saveMakeUpImg(float x, float y);
-    /// A new mipmapped sprite of `m_MakeUpSize` with the displays of `m_SaveBoneNames`, each
-    /// moved by (width / 2 + x, y).
+    /// A new mipmapped sprite of `m_MakeUpSize` with the displays of `m_SaveBoneNames` as
+    /// they stand in the armature, its origin moved to (width / 2 + x, y).
     virtual eng::Sprite* saveMakeUpSprite(float x, float y);
     /// A sprite showing the painting canvas of `boneName`; an empty sprite when the bone
     /// shows no canvas.
@@ -127,7 +127,7 @@ private:
     static std::string categoryOf(const Tool* tool);
     /// Makes `tool` the grid's tool and shows its category.
     void openGridFor(Tool* tool, const std::string& category);
-    /// Draws the displays of `m_SaveBoneNames` into a new canvas; `scale` 0 keeps the scale.
+    /// Draws the displays of `m_SaveBoneNames` into a new canvas, moved and scaled.
     eng::RenderTexture* drawSaveBones(float x, float y, float scale);
 
     /// False once the layer is destroyed; the tool callbacks it binds check it.
