@@ -157,12 +157,15 @@ TEST_F(MakeUpSceneTest, OpensOnPageSevenBehindABlockerThenSlidesToTheFirst) {
     EXPECT_EQ(AudioUtil::getInstance()->getBgMusicPath(),
               "sound/bg/Chasing the Dolphins on the Sea.mp3");
 
-    finger.tap(Vec2(320, 400));
+    tapWidget(makeUp, "public_btn_more");
+    EXPECT_EQ(system()->getMoreGameRequests(), 0) << "the blocker takes the touch";
     seconds(1.1);
     EXPECT_EQ(makeUp->m_ToolShelf->getCurPageIndex(), 0);
     EXPECT_FALSE(makeUp->m_ToolShelf->m_TouchLocked);
     EXPECT_EQ(makeUp->m_ModalLayer, nullptr);
     EXPECT_FALSE(makeUp->m_NextButton->isVisible()) << "the opening scroll is no page turn";
+    tapWidget(makeUp, "public_btn_more");
+    EXPECT_EQ(system()->getMoreGameRequests(), 1);
 }
 
 TEST_F(MakeUpSceneTest, TheListFollowsTheToolsCategory) {
