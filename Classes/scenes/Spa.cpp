@@ -35,7 +35,7 @@
 #include "framework/widgets/PopDialog.h"
 #include "framework/widgets/PopLayer.h"
 #include "scenes/HomeScene.h"
-#include "scenes/PlaceholderScenes.h"
+#include "scenes/MakeUp.h"
 
 using namespace eng;
 using eng::ui::Widget;
@@ -452,7 +452,7 @@ void Spa::gotoMakeUp() {
     loading->addLoadingLayer(LoadingLayerBase::s_pAdInstance);
     SceneController* controller = SceneController::getInstance();
     controller->setNextScene(
-        []() -> Scene* { return TransitionFade::create(1.0f, MakeUpPlaceholderScene::scene()); });
+        []() -> Scene* { return TransitionFade::create(1.0f, MakeUp::scene()); });
     controller->replaceScene(TransitionFade::create(1.0f, loading));
     loading->loadRes("content/bg/bg3.png");
     loading->loadRes("studio/animation/makeup/makeup0.png");

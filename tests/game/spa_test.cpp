@@ -24,7 +24,7 @@
 #include "framework/widgets/PopDialog.h"
 #include "framework/widgets/PopLayer.h"
 #include "scenes/HomeScene.h"
-#include "scenes/PlaceholderScenes.h"
+#include "scenes/MakeUp.h"
 #include "scenes/Spa.h"
 
 using namespace eng;
@@ -326,7 +326,7 @@ TEST_F(SpaSceneTest, TheLastPageShowsNextOnceAndNextLeavesForTheMakeUp) {
     frames(1);
     tapWidget(spa, "public_btn_next");
     seconds(7);
-    EXPECT_NE(shown<MakeUpPlaceholderScene>(), nullptr);
+    EXPECT_NE(shown<MakeUp>(), nullptr);
 }
 
 // Back asks first; yes returns home without emptying the manager's callbacks, and those left

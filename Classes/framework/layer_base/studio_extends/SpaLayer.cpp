@@ -93,21 +93,10 @@ ToolPageControl* SpaLayer::loadTools(const std::string& path, float shelfHeight,
         return nullptr;
     shelf->setMarginBottom(marginBottom);
     shelf->setPageChangeCall([this](int page) { pageChange(page); });
-    ToolManager* manager = ToolManager::getInstance();
     for (const ToolConfigRow& row : ToolConfig::readRows(path)) {
-        Tool* tool = Tool::create(row.defaultImg, row.selectImg, row.useImg);
+        Tool* tool = row.createTool();
         if (!tool)
             continue;
-        tool->setDragPoint(row.dragPoint);
-        tool->setResponsePoint(row.responsePoint);
-        tool->setActionPoint(row.actionPoint);
-        tool->m_DefaultEffectIndex = manager->addDefaultEffect(row.defaultEffect);
-        tool->m_BeforeEffectIndex = manager->addBeforeEffect(row.beforeEffect);
-        tool->m_UsingEffectIndex = manager->addUsingEffect(row.usingEffect);
-        tool->m_AfterEffectIndex = manager->addAfterEffect(row.afterEffect);
-        tool->m_ClickEffectIndex = manager->addClickEffect(row.clickEffect);
-        tool->m_LogicIndex = manager->addLogic(row.logic);
-        manager->registerTool(tool);
         shelf->addTool(tool, row.page - 1);
         tool->setLogicData(row.createBean(m_Model));
     }

@@ -4,7 +4,9 @@
 
 #include "codebase/component/runtimetool/tool_core/CSVParse.h"
 #include "codebase/component/runtimetool/tool_core/FrameWorkHelper.h"
+#include "codebase/component/runtimetool/tool_core/Tool.h"
 #include "codebase/component/runtimetool/tool_core/ToolBean.h"
+#include "codebase/component/runtimetool/tool_core/ToolManager.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -59,6 +61,24 @@ ToolBean* ToolConfigRow::createBean(eng::Node* target) const {
     bean->soundLoop = soundLoop;
     bean->soundClick = soundClick;
     return bean;
+}
+
+Tool* ToolConfigRow::createTool() const {
+    Tool* tool = Tool::create(defaultImg, selectImg, useImg);
+    if (!tool)
+        return nullptr;
+    tool->setDragPoint(dragPoint);
+    tool->setResponsePoint(responsePoint);
+    tool->setActionPoint(actionPoint);
+    ToolManager* manager = ToolManager::getInstance();
+    tool->m_DefaultEffectIndex = manager->addDefaultEffect(defaultEffect);
+    tool->m_BeforeEffectIndex = manager->addBeforeEffect(beforeEffect);
+    tool->m_UsingEffectIndex = manager->addUsingEffect(usingEffect);
+    tool->m_AfterEffectIndex = manager->addAfterEffect(afterEffect);
+    tool->m_ClickEffectIndex = manager->addClickEffect(clickEffect);
+    tool->m_LogicIndex = manager->addLogic(logic);
+    manager->registerTool(tool);
+    return tool;
 }
 
 namespace ToolConfig {

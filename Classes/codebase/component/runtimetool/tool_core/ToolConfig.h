@@ -10,6 +10,7 @@ namespace eng {
 class Node;
 }
 class CSVParse;
+class Tool;
 class ToolBean;
 
 /// One tool as its configuration row describes it.
@@ -40,6 +41,9 @@ struct ToolConfigRow {
 
     /// A new logic record with `target` and the row's six logic strings.
     ToolBean* createBean(eng::Node* target) const;
+    /// A new tool from the row's pictures and points, with its effect and logic names and the
+    /// tool itself registered with the tool manager; null when its pictures do not load.
+    Tool* createTool() const;
 };
 
 namespace ToolConfig {

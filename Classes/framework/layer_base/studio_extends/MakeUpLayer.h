@@ -1,0 +1,135 @@
+#pragma once
+// The base of the make-up stage: the model armature, the tool shelf loaded from a
+// configuration file, the icon grid that follows the tool last picked up, the routines that
+// dress a category's bones with an item, and the flattening of the painted make-up bones into
+// one picture.
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/RefVector.h"
+#include "engine/core/Types.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/ui/Widget.h"
+#include "framework/layer_base/StudioLayer.h"
+
+namespace eng {
+class Armature;
+class MenuItem;
+class RenderTexture;
+}  // namespace eng
+
+class IAPAdapter;
+class KDGridView;
+class Tool;
+class ToolPageControl;
+
+/// A studio layer with a model armature, a shelf of make-up tools and an icon grid. Each tool
+/// names an icon category (its `targetPath`); items of a category are numbered from 1, item n
+/// is worn on the bones "<category>_1", "<category>_2" ... with the pictures
+/// "<root>/<category>/<n>_<part>.png", or "<root>/<category>/<n>.png" for a one-part item,
+/// and icon i is "<root>/<category>/icon/<i>.png".
+class MakeUpLayer : public StudioLayer {
+public:
+    /// Builds the layout, then through the scene the model (`initModel`), its pictures
+    /// (`replaceModel`), the bones to flatten (`initSaveBoneNames`) and the grid
+    /// (`initGridAndAdapter`). Answers what the layout step answered.
+    bool initWithFile(const std::string& path) override;
+
+    /// Creates the model armature as `m_Model`.
+    virtual void initModel() = 0;
+    /// Puts the chosen model's pictures on the armature.
+    virtual void replaceModel() = 0;
+    /// Fills `names` with the bones to flatten, in drawing order, and sets the picture size.
+    virtual void initSaveBoneNames(std::vector<std::string>& names) = 0;
+    /// Creates `m_IconGrid` and `m_IconAdapter`.
+    virtual void initGridAndAdapter() = 0;
+    virtual void showGrid() = 0;
+    virtual void hideGrid() = 0;
+    /// Click handler of the layout's buttons; nothing here.
+    virtual void clickCallback(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+    /// A tap on grid cell `index` (from 0): item index + 1 of the grid tool's category goes
+    /// to its make-up logic as the colour, or onto the model; the icon is framed either way.
+    virtual void itemClick(int tag, eng::MenuItem* item, int index);
+    /// The start of a tool's use opens the grid on the tool's category.
+    virtual void toolBegin(Tool* tool);
+    virtual void toolMove(Tool*) {}
+    virtual void toolEnd(Tool*) {}
+    /// A tap opens the grid on the tool's category; a second tap on the same tool closes it.
+    virtual void toolClick(Tool* tool);
+    /// Forgets the grid's tool and hides the grid.
+    virtual void pageChange(int page);
+
+    /// "<root>/<category>/icon".
+    virtual std::string getIconPath(const std::string& category);
+    /// "content/makeup".
+    virtual std::string getMakeUpRootPath();
+    /// The cached icons of `category`, loading them on the first call.
+    virtual eng::RefVector<eng::Sprite> getIconData(const std::string& category);
+    virtual eng::RefVector<eng::Sprite> getIconDataInMap(const std::string& category);
+    virtual bool isIconLoaded(const std::string& category);
+    /// One sprite per icon file of the category's icon folder that loads; cached.
+    virtual eng::RefVector<eng::Sprite> loadIconData(const std::string& category);
+    /// Shows the icons of `category` in the grid, with the category's chosen icon framed.
+    virtual void changeGridData(const std::string& category);
+
+    virtual void setMakeUpSizeAndScale(const eng::Size& size, float scale);
+    /// A new canvas of `m_MakeUpSize` with the displays of `m_SaveBoneNames` scaled by
+    /// `m_MakeUpScale` about the armature's origin, which lands at (width / 2 + x, y).
+    virtual eng::RenderTexture* saveMakeUpImg(float x, float y);
+    /// A new mipmapped sprite of `m_MakeUpSize` with the displays of `m_SaveBoneNames` as
+    /// they stand in the armature, its origin moved to (width / 2 + x, y).
+    virtual eng::Sprite* saveMakeUpSprite(float x, float y);
+    /// A sprite showing the painting canvas of `boneName`; an empty sprite when the bone
+    /// shows no canvas.
+    virtual eng::Sprite* getMakeUpSprite(const std::string& boneName);
+
+    /// Puts item `index` of `category` on the category's bones: the first part falls back to
+    /// the one-part picture and is taken off when neither exists; a later part without a
+    /// picture keeps what it showed. Unused textures are dropped afterwards. True when the
+    /// category's first bone exists.
+    virtual bool changeClothes(const std::string& category, int index);
+
+    /// Consumes the back key.
+    bool onBackKeyDown() override { return true; }
+    /// Binds the tool manager's begin, move, end and click callbacks to the tool hooks.
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override {}
+    void onExitTransitionDidStart() override {}
+
+    /// A new shelf `shelfHeight` high with one tool per row of the configuration file at
+    /// `path`, each working on `m_Model`; turning pages calls `pageChange`. An unreadable file
+    /// gives an empty shelf. The model and the tool manager must be set up first.
+    ToolPageControl* loadTools(const std::string& path, float shelfHeight, float marginBottom);
+    /// Makes `picture` the picture of `boneName`: a skin takes the new frame in its place; a
+    /// bone without one receives a new sprite. A missing picture changes nothing.
+    void changeBoneSkin(const std::string& boneName, const std::string& picture);
+
+    eng::Size m_MakeUpSize;
+    float m_MakeUpScale = 1.f;
+    std::vector<std::string> m_SaveBoneNames;
+    std::unordered_map<std::string, eng::RefVector<eng::Sprite>> m_IconCache{10};
+    /// The model armature, held by the node tree.
+    eng::Armature* m_Model = nullptr;
+    ToolPageControl* m_ToolShelf = nullptr;
+    Tool* m_GridTool = nullptr;
+    KDGridView* m_IconGrid = nullptr;
+    /// Retained by the scene that makes it.
+    IAPAdapter* m_IconAdapter = nullptr;
+
+protected:
+    ~MakeUpLayer() override;
+
+private:
+    /// The category named by the tool's logic data; empty without one.
+    static std::string categoryOf(const Tool* tool);
+    /// Makes `tool` the grid's tool and shows its category.
+    void openGridFor(Tool* tool, const std::string& category);
+    /// Draws the displays of `m_SaveBoneNames` into a new canvas, moved and scaled.
+    eng::RenderTexture* drawSaveBones(float x, float y, float scale);
+
+    /// False once the layer is destroyed; the tool callbacks it binds check it.
+    std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
+};

@@ -1,0 +1,363 @@
+#include "scenes/MakeUp.h"
+
+#include <cstdio>
+
+#include "GameData.h"
+#include "codebase/component/runtimetool/tool_core/Tool.h"
+#include "codebase/component/runtimetool/tool_core/ToolManager.h"
+#include "codebase/component/runtimetool/tool_core/ToolPageControl.h"
+#include "codebase/core/AdapterScreen.h"
+#include "codebase/core/AudioUtil.h"
+#include "codebase/core/FileUtility.h"
+#include "codebase/core/LoadingLayerBase.h"
+#include "codebase/core/LoadingScene.h"
+#include "codebase/core/SceneController.h"
+#include "codebase/core/platform/systemfunction/STSystemFunction.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureAnimation.h"
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/ScrollView.h"
+#include "engine/nodes/Transition.h"
+#include "engine/render/TextureCache.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "framework/widgets/IAPAdapter.h"
+#include "framework/widgets/KDGridView.h"
+#include "framework/widgets/PopLayer.h"
+#include "scenes/Dress.h"
+#include "scenes/Spa.h"
+
+using namespace eng;
+using eng::ui::Widget;
+
+namespace {
+
+constexpr char kBackButton[] = "public_btn_back";
+constexpr char kNextButton[] = "public_btn_next";
+constexpr char kMoreButton[] = "public_btn_more";
+constexpr char kClickSound[] = "sound/ui/button_common.mp3";
+constexpr char kIconTile[] = "studio/ui/studio_ui/dress/table.png";
+constexpr char kSelectionFrame[] = "content/makeup/border.png";
+
+// printf-style formatting of the picture names.
+template <class... Args>
+std::string format(const char* pattern, Args... args) {
+    char text[256];
+    std::snprintf(text, sizeof text, pattern, args...);
+    return text;
+}
+
+void playOnce(const std::string& path) {
+    AudioUtil::getInstance()->playEffect(path, false);
+}
+
+}  // namespace
+
+Scene* MakeUp::scene() {
+    Scene* scene = Scene::create();
+    if (MakeUp* layer = MakeUp::create())
+        scene->addChild(layer);
+    return scene;
+}
+
+MakeUp* MakeUp::create() {
+    return createWithInit<MakeUp>();
+}
+
+MakeUp::~MakeUp() {
+    if (m_IconAdapter)
+        m_IconAdapter->release();
+    ArmatureDataManager::getInstance()->removeArmatureFileInfo(kModelExport);
+}
+
+bool MakeUp::init() {
+    if (!initWithFile(kLayoutFile))
+        return false;
+    setBackground("content/bg/bg3.png");
+    setBtnClickCall(getUIChildByName("bg"), [this](Ref* sender, Widget::TouchEventType type) {
+        clickCallback(sender, type);
+    });
+    m_NextButton = findViewByName<ui::Button>(m_RootWidget, kNextButton, nullptr);
+    if (m_NextButton)
+        m_NextButton->setVisible(false);
+    ToolManager* manager = ToolManager::getInstance();
+    manager->clear(true);
+    manager->registerManager(m_ContentLayer, 49);
+    m_ToolShelf = loadTools(kToolConfig, 200, 20);
+    if (m_ToolShelf)
+        placeShelf();
+    return true;
+}
+
+// The shelf's own page report replaces the layer's `pageChange`: turning pages keeps the list
+// and its tool.
+void MakeUp::placeShelf() {
+    m_ToolShelf->setIgnoreAnchorPointForPosition(false);
+    m_ToolShelf->setAnchorPoint(Vec2(0.5f, 0.f));
+    _G_SetPositon(m_ToolShelf, 320, 110, kBorderNone, kBorderBottom);
+    if (m_RootWidget)
+        m_RootWidget->addChild(m_ToolShelf);
+    else
+        addToUILayer(m_ToolShelf, 50, 0);
+    m_ToolShelf->setPage(kOpeningPage);
+    m_ToolShelf->setIndicate("content/point_2.png", "content/point_1.png");
+    m_ToolShelf->setPageChangeCall([this](int page) { onShelfPage(page); });
+}
+
+void MakeUp::onShelfPage(int page) {
+    if (page != m_ToolShelf->getPageCount() || !m_NextButton || m_NextButton->isVisible())
+        return;
+    m_NextButton->setVisible(true);
+    m_NextButton->setOpacity(0);
+    m_NextButton->runAction(FadeIn::create(2.0f));
+}
+
+void MakeUp::initModel() {
+    ArmatureDataManager::getInstance()->addArmatureFileInfo(kModelExport);
+    m_Model = Armature::create("makeup");
+    ENG_ASSERT(m_Model, "the makeup armature could not be made");
+    if (m_Model) {
+        _G_SetPositon(m_Model, 320, 400, kBorderNone, kBorderNone);
+        addToContentLayer(m_Model, 0, 0);
+        m_Model->getAnimation()->playWithIndex(0);
+    }
+    m_ItemPanel = findViewByName<ui::ImageView>(m_RootWidget, "item_bg", nullptr);
+    if (m_ItemPanel)
+        m_ItemPanel->setVisible(false);
+    GameData::getInstance()->clearMakeUpData();
+}
+
+void MakeUp::replaceModel() {
+    GameData* data = GameData::getInstance();
+    const int model = data->getModelId();
+    changeBoneSkin("face_1", format("content/model/model%d/half_body/1.png", model));
+    changeBoneSkin("face_8", format("content/model/model%d/half_body/mouth%d.png", model, model));
+    changeBoneSkin("eye_1", "content/makeup/eye/1.png");
+    data->setEyeId(1);
+    const int hair = model == 1 ? 5 : model == 2 ? 1 : 6;
+    changeBoneSkin("hair_style_1", format("content/makeup/hair_style/%d.png", hair));
+    data->setHairId(hair);
+    const int eye = model == 1 ? 1 : model == 2 ? 2 : 3;
+    changeBoneSkin("eye_1", format("content/makeup/eye/%d.png", eye));
+    data->setEyeId(eye);
+    changeBoneSkin("necklace_1", "content/makeup/necklace/1.png");
+    changeBoneSkin("headwear_1", "content/makeup/headwear/1.png");
+    changeBoneSkin("earings_1", "content/makeup/earings/1.png");
+}
+
+void MakeUp::initSaveBoneNames(std::vector<std::string>& names) {
+    for (const char* bone : {"rouge", "eyeshadow", "eyeliner", "eyelash", "blusher", "brow"})
+        names.push_back(bone);
+    setMakeUpSizeAndScale(Size(512, 512), 0.185f);
+}
+
+void MakeUp::initGridAndAdapter() {
+    if (m_IconGrid)
+        return;
+    Widget* gridArea = getUIChildByName("Make_icon");
+    if (!gridArea || !m_ItemPanel) {
+        log("MakeUp: the layout lacks \"Make_icon\" or \"item_bg\"; no icon list");
+        return;
+    }
+    m_IconGrid = KDGridView::create(gridArea->getContentSize());
+    if (!m_IconGrid)
+        return;
+    const Size panel = m_ItemPanel->getContentSize();
+    m_IconGrid->setIgnoreAnchorPointForPosition(false);
+    m_IconGrid->setAnchorPoint(Vec2(0.5f, 0.5f));
+    m_IconGrid->setPosition(panel.width / 2 + 20, panel.height / 2);
+    m_IconGrid->setDirection(KDGridView::Direction::VERTICAL);
+    m_IconGrid->m_Columns = 1;
+    m_IconGrid->m_VerticalSpacing = 10;
+    m_IconGrid->setItemClickCall(
+        [this](int tag, MenuItem* item, int index) { itemClick(tag, item, index); });
+    m_ItemPanel->addChild(m_IconGrid);
+    m_IconAdapter = IAPAdapter::create(kSelectionFrame);
+    if (m_IconAdapter)
+        m_IconAdapter->retain();
+}
+
+void MakeUp::showGrid() {
+    if (!m_IconGrid || !m_ItemPanel)
+        return;
+    ScrollView* list = m_IconGrid->getScrollView();
+    list->setContentOffset(list->getMaxContainerOffset(), false);
+    m_ItemPanel->setVisible(true);
+    list->setContentOffsetInDuration(list->getMinContainerOffset(), 0.5f);
+}
+
+void MakeUp::hideGrid() {
+    if (m_ItemPanel)
+        m_ItemPanel->setVisible(false);
+}
+
+RefVector<Sprite> MakeUp::loadIconData(const std::string& category) {
+    const std::string folder = getIconPath(category);
+    const int count = FileUtility::getImgFileCount(folder);
+    log("icon count = %d", count);
+    RefVector<Sprite> tiles;
+    for (int i = 1; i <= count; ++i) {
+        Sprite* tile = Sprite::create(kIconTile);
+        Sprite* icon = Sprite::create(format("%s/%d.png", folder.c_str(), i));
+        if (!tile || !icon)
+            continue;
+        const Size size = tile->getContentSize();
+        icon->setPosition(size.width / 2, size.height / 2);
+        tile->addChild(icon);
+        tiles.pushBack(tile);
+    }
+    m_IconCache[category] = tiles;
+    return tiles;
+}
+
+bool MakeUp::changeClothes(const std::string& category, int index) {
+    const bool dressed = MakeUpLayer::changeClothes(category, index);
+    GameData* data = GameData::getInstance();
+    if (category == "eye")
+        data->setEyeId(index);
+    else if (category == "hair_style")
+        data->setHairId(index);
+    else if (category == "earings")
+        data->setEarringId(index);
+    else if (category == "necklace")
+        data->setNecklaceId(index);
+    else if (category == "headwear")
+        data->setHeadwearId(index);
+    return dressed;
+}
+
+bool MakeUp::isToolAt(const Tool* tool, int page, int index) const {
+    return tool && m_ToolShelf && tool == m_ToolShelf->getTool(page, index);
+}
+
+void MakeUp::playPickVoice(Tool* tool) {
+    if (isToolAt(tool, 6, 1))
+        playOnce("sound/model/I need perfect hair style.mp3");
+    else if (isToolAt(tool, 2, 2))
+        playOnce("sound/model/Eye shadow is the most important part of eye makeover.mp3");
+}
+
+void MakeUp::toolBegin(Tool* tool) {
+    MakeUpLayer::toolBegin(tool);
+    playPickVoice(tool);
+}
+
+void MakeUp::toolClick(Tool* tool) {
+    MakeUpLayer::toolClick(tool);
+    playPickVoice(tool);
+}
+
+void MakeUp::toolEnd(Tool* tool) {
+    MakeUpLayer::toolEnd(tool);
+    AudioUtil* audio = AudioUtil::getInstance();
+    if (isToolAt(tool, 2, 1)) {
+        audio->playRandomEffect({"sound/model/Love the shinning liner 1.mp3",
+                                 "sound/model/Love the shinning liner 2.mp3"});
+        return;
+    }
+    for (int page = 3; page <= 5; ++page) {
+        if (isToolAt(tool, page, 1) || isToolAt(tool, page, 2)) {
+            audio->playRandomEffect({"sound/model/Yes, that's my style.mp3",
+                                     "sound/model/Wow! That's pretty make up.mp3",
+                                     "sound/model/That's my dream make up.mp3"});
+            return;
+        }
+    }
+}
+
+void MakeUp::clickCallback(Ref* sender, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED || m_IsLeaving)
+        return;
+    auto* widget = dynamic_cast<Widget*>(sender);
+    if (!widget)
+        return;
+    playOnce(kClickSound);
+    const std::string& name = widget->getName();
+    if (name == kBackButton)
+        gotoSpa();
+    else if (name == kNextButton)
+        gotoDress();
+    else if (name == kMoreButton)
+        STSystemFunction::showMoreGame();
+}
+
+void MakeUp::gotoSpa() {
+    m_IsLeaving = true;
+    ToolManager::getInstance()->clearToolfnCall();
+    LoadingScene* loading = LoadingScene::create();
+    loading->addLoadingLayer(LoadingLayerBase::s_pAdInstance);
+    SceneController* controller = SceneController::getInstance();
+    controller->setNextScene([]() -> Scene* { return TransitionFade::create(1.0f, Spa::scene()); });
+    controller->replaceScene(TransitionFade::create(1.0f, loading));
+    loading->loadRes("content/bg/bg2.png");
+    loading->loadRes("studio/animation/spa/spa0.png");
+}
+
+void MakeUp::gotoDress() {
+    m_IsLeaving = true;
+    hideGrid();
+    m_GridTool = nullptr;
+    GameData* data = GameData::getInstance();
+    data->setMakeUpSprite(saveMakeUpSprite(0, 105));
+    data->clearGameArmature();
+    LoadingScene* loading = LoadingScene::create();
+    loading->addLoadingLayer(LoadingLayerBase::s_pAdInstance);
+    SceneController* controller = SceneController::getInstance();
+    controller->setNextScene(
+        []() -> Scene* { return TransitionFade::create(1.0f, Dress::scene()); });
+    controller->pushScene(TransitionFade::create(1.0f, loading));
+    loading->loadRes("content/bg/bg_dress.jpg");
+    loading->loadRes("studio/animation/dress/dress0.png");
+}
+
+// A second press while the scene is already leaving would replace the scene twice.
+bool MakeUp::onBackKeyDown() {
+    if (m_IsLeaving)
+        return true;
+    m_IsLeaving = true;
+    Director::getInstance()->replaceScene(TransitionFade::create(0.5f, Spa::scene()));
+    return true;
+}
+
+void MakeUp::onEnter() {
+    MakeUpLayer::onEnter();
+    AudioUtil* audio = AudioUtil::getInstance();
+    audio->playBackGroundMusic("sound/bg/Chasing the Dolphins on the Sea.mp3");
+    audio->playRandomEffect({"sound/model/Making up is so exiting 1.mp3",
+                             "sound/model/Making up is so exiting 2.mp3",
+                             "sound/model/Do you know the most popular make up style.mp3"});
+}
+
+// Also runs when the dress-up scene above is popped: the shelf slides in again from page 7.
+void MakeUp::onEnterTransitionDidFinish() {
+    log("MakeUp::onEnterTransitionDidFinish");
+    m_IsLeaving = false;
+    if (!m_ToolShelf)
+        return;
+    if (m_ModalLayer)
+        m_ModalLayer->removeFromParent();
+    m_ModalLayer = PopLayer::create(Color4B{0, 0, 0, 0});
+    if (m_ModalLayer)
+        addToUILayer(m_ModalLayer, 0, 0);
+    m_ToolShelf->m_TouchLocked = true;
+    if (m_ToolShelf->getCurPageIndex() + 1 != kOpeningPage)
+        m_ToolShelf->setPage(kOpeningPage);
+    m_ToolShelf->scrollToPage(1, 1.0f, [this](int) { finishOpening(); });
+}
+
+void MakeUp::finishOpening() {
+    m_ToolShelf->m_TouchLocked = false;
+    if (m_ModalLayer)
+        m_ModalLayer->removeFromParent();
+    m_ModalLayer = nullptr;
+}
+
+void MakeUp::onExit() {
+    if (TextureCache* cache = Director::getInstance()->getTextureCache())
+        cache->removeUnusedTextures();
+    MakeUpLayer::onExit();
+}
