@@ -60,17 +60,10 @@ std::string format(const char* pattern, Args... args) {
     return text;
 }
 
-void playOnce(const std::string& path) {
-    AudioUtil::getInstance()->playEffect(path, false);
-}
-
 }  // namespace
 
 Scene* Dress::scene() {
-    Scene* scene = Scene::create();
-    if (Dress* layer = Dress::create())
-        scene->addChild(layer);
-    return scene;
+    return sceneWithLayer<Dress>();
 }
 
 Dress* Dress::create() {
@@ -261,14 +254,14 @@ void Dress::sparkleOn(const std::string& boneName, const std::string& particleFi
 
 void Dress::delayToPlayMusic(float) {
     const int pick = static_cast<int>(static_cast<uint32_t>(Random::nextInt()) % kCategoryCount);
-    playOnce(format("sound/model/%s.mp3", music[pick]));
+    AudioUtil::getInstance()->playEffect(format("sound/model/%s.mp3", music[pick]));
 }
 
 void Dress::dressCallback(Ref* sender, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED)
         return;
     if (auto* button = dynamic_cast<ui::Button*>(sender)) {
-        playOnce(kCategorySound);
+        AudioUtil::getInstance()->playEffect(kCategorySound);
         m_Category = button->getName();
         log("name = %s", m_Category.c_str());
         changeGridData(m_Category);
@@ -323,7 +316,7 @@ void Dress::clickCallback(Ref* sender, Widget::TouchEventType type) {
     auto* widget = dynamic_cast<Widget*>(sender);
     if (!widget)
         return;
-    playOnce(kClickSound);
+    AudioUtil::getInstance()->playEffect(kClickSound);
     const std::string& name = widget->getName();
     if (name == kBackButton)
         gotoMakeUp();

@@ -15,10 +15,7 @@ constexpr float kSplashSeconds = 2.f;
 }  // namespace
 
 Scene* EnterScene::scene() {
-    Scene* scene = Scene::create();
-    if (EnterScene* layer = EnterScene::create())
-        scene->addChild(layer);
-    return scene;
+    return sceneWithLayer<EnterScene>();
 }
 
 EnterScene* EnterScene::create() {

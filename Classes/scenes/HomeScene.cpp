@@ -52,10 +52,7 @@ void removeUnusedTextures() {
 }  // namespace
 
 Scene* HomeScene::scene() {
-    Scene* scene = Scene::create();
-    if (HomeScene* layer = HomeScene::create())
-        scene->addChild(layer);
-    return scene;
+    return sceneWithLayer<HomeScene>();
 }
 
 HomeScene* HomeScene::create() {

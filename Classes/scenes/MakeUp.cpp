@@ -51,17 +51,10 @@ std::string format(const char* pattern, Args... args) {
     return text;
 }
 
-void playOnce(const std::string& path) {
-    AudioUtil::getInstance()->playEffect(path, false);
-}
-
 }  // namespace
 
 Scene* MakeUp::scene() {
-    Scene* scene = Scene::create();
-    if (MakeUp* layer = MakeUp::create())
-        scene->addChild(layer);
-    return scene;
+    return sceneWithLayer<MakeUp>();
 }
 
 MakeUp* MakeUp::create() {
@@ -236,9 +229,10 @@ bool MakeUp::isToolAt(const Tool* tool, int page, int index) const {
 
 void MakeUp::playPickVoice(Tool* tool) {
     if (isToolAt(tool, 6, 1))
-        playOnce("sound/model/I need perfect hair style.mp3");
+        AudioUtil::getInstance()->playEffect("sound/model/I need perfect hair style.mp3");
     else if (isToolAt(tool, 2, 2))
-        playOnce("sound/model/Eye shadow is the most important part of eye makeover.mp3");
+        AudioUtil::getInstance()->playEffect(
+            "sound/model/Eye shadow is the most important part of eye makeover.mp3");
 }
 
 void MakeUp::toolBegin(Tool* tool) {
@@ -275,7 +269,7 @@ void MakeUp::clickCallback(Ref* sender, Widget::TouchEventType type) {
     auto* widget = dynamic_cast<Widget*>(sender);
     if (!widget)
         return;
-    playOnce(kClickSound);
+    AudioUtil::getInstance()->playEffect(kClickSound);
     const std::string& name = widget->getName();
     if (name == kBackButton)
         gotoSpa();

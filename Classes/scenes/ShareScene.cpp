@@ -34,8 +34,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutReader.h"
 #include "framework/widgets/PopDialog.h"
-#include "scenes/HomeScene.h"
 #include "scenes/Dress.h"
+#include "scenes/HomeScene.h"
 
 using namespace eng;
 using eng::ui::Widget;
@@ -60,10 +60,7 @@ void playClick() {
 }  // namespace
 
 Scene* ShareScene::scene() {
-    Scene* scene = Scene::create();
-    if (ShareScene* layer = ShareScene::create())
-        scene->addChild(layer);
-    return scene;
+    return sceneWithLayer<ShareScene>();
 }
 
 ShareScene* ShareScene::create() {
@@ -351,7 +348,6 @@ bool ShareScene::onBackKeyDown() {
         return true;
     m_Busy = true;
     detachModel();
-    Director::getInstance()->replaceScene(
-        TransitionFade::create(0.5f, Dress::scene()));
+    Director::getInstance()->replaceScene(TransitionFade::create(0.5f, Dress::scene()));
     return true;
 }

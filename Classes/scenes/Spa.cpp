@@ -68,17 +68,10 @@ int modelId() {
     return GameData::getInstance()->getModelId();
 }
 
-void playOnce(const std::string& path) {
-    AudioUtil::getInstance()->playEffect(path, false);
-}
-
 }  // namespace
 
 Scene* Spa::scene() {
-    Scene* scene = Scene::create();
-    if (Spa* layer = Spa::create())
-        scene->addChild(layer);
-    return scene;
+    return sceneWithLayer<Spa>();
 }
 
 Spa* Spa::create() {
@@ -171,7 +164,7 @@ void Spa::setFaceOverlay(int variant) {
 void Spa::onEnter() {
     SpaLayer::onEnter();
     AudioUtil::getInstance()->playBackGroundMusic("sound/bg/Chasing the Dolphins on the Sea.mp3");
-    playOnce("sound/model/I want to have a SPA.mp3");
+    AudioUtil::getInstance()->playEffect("sound/model/I want to have a SPA.mp3");
 }
 
 void Spa::onEnterTransitionDidFinish() {
@@ -218,7 +211,7 @@ void Spa::toolBegin(Tool* tool) {
             fadeBoneSkinIn(kWetHair, 1.5f);
         }
     } else if (isToolAt(tool, 9, 2)) {
-        playOnce("sound/model/Time to get up my eyebrow trim.mp3");
+        AudioUtil::getInstance()->playEffect("sound/model/Time to get up my eyebrow trim.mp3");
     }
     if (usesShowerParticle(tool) && onShowerPage())
         startHairWater();
@@ -239,11 +232,12 @@ void Spa::toolEnd(Tool* tool) {
 
 void Spa::playEndVoice(Tool* tool) {
     if (isToolAt(tool, 1, 1)) {
-        playOnce("sound/model/I like bubbles.mp3");
+        AudioUtil::getInstance()->playEffect("sound/model/I like bubbles.mp3");
         return;
     }
     if (isToolAt(tool, 6, 2)) {
-        playOnce(format("sound/model/Pimples are gone %d.mp3", Random::nextInt() % 2 + 1));
+        AudioUtil::getInstance()->playEffect(
+            format("sound/model/Pimples are gone %d.mp3", Random::nextInt() % 2 + 1));
         return;
     }
     static const int kCheeringTools[][2] = {{1, 2}, {2, 2}, {3, 1}, {4, 2},
@@ -435,7 +429,7 @@ void Spa::clickCallback(Ref* sender, Widget::TouchEventType type) {
     auto* widget = dynamic_cast<Widget*>(sender);
     if (!widget)
         return;
-    playOnce(kClickSound);
+    AudioUtil::getInstance()->playEffect(kClickSound);
     const std::string& name = widget->getName();
     if (name == kBackButton)
         PopDialog::showInNode(this, kBackQuestion);

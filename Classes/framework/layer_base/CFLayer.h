@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/nodes/Layer.h"
+#include "engine/nodes/Scene.h"
 #include "framework/layer_base/KeypadDelegate.h"
 
 class CFLayer : public eng::Layer, public KeypadDelegate {
@@ -34,3 +35,13 @@ protected:
     static constexpr int kContentLayerZ = 50;
     static constexpr int kUILayerZ = 100;
 };
+
+/// A new scene holding one new `LayerT`, made with its `create()`; the scene stays empty when
+/// the layer cannot be made.
+template <class LayerT>
+eng::Scene* sceneWithLayer() {
+    eng::Scene* scene = eng::Scene::create();
+    if (LayerT* layer = LayerT::create())
+        scene->addChild(layer);
+    return scene;
+}
