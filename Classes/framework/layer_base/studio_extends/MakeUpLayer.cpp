@@ -106,18 +106,10 @@ void MakeUpLayer::onEnter() {
 
 ToolPageControl* MakeUpLayer::loadTools(const std::string& path, float shelfHeight,
                                         float marginBottom) {
-    ToolPageControl* shelf = ToolPageControl::create(shelfHeight);
+    ToolPageControl* shelf = ToolConfig::buildShelf(path, shelfHeight, marginBottom, m_Model,
+                                                    [this](int page) { pageChange(page); });
     if (!shelf)
         return nullptr;
-    shelf->setMarginBottom(marginBottom);
-    shelf->setPageChangeCall([this](int page) { pageChange(page); });
-    for (const ToolConfigRow& row : ToolConfig::readRows(path)) {
-        Tool* tool = row.createTool();
-        if (!tool)
-            continue;
-        shelf->addTool(tool, row.page - 1);
-        tool->setLogicData(row.createBean(m_Model));
-    }
     return shelf;
 }
 

@@ -7,6 +7,7 @@
 #include "codebase/component/runtimetool/tool_core/Tool.h"
 #include "codebase/component/runtimetool/tool_core/ToolBean.h"
 #include "codebase/component/runtimetool/tool_core/ToolManager.h"
+#include "codebase/component/runtimetool/tool_core/ToolPageControl.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -101,6 +102,23 @@ std::vector<ToolConfigRow> readRows(const std::string& path) {
     if (!reader)
         return {};
     return readRows(*reader, path);
+}
+
+ToolPageControl* buildShelf(const std::string& path, float shelfHeight, float marginBottom,
+                            eng::Node* target, std::function<void(int)> pageChange) {
+    ToolPageControl* shelf = ToolPageControl::create(shelfHeight);
+    if (!shelf)
+        return nullptr;
+    shelf->setMarginBottom(marginBottom);
+    shelf->setPageChangeCall(std::move(pageChange));
+    for (const ToolConfigRow& row : readRows(path)) {
+        Tool* tool = row.createTool();
+        if (!tool)
+            continue;
+        shelf->addTool(tool, row.page - 1);
+        tool->setLogicData(row.createBean(target));
+    }
+    return shelf;
 }
 
 }  // namespace ToolConfig

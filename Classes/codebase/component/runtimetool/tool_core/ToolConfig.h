@@ -1,6 +1,7 @@
 #pragma once
 // The rows of a tool configuration file as records a stage layer builds its tools from.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@ class Node;
 }
 class CSVParse;
 class Tool;
+class ToolPageControl;
 class ToolBean;
 
 /// One tool as its configuration row describes it.
@@ -54,5 +56,11 @@ std::vector<ToolConfigRow> readRows(const std::string& path);
 
 /// The tool rows of a reader; `source` names it in log lines.
 std::vector<ToolConfigRow> readRows(const CSVParse& reader, const std::string& source);
+
+/// A tool shelf `shelfHeight` high holding one registered tool per row of the file at `path`,
+/// on the row's page, each with a record working on `target`; `pageChange` hears the shelf's
+/// page changes. Null only when the shelf itself cannot be made.
+ToolPageControl* buildShelf(const std::string& path, float shelfHeight, float marginBottom,
+                            eng::Node* target, std::function<void(int)> pageChange);
 
 }  // namespace ToolConfig
