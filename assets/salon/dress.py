@@ -296,7 +296,7 @@ def hat(kind, colour, trim="#ffffff"):
     return draw
 
 
-# category -> list of items; an item is (part 1, part 2 or None) drawing functions, None for "nothing"
+# category -> list of items; an item is (first piece, second piece or None) drawing functions, None for "nothing"
 ITEMS = {
     "hat": [None, (hat("sun", p.SUN_LIGHT, p.PINK), None), (hat("beret", p.PINK_DEEP), None),
             (hat("cone", p.LILAC, p.SUN), None), (hat("beanie", p.SKY, "#ffffff"), None),
