@@ -1,8 +1,14 @@
 #include "codebase/component/scribble/ScribbleArmatureNode.h"
 
+#include <memory>
+
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/armature/Bone.h"
 #include "engine/core/Log.h"
 #include "engine/events/EventListener.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/RenderTexture.h"
 
 using namespace eng;
 
@@ -82,4 +88,21 @@ void ScribbleArmatureNode::setAdditionalTransform(const Mat4*) {
 const Mat4& ScribbleArmatureNode::getNodeToParentTransform() const {
     m_NodeToParent = m_BoneTransform * m_SkinTransform;
     return m_NodeToParent;
+}
+
+void ScribbleArmatureNode::fadeOutAndClear(float seconds) {
+    if (!getCanvas())
+        return;
+    eng::Sprite* picture = getCanvas()->getSprite();
+    if (!isRunning())
+        onEnter();
+    picture->stopAllActions();
+    retain();
+    std::shared_ptr<ScribbleArmatureNode> kept(this, [](ScribbleArmatureNode* c) { c->release(); });
+    picture->runAction(eng::Sequence::create(
+        {eng::Spawn::create({eng::FadeOut::create(seconds), eng::TintTo::create(seconds, 0, 0, 0)}),
+         eng::CallFunc::create([kept] {
+             kept->resetCanvas();
+             kept->onExit();
+         })}));
 }

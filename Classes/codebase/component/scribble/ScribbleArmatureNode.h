@@ -37,6 +37,12 @@ public:
     virtual void setBone(eng::Bone* bone);
     virtual eng::Bone* getBone() const { return m_Bone; }
 
+    /// Fades the canvas picture out while tinting it black over `seconds`, then clears the
+    /// canvas and restores its picture. A bone's display is outside the running tree, so the
+    /// canvas is entered by hand for the fade to play and left afterwards; it is kept alive
+    /// until then. A fade already running is replaced.
+    void fadeOutAndClear(float seconds);
+
     /// Captures the armature's node-to-world transform for mapping paint points.
     void setArmatureTransform(const eng::Mat4& transform) { m_ArmatureTransform = transform; }
     const eng::Mat4& getArmatureTransform() const { return m_ArmatureTransform; }

@@ -29,16 +29,12 @@ void enterByHand(Node* display) {
         display->onEnter();
 }
 
-// Runs `fade` on `picture`, which `owner` enters before and leaves once the fade is over.
-void runFadeEntered(Node* owner, Node* picture, FiniteTimeAction* fade,
-                    std::function<void()> afterwards = nullptr) {
-    enterByHand(owner);
-    picture->stopAllActions();
-    picture->runAction(Sequence::create({fade, CallFunc::create([owner, afterwards]() {
-                                             if (afterwards)
-                                                 afterwards();
-                                             owner->onExit();
-                                         })}));
+// Runs `fade` on `display`, which is entered by hand before and left once the fade is over.
+void runFadeEntered(Node* display, FiniteTimeAction* fade) {
+    enterByHand(display);
+    display->stopAllActions();
+    display->runAction(
+        Sequence::create({fade, CallFunc::create([display]() { display->onExit(); })}));
 }
 
 }  // namespace
@@ -149,14 +145,10 @@ void SpaLayer::fadeBoneSkinOut(const std::string& boneName, float duration) {
         return;
     auto* canvas = dynamic_cast<ScribbleArmatureNode*>(display);
     if (!canvas) {
-        runFadeEntered(display, display, FadeOut::create(duration));
+        runFadeEntered(display, FadeOut::create(duration));
         return;
     }
-    if (!canvas->getCanvas())
-        return;
-    runFadeEntered(canvas, canvas->getCanvas()->getSprite(),
-                   Spawn::create({FadeOut::create(duration), TintTo::create(duration, 0, 0, 0)}),
-                   [canvas]() { canvas->resetCanvas(); });
+    canvas->fadeOutAndClear(duration);
 }
 
 void SpaLayer::fadeBoneSkinIn(const std::string& boneName, float duration) {
@@ -164,7 +156,7 @@ void SpaLayer::fadeBoneSkinIn(const std::string& boneName, float duration) {
     Node* display = bone ? bone->getDisplayRenderNode() : nullptr;
     if (!display || dynamic_cast<ScribbleArmatureNode*>(display))
         return;
-    runFadeEntered(display, display, FadeIn::create(duration));
+    runFadeEntered(display, FadeIn::create(duration));
 }
 
 void SpaLayer::pageChange(int page) {

@@ -68,27 +68,6 @@ eng::Vec2 armatureOrigin(eng::Armature* armature) {
     return armature->convertToWorldSpace(eng::Vec2());
 }
 
-// The canvas picture fades out and tints to black over 0.3 s; then the canvas is cleared and
-// its picture restored. Bone displays are outside the running tree, so the canvas is entered by
-// hand for the fade to play and left again afterwards. A fade already running is replaced.
-void fadeCanvas(ScribbleArmatureNode* canvas) {
-    if (!canvas || !canvas->getCanvas())
-        return;
-    eng::Sprite* picture = canvas->getCanvas()->getSprite();
-    if (!canvas->isRunning())
-        canvas->onEnter();
-    picture->stopAllActions();
-    canvas->retain();
-    std::shared_ptr<ScribbleArmatureNode> kept(canvas,
-                                               [](ScribbleArmatureNode* c) { c->release(); });
-    picture->runAction(eng::Sequence::create(
-        {eng::Spawn::create({eng::FadeOut::create(0.3f), eng::TintTo::create(0.3f, 0, 0, 0)}),
-         eng::CallFunc::create([kept] {
-             kept->resetCanvas();
-             kept->onExit();
-         })}));
-}
-
 }  // namespace
 
 #define DEFINE_LOGIC(Name)          \
@@ -160,7 +139,8 @@ void Logic_1::touchMove(const eng::Vec2& previous, const eng::Vec2& current) {
 void Logic_1::clearResults() {
     m_Results.clear();
     m_CanvasNode = stillShown(m_Armature, boneName(), m_CanvasNode);
-    fadeCanvas(m_CanvasNode);
+    if (m_CanvasNode)
+        m_CanvasNode->fadeOutAndClear(0.3f);
 }
 
 void Logic_9::touchEnd(const eng::Vec2& point) {
@@ -382,7 +362,8 @@ void Logic_10::touchMove(const eng::Vec2& previous, const eng::Vec2& current) {
 void Logic_10::clearResults() {
     m_Results.clear();
     m_CanvasNode = stillShown(m_Armature, boneName(), m_CanvasNode);
-    fadeCanvas(m_CanvasNode);
+    if (m_CanvasNode)
+        m_CanvasNode->fadeOutAndClear(0.3f);
 }
 
 // ---------------------------------------------------------------------------------------------
