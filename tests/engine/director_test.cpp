@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,65 @@ TEST_F(DirectorTest, PushedTransitionKeepsTheSceneBelow) {
     director->popScene();
     frames(1);
     EXPECT_EQ(director->getRunningScene(), a);
+}
+
+// A scene change asked for while a fade runs (by a timer, a callback or a key) waits for the fade
+// to hand over, then happens once: every scene is entered and left exactly once.
+TEST_F(DirectorTest, SceneChangesAskedForDuringATransitionWaitForItsEnd) {
+    struct Case {
+        const char* name;
+        std::function<void(Scene* c)> ask;
+        Journal expected;  // after the set-up's fade into b has begun
+        const char* running;
+        size_t depth;
+    };
+    const Journal fadeIntoB{"b.enter", "a.exit", "b.finish", "a.cleanup"};
+    auto after = [&](Journal tail) {
+        Journal all = fadeIntoB;
+        all.insert(all.end(), tail.begin(), tail.end());
+        return all;
+    };
+    const std::vector<Case> cases = {
+        {"replace", [&](Scene* c) { director->replaceScene(c); },
+         after({"b.exit", "b.cleanup", "c.enter", "c.finish"}), "c", 2},
+        {"push", [&](Scene* c) { director->pushScene(c); },
+         after({"b.exit", "c.enter", "c.finish"}), "c", 3},
+        {"pop", [&](Scene*) { director->popScene(); },
+         after({"b.exit", "b.cleanup", "base.enter", "base.finish"}), "base", 1},
+        {"second fade", [&](Scene* c) { director->replaceScene(TransitionFade::create(0.5f, c)); },
+         after({"c.enter", "b.exit", "c.finish", "b.cleanup"}), "c", 2},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        director->runWithScene(JournalScene::create("base", &journal));
+        director->pushScene(JournalScene::create("a", &journal));
+        frames(1);
+        journal.clear();
+        director->replaceScene(TransitionFade::create(1.0f, JournalScene::create("b", &journal)));
+        frames(2);
+        ASSERT_TRUE(director->isInTransition());
+        test.ask(JournalScene::create("c", &journal));
+        frames(100);
+        EXPECT_EQ(journal, test.expected);
+        EXPECT_FALSE(director->isInTransition());
+        EXPECT_EQ(director->getRunningScene()->getName(), test.running);
+        EXPECT_EQ(director->getSceneStackSize(), test.depth);
+        director->reset();
+        journal.clear();
+    }
+}
+
+// A fade made while another runs leads away from the scene shown when it starts.
+TEST_F(DirectorTest, AWaitingFadeLeadsAwayFromTheSceneThatIsShownWhenItStarts) {
+    director->runWithScene(JournalScene::create("a", &journal));
+    Scene* b = JournalScene::create("b", &journal);
+    director->replaceScene(TransitionFade::create(0.5f, b));
+    frames(2);
+    auto* second = TransitionFade::create(0.5f, JournalScene::create("c", &journal));
+    director->replaceScene(second);
+    frames(31);
+    ASSERT_EQ(director->getRunningScene(), second);
+    EXPECT_EQ(second->getOutScene(), b);
 }
 
 TEST_F(DirectorTest, StoppedAnimationFreezesTheFrameLoop) {

@@ -16,6 +16,7 @@
 #include "engine/events/Touch.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/Scene.h"
+#include "engine/nodes/Transition.h"
 
 using namespace eng;
 
@@ -36,6 +37,8 @@ protected:
         director->reset();
         for (EventListener* listener : m_fixedListeners)
             dispatcher->removeEventListener(listener);
+        if (m_customListener)
+            dispatcher->removeEventListener(m_customListener);
         dispatcher->setEnabled(true);
         setLogHook({});
         AutoreleasePool::getInstance()->drain();
@@ -98,6 +101,7 @@ protected:
     Scene* scene = nullptr;
     Journal journal;
     std::vector<std::string> logLines;
+    EventListener* m_customListener = nullptr;
 
 private:
     size_t m_baselineListeners = 0;
@@ -562,6 +566,40 @@ TEST_F(EventsTest, KeyboardListenersGetBackPressAndRelease) {
     EventKeyboard release(KeyCode::BACK, false);
     dispatcher->dispatchEvent(&release);
     EXPECT_EQ(journal, (Journal{"pressed 6", "released 6", "second released"}));
+}
+
+TEST_F(EventsTest, PlayerInputIsHeldBackWhileATransitionRuns) {
+    addFixed(recorder("fixed"), 1);
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](KeyCode, Event*) { journal.push_back("key"); };
+    addFixed(keys, 2);
+    auto* custom = dispatcher->addCustomEventListener(
+        "ping", [this](EventCustom*) { journal.push_back("ping"); });
+    m_customListener = custom;
+    Touch* held = makeTouch(0);
+    send(Code::BEGAN, held);
+
+    // The fade starts at the next frame: the touch held on the old scene is cancelled.
+    director->replaceScene(TransitionFade::create(0.5f, Scene::create()));
+    director->mainLoop(1.f / 60);
+    EXPECT_EQ(journal, (Journal{"fixed.began", "fixed.cancelled"}));
+    EXPECT_TRUE(dispatcher->isInputSuspended());
+
+    journal.clear();
+    send(Code::ENDED, held);
+    send(Code::BEGAN, makeTouch(1));
+    EventKeyboard back(KeyCode::BACK, false);
+    dispatcher->dispatchEvent(&back);
+    dispatcher->dispatchCustomEvent("ping");
+    EXPECT_EQ(journal, (Journal{"ping"}));  // custom events still go out
+
+    for (int i = 0; i < 31; ++i)
+        director->mainLoop(1.f / 60);
+    EXPECT_FALSE(dispatcher->isInputSuspended());
+    journal.clear();
+    send(Code::BEGAN, makeTouch(2));
+    dispatcher->dispatchEvent(&back);
+    EXPECT_EQ(journal, (Journal{"fixed.began", "key"}));
 }
 
 // ---------------------------------------------------------------------------------------------

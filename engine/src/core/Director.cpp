@@ -80,16 +80,7 @@ void Director::replaceScene(Scene* scene) {
         runWithScene(scene);
         return;
     }
-    m_sendCleanupToScene = true;
-    if (m_sceneStack.empty()) {
-        m_sceneStack.pushBack(scene);
-    } else {
-        scene->retain();  // the stack slot may hold the scene's only other reference
-        m_sceneStack.erase(m_sceneStack.size() - 1);
-        m_sceneStack.pushBack(scene);
-        scene->release();
-    }
-    m_nextScene = scene;
+    applySceneChange(SceneChange::REPLACE, scene);
 }
 
 void Director::pushScene(Scene* scene) {
@@ -97,33 +88,100 @@ void Director::pushScene(Scene* scene) {
         log("Director::pushScene: null scene");
         return;
     }
-    m_sendCleanupToScene = false;
-    m_sceneStack.pushBack(scene);
-    m_nextScene = scene;
+    applySceneChange(SceneChange::PUSH, scene);
 }
 
 void Director::popScene() {
-    if (m_sceneStack.empty())
-        return;
-    m_sceneStack.erase(m_sceneStack.size() - 1);
-    if (m_sceneStack.empty()) {
-        end();
+    applySceneChange(SceneChange::POP, nullptr);
+}
+
+bool Director::isInTransition() const {
+    return dynamic_cast<TransitionScene*>(m_runningScene) != nullptr ||
+           dynamic_cast<TransitionScene*>(m_nextScene) != nullptr;
+}
+
+void Director::applySceneChange(SceneChange change, Scene* scene) {
+    if (isInTransition()) {
+        PendingChange pending{change, {}};
+        if (scene)
+            pending.scene.pushBack(scene);
+        m_pendingChanges.push_back(std::move(pending));
+        log("Director: a scene change waits for the running transition to end");
         return;
     }
+    switch (change) {
+        case SceneChange::REPLACE:
+            m_sendCleanupToScene = true;
+            if (!m_sceneStack.empty()) {
+                scene->retain();  // the stack slot may hold the scene's only other reference
+                m_sceneStack.erase(m_sceneStack.size() - 1);
+                m_sceneStack.pushBack(scene);
+                scene->release();
+            } else {
+                m_sceneStack.pushBack(scene);
+            }
+            m_nextScene = scene;
+            break;
+        case SceneChange::PUSH:
+            m_sendCleanupToScene = false;
+            m_sceneStack.pushBack(scene);
+            m_nextScene = scene;
+            break;
+        case SceneChange::POP:
+            if (m_sceneStack.empty())
+                return;
+            m_sceneStack.erase(m_sceneStack.size() - 1);
+            if (m_sceneStack.empty()) {
+                end();
+                return;
+            }
+            m_sendCleanupToScene = true;
+            m_nextScene = m_sceneStack.back();
+            break;
+    }
+}
+
+void Director::applyPendingChange() {
+    if (m_pendingChanges.empty() || isInTransition())
+        return;
+    PendingChange pending = std::move(m_pendingChanges.front());
+    m_pendingChanges.erase(m_pendingChanges.begin());
+    applySceneChange(pending.change, pending.scene.empty() ? nullptr : pending.scene.at(0));
+}
+
+void Director::finishTransition(TransitionScene* transition, Scene* inScene) {
+    if (m_runningScene != transition || m_nextScene) {
+        log("Director: a transition that is not running tried to hand over");
+        return;
+    }
+    // The transition's place on the stack goes to its incoming scene, ahead of any change that
+    // waits for the transition to end.
     m_sendCleanupToScene = true;
-    m_nextScene = m_sceneStack.back();
+    m_sceneStack.erase(m_sceneStack.size() - 1);
+    m_sceneStack.pushBack(inScene);
+    m_nextScene = inScene;
 }
 
 void Director::setNextScene() {
     Scene* next = m_nextScene;
     m_nextScene = nullptr;
-    if (!next || next == m_runningScene)
-        return;
-    const bool runningIsTransition = dynamic_cast<TransitionScene*>(m_runningScene) != nullptr;
-    const bool nextIsTransition = dynamic_cast<TransitionScene*>(next) != nullptr;
+    if (next && next != m_runningScene)
+        switchTo(next);
+    applyPendingChange();
+}
 
+void Director::switchTo(Scene* next) {
+    auto* transition = dynamic_cast<TransitionScene*>(next);
+    if (transition && transition->getInScene() == m_runningScene) {
+        log("Director: a transition into the running scene is skipped");
+        m_sceneStack.erase(m_sceneStack.size() - 1);  // the transition's slot
+        m_sceneStack.pushBack(m_runningScene);
+        return;
+    }
+    if (transition)
+        transition->takeOver(m_runningScene);
     // A transition takes over the leaving scene itself; otherwise the scene leaves now.
-    if (!nextIsTransition && m_runningScene) {
+    if (!transition && m_runningScene) {
         m_runningScene->onExitTransitionDidStart();
         m_runningScene->onExit();
         if (m_sendCleanupToScene)
@@ -131,7 +189,7 @@ void Director::setNextScene() {
     }
     assignRetained(m_runningScene, next);
     // A scene uncovered by a finished transition is already on stage.
-    if (!runningIsTransition) {
+    if (!m_runningScene->isRunning()) {
         m_runningScene->onEnter();
         m_runningScene->onEnterTransitionDidFinish();
     }
@@ -139,6 +197,7 @@ void Director::setNextScene() {
 
 void Director::reset() {
     m_nextScene = nullptr;
+    m_pendingChanges.clear();
     if (m_runningScene) {
         m_runningScene->onExitTransitionDidStart();
         m_runningScene->onExit();

@@ -160,7 +160,12 @@ void EventDispatcher::unregisterListener(EventListener* listener) {
         auto* touchListener = static_cast<TouchListener*>(listener);
         for (auto it = m_touchClaims.begin(); it != m_touchClaims.end();) {
             it->second.eraseObject(touchListener);
-            it = it->second.empty() ? m_touchClaims.erase(it) : std::next(it);
+            if (!it->second.empty()) {
+                ++it;
+                continue;
+            }
+            m_claimedTouches.erase(it->first);
+            it = m_touchClaims.erase(it);
         }
     }
     listener->release();
@@ -192,6 +197,7 @@ void EventDispatcher::removeAllEventListeners() {
     for (EventListener* listener : all)
         unregisterListener(listener);
     m_touchClaims.clear();
+    m_claimedTouches.clear();
 }
 
 void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
@@ -272,6 +278,8 @@ void EventDispatcher::dispatchEvent(Event* event) {
     }
     if (!m_enabled)
         return;
+    if (isInputSuspended() && event->getType() != Event::Type::CUSTOM)
+        return;
     ++m_dispatchDepth;
     switch (event->getType()) {
         case Event::Type::TOUCH:
@@ -318,7 +326,7 @@ void EventDispatcher::dispatchTouchEvent(EventTouch& event) {
 void EventDispatcher::dispatchTouchBegan(EventTouch& event, Touch* touch,
                                          const RefVector<EventListener>& listeners) {
     // A touch id that goes down again without ending drops its old claims.
-    m_touchClaims.erase(touch->getId());
+    forgetTouch(touch->getId());
     for (EventListener* listener : listeners) {
         if (!isLive(listener))
             continue;
@@ -334,6 +342,7 @@ void EventDispatcher::dispatchTouchBegan(EventTouch& event, Touch* touch,
         const bool claimed = touchListener->onTouchBegan(touch, &event);
         if (claimed && listener->m_registration == EventListener::Registration::ACTIVE) {
             m_touchClaims[touch->getId()].pushBack(touchListener);
+            m_claimedTouches.insert(touch->getId(), touch);
         }
         if (event.isStopped() || (claimed && touchListener->isSwallowTouches()))
             break;
@@ -363,7 +372,38 @@ void EventDispatcher::dispatchTouchUpdate(EventTouch& event, Touch* touch) {
             break;
     }
     if (event.getEventCode() != EventTouch::EventCode::MOVED)
-        m_touchClaims.erase(id);
+        forgetTouch(id);
+}
+
+void EventDispatcher::forgetTouch(int id) {
+    m_touchClaims.erase(id);
+    m_claimedTouches.erase(id);
+}
+
+void EventDispatcher::suspendInput() {
+    if (m_inputSuspensions++ == 0)
+        cancelClaimedTouches();
+}
+
+void EventDispatcher::resumeInput() {
+    if (m_inputSuspensions == 0) {
+        log("EventDispatcher::resumeInput: input is not suspended");
+        return;
+    }
+    --m_inputSuspensions;
+}
+
+void EventDispatcher::cancelClaimedTouches() {
+    RefVector<Touch> touches;  // cancelling edits the claims
+    for (const auto& entry : m_claimedTouches)
+        touches.pushBack(entry.second);
+    ++m_dispatchDepth;
+    for (Touch* touch : touches) {
+        EventTouch cancel(EventTouch::EventCode::CANCELLED, {touch});
+        dispatchTouchUpdate(cancel, touch);
+    }
+    if (--m_dispatchDepth == 0)
+        addPendingListeners();
 }
 
 void EventDispatcher::dispatchKeyboardEvent(EventKeyboard& event) {

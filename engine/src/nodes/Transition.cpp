@@ -4,6 +4,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/RenderTexture.h"
 
@@ -33,8 +34,14 @@ TransitionScene::~TransitionScene() {
     safeRelease(m_outScene);
 }
 
+void TransitionScene::takeOver(Scene* leaving) {
+    if (leaving)
+        assignRetained(m_outScene, leaving);
+}
+
 void TransitionScene::onEnter() {
     Scene::onEnter();
+    Director::getInstance()->getEventDispatcher()->suspendInput();
     m_outScene->onExitTransitionDidStart();
     m_inScene->onEnter();
     m_elapsed = 0.0;
@@ -55,10 +62,11 @@ void TransitionScene::finish() {
     unscheduleUpdate();
     Director* director = Director::getInstance();
     m_cleanupOutScene = director->isSendCleanupToScene();
-    director->replaceScene(m_inScene);
+    director->finishTransition(this, m_inScene);
 }
 
 void TransitionScene::onExit() {
+    Director::getInstance()->getEventDispatcher()->resumeInput();
     Scene::onExit();
     m_outScene->onExit();
     m_inScene->onEnterTransitionDidFinish();

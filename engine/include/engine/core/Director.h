@@ -16,6 +16,7 @@ class Renderer;
 class Scene;
 class Scheduler;
 class TextureCache;
+class TransitionScene;
 
 /// How the design resolution maps onto the frame.
 enum class ResolutionPolicy {
@@ -47,11 +48,19 @@ public:
 
     void runWithScene(Scene* scene);
     /// Replaces the running scene at the start of the next frame.
+    ///
+    /// Scene changes asked for while a transition is under way (running, or asked for and not
+    /// yet started) wait in order and are carried out one by one once it has handed over, so
+    /// every scene is entered and left exactly once and the game always ends up in a scene that
+    /// has been fully shown. Player input is held back while a transition runs.
     void replaceScene(Scene* scene);
-    /// Pushes a scene over the running one, which stays on the stack.
+    /// Pushes a scene over the running one, which stays on the stack. Waits like `replaceScene`.
     void pushScene(Scene* scene);
     /// Pops the running scene and uncovers the one below; ends the program on the last.
+    /// Waits like `replaceScene`.
     void popScene();
+    /// True from the moment a transition is asked for until it has handed over.
+    bool isInTransition() const;
     Scene* getRunningScene() const { return m_runningScene; }
     size_t getSceneStackSize() const { return m_sceneStack.size(); }
     /// Ends the main loop after this frame.
@@ -102,14 +111,29 @@ public:
     void reset();
 
 private:
+    friend class TransitionScene;
+
+    enum class SceneChange { REPLACE, PUSH, POP };
+    /// A scene change waiting for the running transition to end.
+    struct PendingChange {
+        SceneChange change;
+        RefVector<Scene> scene;  // empty for a pop
+    };
+
     Director();
+    void applySceneChange(SceneChange change, Scene* scene);
+    void applyPendingChange();
+    /// Called by a transition at its end: its incoming scene takes its place on the stack.
+    void finishTransition(TransitionScene* transition, Scene* inScene);
     void setNextScene();
+    void switchTo(Scene* next);
     void updateScreenGeometry();
 
     GLView* m_view = nullptr;
     Scene* m_runningScene = nullptr;
     Scene* m_nextScene = nullptr;
     RefVector<Scene> m_sceneStack;
+    std::vector<PendingChange> m_pendingChanges;
     bool m_sendCleanupToScene = false;
     bool m_ending = false;
     bool m_animating = true;

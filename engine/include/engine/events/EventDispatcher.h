@@ -6,9 +6,11 @@
 #include <string>
 
 #include "engine/core/Ref.h"
+#include "engine/core/RefMap.h"
 #include "engine/core/RefVector.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventListener.h"
+#include "engine/events/Touch.h"
 
 namespace eng {
 
@@ -55,6 +57,14 @@ public:
     void setEnabled(bool enabled) { m_enabled = enabled; }
     bool isEnabled() const { return m_enabled; }
 
+    /// Holds player input back (a scene change is under way): touches and keys are dropped
+    /// while custom events still go out. Suspending cancels every claimed touch, so a pressed
+    /// button or a dragged tool lets go instead of waiting for an end that will not come.
+    /// Suspensions nest; input flows again once each has been resumed.
+    void suspendInput();
+    void resumeInput();
+    bool isInputSuspended() const { return m_inputSuspensions > 0; }
+
     /// Registered listeners, including those waiting to join after the current dispatch.
     size_t listenerCount() const { return m_listeners.size() + m_pendingListeners.size(); }
 
@@ -75,6 +85,9 @@ private:
     void dispatchTouchBegan(EventTouch& event, Touch* touch,
                             const RefVector<EventListener>& listeners);
     void dispatchTouchUpdate(EventTouch& event, Touch* touch);
+    /// Ends every claimed touch with a cancel to its claimers.
+    void cancelClaimedTouches();
+    void forgetTouch(int id);
     void dispatchKeyboardEvent(EventKeyboard& event);
     void dispatchCustom(EventCustom& event);
     /// Calls `apply` on every listener of `node` (and its descendants when recursive).
@@ -85,6 +98,9 @@ private:
     RefVector<EventListener> m_pendingListeners;
     /// Per touch id, the listeners that claimed the touch, in the order they claimed it.
     std::map<int, RefVector<TouchListener>> m_touchClaims;
+    /// The claimed touches themselves, so they can be cancelled.
+    RefMap<int, Touch> m_claimedTouches;
+    int m_inputSuspensions = 0;
     int m_dispatchDepth = 0;
     bool m_enabled = true;
 };

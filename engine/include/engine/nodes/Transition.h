@@ -11,6 +11,8 @@ class RenderTexture;
 /// Shows the leaving scene and the incoming one while it runs, then hands the stage to the
 /// incoming scene. While it runs it is the director's running scene; the incoming scene is
 /// already on stage (entered), and its transition-did-finish callback comes at the end.
+/// The leaving scene is the one running when the transition starts (not when it was made),
+/// and player input is held back from start to end.
 class TransitionScene : public Scene {
 public:
     bool init(float duration, Scene* inScene);
@@ -18,6 +20,9 @@ public:
     Scene* getInScene() const { return m_inScene; }
     Scene* getOutScene() const { return m_outScene; }
     float getDuration() const { return m_duration; }
+    /// Makes `leaving` (when set) the scene this transition leads away from; the director calls
+    /// it as the transition starts.
+    void takeOver(Scene* leaving);
 
     void onEnter() override;
     void onExit() override;
