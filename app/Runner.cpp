@@ -175,7 +175,7 @@ void HeadlessRunner::expect(const ScriptCommand& command) {
     if (expectHolds(actual, command.op, command.value, why))
         return;
     ++m_failures;
-    const std::string shown = actual ? actual->dump() : "(none)";
+    const std::string shown = actual ? stateText(*actual) : "(none)";
     std::fprintf(stderr, "salon: expect failed at line %d: %s\n  path %s is %s%s%s\n", command.line,
                  command.source.c_str(), command.name.c_str(), shown.c_str(),
                  why.empty() ? "" : "; ", why.c_str());
@@ -221,7 +221,7 @@ bool HeadlessRunner::writeShot(const std::string& name) {
 
 bool HeadlessRunner::writeDump(const std::string& name) {
     const std::string path = outPath(name, ".json");
-    const std::string text = state().dump(2) + "\n";
+    const std::string text = stateText(state(), 2) + "\n";
     m_audioCallsDumped = m_audio->getCalls().size();
     if (FileUtils::writeFileAtomically(path, text.data(), text.size()))
         return true;

@@ -150,6 +150,15 @@ TEST(ExpectCheck, OperatorsCompareNumbersBooleansAndText) {
     }
 }
 
+// Names from folders and log lines may hold bytes that are not UTF-8: they compare as U+FFFD
+// once written as JSON text.
+TEST(ExpectCheck, BytesThatAreNotUtf8CompareAsTheReplacementCharacter) {
+    const json album = json::array({"photo_\xFF.jpg"});
+    std::string why;
+    EXPECT_TRUE(expectHolds(&album, ExpectOp::Equal, "[\"photo_\xEF\xBF\xBD.jpg\"]", why));
+    EXPECT_TRUE(expectHolds(&album, ExpectOp::Contains, "photo_\xFF.jpg", why));
+}
+
 TEST(ExpectCheck, AMissingValueOrAMismatchedTypeSaysWhy) {
     std::string why;
     EXPECT_FALSE(expectHolds(findStateValue(kState, "game.nothing"), ExpectOp::Equal, "1", why));
