@@ -73,6 +73,11 @@ int main(int argc, char** argv) {
     std::vector<ScriptCommand> script;
     if (!options.scriptFile.empty() && !readScript(options.scriptFile, script))
         return 2;
+    const std::string settingsFile = settingsPath(options);
+    if (!UserSettings::getInstance()->load(settingsFile)) {
+        std::fprintf(stderr, "salon: cannot keep the settings in %s\n", settingsFile.c_str());
+        return 2;
+    }
     FileUtils::getInstance()->setResourceRoot(options.resourceDir.empty() ? SALON_DEFAULT_RESOURCES
                                                                           : options.resourceDir);
     for (const std::string& overlay : options.overlayDirs)
@@ -86,7 +91,6 @@ int main(int argc, char** argv) {
         log("salon: no GL context could be created");
         return 1;
     }
-    UserSettings::getInstance()->load(settingsPath(options));
     Director* director = Director::getInstance();
     director->setView(view);
     const int status =

@@ -447,12 +447,29 @@ TEST_F(UserSettingsTest, OtherTypesReadAsTheDefault) {
 
 TEST_F(UserSettingsTest, FailedFlushIsReportedAndKeepsValues) {
     UserSettings* settings = UserSettings::getInstance();
-    settings->load((m_path.parent_path() / "missing-folder/UserSettings.json").string());
+    EXPECT_TRUE(
+        settings->load((m_path.parent_path() / "missing-folder/UserSettings.json").string()));
     LogCapture capture;
     settings->setBool("AllAudio", false);
     EXPECT_FALSE(settings->getBool("AllAudio", true));
     EXPECT_FALSE(settings->flush());
     EXPECT_FALSE(capture.lines.empty());
+}
+
+// A folder where the file should be can neither be read nor replaced: load says so instead of
+// throwing out of the read.
+TEST_F(UserSettingsTest, AFolderInPlaceOfTheFileCannotBeLoaded) {
+    UserSettings* settings = UserSettings::getInstance();
+    writeText(m_path, R"({"format":"salon-settings","version":1,"values":{"A":true}})");
+    ASSERT_TRUE(settings->load(m_path.string()));
+    ASSERT_TRUE(settings->getBool("A", false));
+
+    LogCapture capture;
+    EXPECT_FALSE(settings->load(m_path.parent_path().string()));
+    EXPECT_FALSE(settings->getBool("A", false)) << "the earlier values are gone";
+    EXPECT_EQ(capture.lines,
+              std::vector<std::string>{"UserSettings: " + m_path.parent_path().string() +
+                                       " is not a file, using defaults"});
 }
 
 }  // namespace
