@@ -76,9 +76,21 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& commands) {
             log("salon: the game ended before line %d", command.line);
             break;
         }
+        const int failedWrites = UserSettings::getInstance()->getFailedWrites();
         execute(command);
+        if (UserSettings::getInstance()->getFailedWrites() != failedWrites)
+            reportUnsavedSettings(command);
     }
     return m_failures ? 1 : 0;
+}
+
+// The game goes on with the settings in memory, but the run fails: a later session would not
+// see them.
+void HeadlessRunner::reportUnsavedSettings(const ScriptCommand& command) {
+    ++m_failures;
+    const std::string path = UserSettings::getInstance()->getPath();
+    std::fprintf(stderr, "salon: line %d: the settings could not be saved to %s\n", command.line,
+                 path.empty() ? "the writable folder" : path.c_str());
 }
 
 void HeadlessRunner::execute(const ScriptCommand& command) {

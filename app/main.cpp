@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "Options.h"
 #include "Play.h"
@@ -23,15 +21,16 @@ using namespace eng;
 namespace {
 
 bool readScript(const std::string& path, std::vector<ScriptCommand>& commands) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "salon: cannot read the script %s\n", path.c_str());
+    // Absolute, so that the file lookup does not search the content folders for it.
+    std::error_code fileError;
+    const std::string fullPath = std::filesystem::absolute(path, fileError).string();
+    FileUtils* files = FileUtils::getInstance();
+    if (fileError || !files->isFileExist(fullPath)) {
+        std::fprintf(stderr, "salon: the script %s is not a readable file\n", path.c_str());
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     ScriptError error;
-    if (parseScript(text.str(), commands, error))
+    if (parseScript(files->getString(fullPath), commands, error))
         return true;
     std::fprintf(stderr, "salon: %s:%d: %s\n", path.c_str(), error.line, error.message.c_str());
     return false;

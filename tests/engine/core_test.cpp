@@ -445,15 +445,17 @@ TEST_F(UserSettingsTest, OtherTypesReadAsTheDefault) {
     EXPECT_EQ(capture.lines.size(), 2u);  // Ratio and Huge are ignored with a note
 }
 
-TEST_F(UserSettingsTest, FailedFlushIsReportedAndKeepsValues) {
+TEST_F(UserSettingsTest, FailedFlushIsReportedCountedAndKeepsValues) {
     UserSettings* settings = UserSettings::getInstance();
     EXPECT_TRUE(
         settings->load((m_path.parent_path() / "missing-folder/UserSettings.json").string()));
+    const int failedBefore = settings->getFailedWrites();
     LogCapture capture;
     settings->setBool("AllAudio", false);
     EXPECT_FALSE(settings->getBool("AllAudio", true));
     EXPECT_FALSE(settings->flush());
     EXPECT_FALSE(capture.lines.empty());
+    EXPECT_EQ(settings->getFailedWrites(), failedBefore + 2);
 }
 
 // A folder where the file should be can neither be read nor replaced: load says so instead of

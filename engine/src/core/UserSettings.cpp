@@ -137,6 +137,7 @@ bool UserSettings::flush() const {
         m_path.empty() ? FileUtils::getInstance()->getWritablePath() + kDefaultFileName : m_path;
     if (!FileUtils::writeFileAtomically(path, text.data(), text.size())) {
         log("UserSettings: cannot save %s", path.c_str());
+        ++m_failedWrites;
         return false;
     }
     return true;

@@ -25,6 +25,8 @@ public:
     void setString(const std::string& key, const std::string& value);
     /// Writes the settings atomically; returns false (and logs) on failure.
     bool flush() const;
+    /// How many writes of the settings file have failed since the program started.
+    int getFailedWrites() const { return m_failedWrites; }
 
 private:
     enum class Kind { Bool, Int, String };
@@ -36,6 +38,8 @@ private:
     };
     std::string m_path;
     std::map<std::string, Value> m_values;
+    // Counted by the const flush: a failed write changes no setting.
+    mutable int m_failedWrites = 0;
 };
 
 }  // namespace eng
