@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "StateDump.h"
+
 using nlohmann::json;
 
 namespace {
@@ -55,7 +57,7 @@ const json* findNode(const json& node, const std::string& name) {
 }
 
 std::string text(const json& value) {
-    return value.is_string() ? value.get<std::string>() : value.dump();
+    return value.is_string() ? value.get<std::string>() : stateText(value);
 }
 
 bool compareNumbers(double actual, ExpectOp op, double expected) {

@@ -76,9 +76,21 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& commands) {
             log("salon: the game ended before line %d", command.line);
             break;
         }
+        const int failedWrites = UserSettings::getInstance()->getFailedWrites();
         execute(command);
+        if (UserSettings::getInstance()->getFailedWrites() != failedWrites)
+            reportUnsavedSettings(command);
     }
     return m_failures ? 1 : 0;
+}
+
+// The game goes on with the settings in memory, but the run fails: a later session would not
+// see them.
+void HeadlessRunner::reportUnsavedSettings(const ScriptCommand& command) {
+    ++m_failures;
+    const std::string path = UserSettings::getInstance()->getPath();
+    std::fprintf(stderr, "salon: line %d: the settings could not be saved to %s\n", command.line,
+                 path.empty() ? "the writable folder" : path.c_str());
 }
 
 void HeadlessRunner::execute(const ScriptCommand& command) {
@@ -175,7 +187,7 @@ void HeadlessRunner::expect(const ScriptCommand& command) {
     if (expectHolds(actual, command.op, command.value, why))
         return;
     ++m_failures;
-    const std::string shown = actual ? actual->dump() : "(none)";
+    const std::string shown = actual ? stateText(*actual) : "(none)";
     std::fprintf(stderr, "salon: expect failed at line %d: %s\n  path %s is %s%s%s\n", command.line,
                  command.source.c_str(), command.name.c_str(), shown.c_str(),
                  why.empty() ? "" : "; ", why.c_str());
@@ -221,7 +233,7 @@ bool HeadlessRunner::writeShot(const std::string& name) {
 
 bool HeadlessRunner::writeDump(const std::string& name) {
     const std::string path = outPath(name, ".json");
-    const std::string text = state().dump(2) + "\n";
+    const std::string text = stateText(state(), 2) + "\n";
     m_audioCallsDumped = m_audio->getCalls().size();
     if (FileUtils::writeFileAtomically(path, text.data(), text.size()))
         return true;

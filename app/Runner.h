@@ -23,8 +23,8 @@ public:
     HeadlessRunner(const HeadlessRunner&) = delete;
     HeadlessRunner& operator=(const HeadlessRunner&) = delete;
 
-    /// Plays the commands in order. 0 when every expect held and every file was written,
-    /// 1 otherwise.
+    /// Plays the commands in order. 0 when every expect held and every file was written, the
+    /// settings file included; 1 otherwise.
     int run(const std::vector<ScriptCommand>& commands);
     /// Advances `count` frames: clock, finished background loads, then the engine's frame.
     void stepFrames(long count);
@@ -39,6 +39,7 @@ private:
     void touch(const ScriptCommand& command);
     void drag(const ScriptCommand& command);
     void expect(const ScriptCommand& command);
+    void reportUnsavedSettings(const ScriptCommand& command);
     bool writeDump(const std::string& name);
     std::string outPath(const std::string& name, const char* extension) const;
     std::vector<std::string> effectsSinceLastDump() const;

@@ -20,11 +20,14 @@ constexpr OpName kOps[] = {{"==", ExpectOp::Equal},         {"!=", ExpectOp::Not
                            {"<", ExpectOp::Less},           {">", ExpectOp::Greater},
                            {"contains", ExpectOp::Contains}};
 
+// What the stream extraction that cuts words skips, so that trimming and cutting agree.
+constexpr const char* kWhitespace = " \t\n\v\f\r";
+
 std::string trim(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t\r");
+    const size_t first = text.find_first_not_of(kWhitespace);
     if (first == std::string::npos)
         return "";
-    const size_t last = text.find_last_not_of(" \t\r");
+    const size_t last = text.find_last_not_of(kWhitespace);
     return text.substr(first, last - first + 1);
 }
 

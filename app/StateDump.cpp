@@ -206,6 +206,10 @@ std::string mainLayerClass() {
     return className(typeid(*scene));
 }
 
+std::string stateText(const json& value, int indent) {
+    return value.dump(indent, ' ', false, json::error_handler_t::replace);
+}
+
 json dumpNode(const Node* node) {
     json result = {{"class", className(typeid(*node))},
                    {"name", node->getName()},

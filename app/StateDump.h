@@ -32,6 +32,10 @@ nlohmann::json dumpState(const RunState& run);
 
 /// The class name of the running scene's main layer ("LoadingScene" while loading).
 std::string mainLayerClass();
+/// `value` as JSON text, `indent` spaces a level (-1: one line). Names and log lines come from
+/// files and folders and may hold bytes that are not UTF-8; each such sequence is written as
+/// U+FFFD.
+std::string stateText(const nlohmann::json& value, int indent = -1);
 /// One node and its subtree.
 nlohmann::json dumpNode(const eng::Node* node);
 /// The readable name of a class ("eng::Sprite", "EnterScene").

@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "Options.h"
 #include "Play.h"
@@ -23,15 +21,16 @@ using namespace eng;
 namespace {
 
 bool readScript(const std::string& path, std::vector<ScriptCommand>& commands) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "salon: cannot read the script %s\n", path.c_str());
+    // Absolute, so that the file lookup does not search the content folders for it.
+    std::error_code fileError;
+    const std::string fullPath = std::filesystem::absolute(path, fileError).string();
+    FileUtils* files = FileUtils::getInstance();
+    if (fileError || !files->isFileExist(fullPath)) {
+        std::fprintf(stderr, "salon: the script %s is not a readable file\n", path.c_str());
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     ScriptError error;
-    if (parseScript(text.str(), commands, error))
+    if (parseScript(files->getString(fullPath), commands, error))
         return true;
     std::fprintf(stderr, "salon: %s:%d: %s\n", path.c_str(), error.line, error.message.c_str());
     return false;
@@ -73,6 +72,11 @@ int main(int argc, char** argv) {
     std::vector<ScriptCommand> script;
     if (!options.scriptFile.empty() && !readScript(options.scriptFile, script))
         return 2;
+    const std::string settingsFile = settingsPath(options);
+    if (!UserSettings::getInstance()->load(settingsFile)) {
+        std::fprintf(stderr, "salon: cannot keep the settings in %s\n", settingsFile.c_str());
+        return 2;
+    }
     FileUtils::getInstance()->setResourceRoot(options.resourceDir.empty() ? SALON_DEFAULT_RESOURCES
                                                                           : options.resourceDir);
     for (const std::string& overlay : options.overlayDirs)
@@ -86,7 +90,6 @@ int main(int argc, char** argv) {
         log("salon: no GL context could be created");
         return 1;
     }
-    UserSettings::getInstance()->load(settingsPath(options));
     Director* director = Director::getInstance();
     director->setView(view);
     const int status =

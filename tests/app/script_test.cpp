@@ -46,6 +46,25 @@ TEST(ScriptParser, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
     EXPECT_EQ(commands[15].value, "false");
 }
 
+// Every kind of white space separates words, and a line holding only white space is blank.
+TEST(ScriptParser, AnyWhiteSpaceSeparatesWordsAndBlankLinesAreBlank) {
+    const std::string text =
+        "\v\n"
+        "\f\n"
+        " \t\v\f\r\n"
+        "\v# a comment after a vertical tab\n"
+        "frames\v2\f\n"
+        "expect\fscene\v==\v HomeScene \f\n";
+    std::vector<ScriptCommand> commands;
+    ScriptError error;
+    ASSERT_TRUE(parseScript(text, commands, error)) << error.line << ": " << error.message;
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].line, 5);
+    EXPECT_EQ(commands[0].numbers, std::vector<double>{2});
+    EXPECT_EQ(commands[1].name, "scene");
+    EXPECT_EQ(commands[1].value, "HomeScene");
+}
+
 TEST(ScriptParser, StopsAtTheFirstMalformedLineWithItsNumber) {
     const struct {
         const char* line;
@@ -129,6 +148,15 @@ TEST(ExpectCheck, OperatorsCompareNumbersBooleansAndText) {
         std::string why;
         EXPECT_EQ(expectHolds(findStateValue(kState, c.path), c.op, c.value, why), c.holds);
     }
+}
+
+// Names from folders and log lines may hold bytes that are not UTF-8: they compare as U+FFFD
+// once written as JSON text.
+TEST(ExpectCheck, BytesThatAreNotUtf8CompareAsTheReplacementCharacter) {
+    const json album = json::array({"photo_\xFF.jpg"});
+    std::string why;
+    EXPECT_TRUE(expectHolds(&album, ExpectOp::Equal, "[\"photo_\xEF\xBF\xBD.jpg\"]", why));
+    EXPECT_TRUE(expectHolds(&album, ExpectOp::Contains, "photo_\xFF.jpg", why));
 }
 
 TEST(ExpectCheck, AMissingValueOrAMismatchedTypeSaysWhy) {

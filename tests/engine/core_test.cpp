@@ -445,14 +445,33 @@ TEST_F(UserSettingsTest, OtherTypesReadAsTheDefault) {
     EXPECT_EQ(capture.lines.size(), 2u);  // Ratio and Huge are ignored with a note
 }
 
-TEST_F(UserSettingsTest, FailedFlushIsReportedAndKeepsValues) {
+TEST_F(UserSettingsTest, FailedFlushIsReportedCountedAndKeepsValues) {
     UserSettings* settings = UserSettings::getInstance();
-    settings->load((m_path.parent_path() / "missing-folder/UserSettings.json").string());
+    EXPECT_TRUE(
+        settings->load((m_path.parent_path() / "missing-folder/UserSettings.json").string()));
+    const int failedBefore = settings->getFailedWrites();
     LogCapture capture;
     settings->setBool("AllAudio", false);
     EXPECT_FALSE(settings->getBool("AllAudio", true));
     EXPECT_FALSE(settings->flush());
     EXPECT_FALSE(capture.lines.empty());
+    EXPECT_EQ(settings->getFailedWrites(), failedBefore + 2);
+}
+
+// A folder where the file should be can neither be read nor replaced: load says so instead of
+// throwing out of the read.
+TEST_F(UserSettingsTest, AFolderInPlaceOfTheFileCannotBeLoaded) {
+    UserSettings* settings = UserSettings::getInstance();
+    writeText(m_path, R"({"format":"salon-settings","version":1,"values":{"A":true}})");
+    ASSERT_TRUE(settings->load(m_path.string()));
+    ASSERT_TRUE(settings->getBool("A", false));
+
+    LogCapture capture;
+    EXPECT_FALSE(settings->load(m_path.parent_path().string()));
+    EXPECT_FALSE(settings->getBool("A", false)) << "the earlier values are gone";
+    EXPECT_EQ(capture.lines,
+              std::vector<std::string>{"UserSettings: " + m_path.parent_path().string() +
+                                       " is not a file, using defaults"});
 }
 
 }  // namespace

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 #include "engine/core/Log.h"
+#include "engine/particles/TextureImageData.h"
 #include "engine/render/Image.h"
 #include "support/ImageCompare.h"
 
@@ -249,6 +252,126 @@ TEST(ImageCodec, MissingFileAndInvalidRawDataFailWithALogLine) {
     EXPECT_FALSE(image.initWithRawData(0, 1, pixel));
     EXPECT_FALSE(image.initWithRawData(1, 1, nullptr));
     EXPECT_TRUE(logs.contains("invalid raw image")) << logs.all();
+}
+
+// ---- Pictures too large for a texture ----
+
+// A solid picture of the given size, as PNG or JPEG bytes.
+std::vector<uint8_t> encodedPicture(bool png, int width, int height) {
+    const std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4, 0x80);
+    Image image;
+    EXPECT_TRUE(image.initWithRawData(width, height, rgba.data()));
+    return png ? image.encodePng() : image.encodeJpeg(80);
+}
+
+void putBigEndian(std::vector<uint8_t>& bytes, size_t offset, uint32_t value, int count) {
+    for (int i = 0; i < count; ++i)
+        bytes[offset + i] = static_cast<uint8_t>(value >> (8 * (count - 1 - i)));
+}
+
+// A valid 1x1 PNG whose header claims `width` x `height` (its checksum made to match): the
+// decoder sees the size before any pixel data.
+std::vector<uint8_t> pngClaiming(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> png = encodedPicture(true, 1, 1);
+    // Signature (8), IHDR length (4) and type (4), then width and height.
+    putBigEndian(png, 16, width, 4);
+    putBigEndian(png, 20, height, 4);
+    const uLong crc = crc32(0, png.data() + 12, 4 + 13);  // type and data of IHDR
+    putBigEndian(png, 29, static_cast<uint32_t>(crc), 4);
+    return png;
+}
+
+// A valid 8x8 JPEG whose frame header claims `width` x `height`.
+std::vector<uint8_t> jpegClaiming(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> jpeg = encodedPicture(false, 8, 8);
+    for (size_t i = 2; i + 9 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {  // baseline frame: length, precision, size
+            putBigEndian(jpeg, i + 5, height, 2);
+            putBigEndian(jpeg, i + 7, width, 2);
+            return jpeg;
+        }
+    }
+    ADD_FAILURE() << "no frame header in the encoded JPEG";
+    return jpeg;
+}
+
+std::string base64(const std::vector<uint8_t>& bytes) {
+    static const char kDigits[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        uint32_t group = uint32_t(bytes[i]) << 16;
+        if (i + 1 < bytes.size())
+            group |= uint32_t(bytes[i + 1]) << 8;
+        if (i + 2 < bytes.size())
+            group |= bytes[i + 2];
+        for (size_t digit = 0; digit < 4; ++digit) {
+            text += i + digit <= bytes.size() ? kDigits[(group >> (18 - 6 * digit)) & 63] : '=';
+        }
+    }
+    return text;
+}
+
+struct SizeCase {
+    bool png;
+    uint32_t width;
+    uint32_t height;
+};
+
+std::string sizeCaseName(const ::testing::TestParamInfo<SizeCase>& info) {
+    return std::string(info.param.png ? "Png" : "Jpeg") + std::to_string(info.param.width) + "x" +
+           std::to_string(info.param.height);
+}
+
+// Each side at most MAX_DECODED_SIDE and no more than MAX_DECODED_PIXELS in all.
+class TextureSizedPictures : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(TextureSizedPictures, Decode) {
+    const SizeCase& size = GetParam();
+    const std::vector<uint8_t> bytes =
+        encodedPicture(size.png, static_cast<int>(size.width), static_cast<int>(size.height));
+    Image image;
+    ASSERT_TRUE(image.initWithData(bytes.data(), bytes.size()));
+    EXPECT_EQ(image.getWidth(), static_cast<int>(size.width));
+    EXPECT_EQ(image.getHeight(), static_cast<int>(size.height));
+}
+
+INSTANTIATE_TEST_SUITE_P(ImageCodec, TextureSizedPictures,
+                         ::testing::Values(SizeCase{true, 4096, 1}, SizeCase{true, 1, 4096},
+                                           SizeCase{true, 2048, 2048}, SizeCase{false, 4096, 8},
+                                           SizeCase{false, 2048, 2048}),
+                         sizeCaseName);
+
+class OversizedPictures : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(OversizedPictures, AreRefusedFromTheHeader) {
+    const SizeCase& size = GetParam();
+    const std::vector<uint8_t> bytes =
+        size.png ? pngClaiming(size.width, size.height) : jpegClaiming(size.width, size.height);
+    LogCapture logs;
+    Image image;
+    EXPECT_FALSE(image.initWithData(bytes.data(), bytes.size()));
+    const std::string refusal = "picture of " + std::to_string(size.width) + "x" +
+                                std::to_string(size.height) + " pixels refused";
+    EXPECT_TRUE(logs.contains(refusal)) << logs.all();
+    EXPECT_EQ(image.getDataLen(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(ImageCodec, OversizedPictures,
+                         ::testing::Values(SizeCase{true, 4097, 1}, SizeCase{true, 1, 4097},
+                                           SizeCase{true, 2049, 2048}, SizeCase{true, 16384, 16384},
+                                           SizeCase{false, 4097, 8}, SizeCase{false, 2048, 2049},
+                                           SizeCase{false, 65500, 65500}),
+                         sizeCaseName);
+
+// The same limit holds for a picture embedded in a particle description.
+TEST(ImageCodec, OversizedPictureEmbeddedInAParticleIsRefused) {
+    LogCapture logs;
+    Image image;
+    std::string error;
+    EXPECT_FALSE(decodeTextureImageData(base64(pngClaiming(16384, 16384)), image, error));
+    EXPECT_TRUE(logs.contains("picture of 16384x16384 pixels refused")) << logs.all();
+    EXPECT_EQ(image.getDataLen(), 0u);
 }
 
 class ImageFiles : public ::testing::Test {

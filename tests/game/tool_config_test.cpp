@@ -195,6 +195,41 @@ TEST_F(ToolConfigTest, RowsBecomeToolRecordsAndRowsWithoutAPictureAreSkipped) {
     EXPECT_EQ(bean->soundClick, "click.mp3");
 }
 
+struct PageCase {
+    const char* cell;
+    bool kept;
+    int page;
+};
+
+// Pages are read from their leading digits; a page beyond any shelf drops the row with a log
+// line, so that the shelf's page - 1 cannot overflow.
+TEST_F(ToolConfigTest, PagesBeyondAnyShelfDropTheRow) {
+    const PageCase cases[] = {
+        {"3", true, 3},           {"", true, 0},
+        {" 7 pages", true, 7},    {"-4", true, -4},
+        {"1000", true, 1000},     {"-1000", true, -1000},
+        {"1001", false, 0},       {"-2147483648", false, 0},
+        {"2147483647", false, 0}, {"99999999999999999999", false, 0},
+    };
+    for (const PageCase& c : cases) {
+        SCOPED_TRACE(c.cell);
+        m_log.clear();
+        CSVParse* csv = CSVParse::createWithText(std::string("defaultImg,page\r\nt.png,\"") +
+                                                 c.cell + "\"\r\n");
+        const std::vector<ToolConfigRow> rows = ToolConfig::readRows(*csv, "pages.csv");
+        ASSERT_EQ(rows.size(), c.kept ? 1u : 0u);
+        if (c.kept) {
+            EXPECT_EQ(rows[0].page, c.page);
+            EXPECT_EQ(m_log, "");
+        } else {
+            EXPECT_NE(
+                m_log.find("pages.csv row 1: page \"" + std::string(c.cell) + "\" is out of range"),
+                std::string::npos)
+                << m_log;
+        }
+    }
+}
+
 TEST_F(ToolConfigTest, FilesAreReadThroughTheFileLookup) {
     const std::string dir = std::string(SALON_TEST_FIXTURES_DIR) + "/tool_config/";
     std::vector<ToolConfigRow> rows = ToolConfig::readRows(dir + "ToolConfig.csv");

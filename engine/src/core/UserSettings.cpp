@@ -1,8 +1,6 @@
 #include "engine/core/UserSettings.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -52,20 +50,25 @@ UserSettings* UserSettings::getInstance() {
     return instance;
 }
 
-void UserSettings::load(const std::string& path) {
+bool UserSettings::load(const std::string& path) {
     m_path = path;
     m_values.clear();
     std::error_code error;
-    if (!std::filesystem::exists(path, error))
-        return;
-
-    std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const Json document = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status))
+        return true;
+    if (!std::filesystem::is_regular_file(status)) {
+        log("UserSettings: %s is not a file, using defaults", path.c_str());
+        return false;
+    }
+    // Absolute, so that the file lookup does not search the content folders for it.
+    const std::string fullPath = std::filesystem::absolute(path, error).string();
+    const Json document = Json::parse(FileUtils::getInstance()->getString(fullPath), nullptr,
+                                      /*allow_exceptions=*/false);
     const Json* values = document.is_discarded() ? nullptr : valuesOf(document);
     if (!values) {
         log("UserSettings: %s unreadable, using defaults", path.c_str());
-        return;
+        return true;
     }
     for (const auto& [key, value] : values->items()) {
         if (value.is_boolean()) {
@@ -79,6 +82,7 @@ void UserSettings::load(const std::string& path) {
                 key.c_str());
         }
     }
+    return true;
 }
 
 bool UserSettings::getBool(const std::string& key, bool defaultValue) const {
@@ -133,6 +137,7 @@ bool UserSettings::flush() const {
         m_path.empty() ? FileUtils::getInstance()->getWritablePath() + kDefaultFileName : m_path;
     if (!FileUtils::writeFileAtomically(path, text.data(), text.size())) {
         log("UserSettings: cannot save %s", path.c_str());
+        ++m_failedWrites;
         return false;
     }
     return true;

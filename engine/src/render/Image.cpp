@@ -21,12 +21,24 @@ namespace eng {
 
 namespace {
 
-// Larger images are refused rather than allocated: no asset comes close, and a corrupt header
-// must not ask for gigabytes.
-constexpr int kMaxDimension = 16384;
+// Raw pixels come from screen captures and render targets, which may be larger than a texture.
+constexpr int kMaxRawDimension = 16384;
 
-bool validDimensions(int width, int height) {
-    return width > 0 && height > 0 && width <= kMaxDimension && height <= kMaxDimension;
+bool validRawDimensions(int width, int height) {
+    return width > 0 && height > 0 && width <= kMaxRawDimension && height <= kMaxRawDimension;
+}
+
+// Refuses, from the header alone, a picture too large to become a texture: a small file must not
+// make the decoder allocate gigabytes.
+bool fitsTexture(uint32_t width, uint32_t height, std::string& refusal) {
+    const uint64_t pixels = static_cast<uint64_t>(width) * height;
+    if (width > 0 && height > 0 && width <= Image::MAX_DECODED_SIDE &&
+        height <= Image::MAX_DECODED_SIDE && pixels <= Image::MAX_DECODED_PIXELS)
+        return true;
+    refusal = "picture of " + std::to_string(width) + "x" + std::to_string(height) +
+              " pixels refused: a texture has at most " + std::to_string(Image::MAX_DECODED_SIDE) +
+              " pixels a side and " + std::to_string(Image::MAX_DECODED_PIXELS) + " in all";
+    return false;
 }
 
 bool isPng(const uint8_t* data, size_t size) {
@@ -58,6 +70,8 @@ struct PngReadState {
     png_structp png = nullptr;
     png_infop info = nullptr;
     std::string error;
+    // Set when the header names a picture too large to decode.
+    std::string refusal;
 };
 
 struct PngDecodeResult {
@@ -104,13 +118,12 @@ bool runPngDecode(PngReadState& state, std::vector<png_bytep>& rows, PngDecodeRe
         return false;
     png_set_read_fn(state.png, &state, pngReadFromMemory);
     png_read_info(state.png, state.info);
-    result.width = static_cast<int>(png_get_image_width(state.png, state.info));
-    result.height = static_cast<int>(png_get_image_height(state.png, state.info));
-    if (!validDimensions(result.width, result.height)) {
-        state.error = "unsupported size " + std::to_string(result.width) + "x" +
-                      std::to_string(result.height);
+    const png_uint_32 width = png_get_image_width(state.png, state.info);
+    const png_uint_32 height = png_get_image_height(state.png, state.info);
+    if (!fitsTexture(width, height, state.refusal))
         return false;
-    }
+    result.width = static_cast<int>(width);
+    result.height = static_cast<int>(height);
     result.hasAlpha = (png_get_color_type(state.png, state.info) & PNG_COLOR_MASK_ALPHA) != 0 ||
                       png_get_valid(state.png, state.info, PNG_INFO_tRNS) != 0;
     requestRgba8(state.png, state.info);
@@ -167,6 +180,8 @@ struct JpegDecodeResult {
     int width = 0;
     int height = 0;
     std::string error;
+    // Set when the header names a picture too large to decode.
+    std::string refusal;
 };
 
 // Runs the decoder; every object that outlives a longjmp lives in the caller's frame.
@@ -183,15 +198,14 @@ bool runJpegDecode(jpeg_decompress_struct& info, JpegErrorManager& errors, const
         result.error = "CMYK colour is not supported";
         return false;
     }
+    // Before jpeg_start_decompress, which allocates buffers for the whole width (and, for
+    // progressive files, the whole picture).
+    if (!fitsTexture(info.image_width, info.image_height, result.refusal))
+        return false;
     info.out_color_space = JCS_EXT_RGBA;
     jpeg_start_decompress(&info);
     result.width = static_cast<int>(info.output_width);
     result.height = static_cast<int>(info.output_height);
-    if (!validDimensions(result.width, result.height)) {
-        result.error = "unsupported size " + std::to_string(result.width) + "x" +
-                       std::to_string(result.height);
-        return false;
-    }
     const size_t rowBytes = static_cast<size_t>(result.width) * 4;
     result.pixels.resize(rowBytes * result.height);
     while (info.output_scanline < info.output_height) {
@@ -290,7 +304,7 @@ bool Image::initWithData(const uint8_t* data, size_t size) {
 }
 
 bool Image::initWithRawData(int width, int height, const uint8_t* rgba) {
-    if (!rgba || !validDimensions(width, height)) {
+    if (!rgba || !validRawDimensions(width, height)) {
         log("Image: invalid raw image %dx%d%s", width, height, rgba ? "" : " without pixels");
         return false;
     }
@@ -316,6 +330,10 @@ bool Image::decodePng(const uint8_t* data, size_t size) {
     std::vector<png_bytep> rows;
     const bool decoded = runPngDecode(state, rows, result);
     png_destroy_read_struct(&state.png, &state.info, nullptr);
+    if (!decoded && !state.refusal.empty()) {
+        log("Image: PNG %s", state.refusal.c_str());
+        return false;
+    }
     if (!decoded) {
         log("Image: corrupt or truncated PNG data (%s)", state.error.c_str());
         return false;
@@ -335,6 +353,10 @@ bool Image::decodeJpeg(const uint8_t* data, size_t size) {
     JpegDecodeResult result;
     const bool decoded = runJpegDecode(info, errors, data, size, result);
     jpeg_destroy_decompress(&info);
+    if (!decoded && !result.refusal.empty()) {
+        log("Image: JPEG %s", result.refusal.c_str());
+        return false;
+    }
     if (!decoded) {
         log("Image: corrupt or truncated JPEG data (%s)", result.error.c_str());
         return false;

@@ -10,9 +10,11 @@ class UserSettings {
 public:
     static UserSettings* getInstance();
 
-    /// Uses `path` as the settings file and reads it; a missing or corrupt file reads as empty
-    /// (every key at its default) with a log line.
-    void load(const std::string& path);
+    /// Uses `path` as the settings file and reads it. A missing file reads as empty (every key
+    /// at its default); a corrupt one too, with a log line. Returns false, with a log line and
+    /// every key at its default, when `path` names something other than a file (a folder):
+    /// settings can be neither read from nor stored there.
+    bool load(const std::string& path);
     const std::string& getPath() const { return m_path; }
 
     bool getBool(const std::string& key, bool defaultValue) const;
@@ -23,6 +25,8 @@ public:
     void setString(const std::string& key, const std::string& value);
     /// Writes the settings atomically; returns false (and logs) on failure.
     bool flush() const;
+    /// How many writes of the settings file have failed since the program started.
+    int getFailedWrites() const { return m_failedWrites; }
 
 private:
     enum class Kind { Bool, Int, String };
@@ -34,6 +38,8 @@ private:
     };
     std::string m_path;
     std::map<std::string, Value> m_values;
+    // Counted by the const flush: a failed write changes no setting.
+    mutable int m_failedWrites = 0;
 };
 
 }  // namespace eng

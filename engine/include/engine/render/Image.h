@@ -14,6 +14,14 @@ namespace eng {
 /// Decoding never throws or crashes: bad data makes the init call return false and log why.
 class Image {
 public:
+    /// The longest side a decoded picture may have: the GL maximum texture size every target
+    /// of the game supports. A fixed number rather than a GL query, because pictures are also
+    /// decoded on the loader thread, where no GL context is current.
+    static constexpr int MAX_DECODED_SIDE = 4096;
+    /// The most pixels a decoded picture may have (16 MiB as RGBA), about four times the largest
+    /// picture of the game's content (720x1400).
+    static constexpr uint64_t MAX_DECODED_PIXELS = 2048 * 2048;
+
     Image() = default;
     Image(const Image&) = default;
     Image& operator=(const Image&) = default;
@@ -22,7 +30,9 @@ public:
 
     /// Resolves `path` through FileUtils, reads it and decodes it.
     bool initWithFile(const std::string& path);
-    /// Decodes PNG or JPEG bytes (recognised by their signature) into RGBA8.
+    /// Decodes PNG or JPEG bytes (recognised by their signature) into RGBA8. A picture larger
+    /// than `MAX_DECODED_SIDE` a side or `MAX_DECODED_PIXELS` in all is refused, from its header
+    /// and before any pixel is allocated, with a log line.
     bool initWithData(const uint8_t* data, size_t size);
     /// Copies `width * height` RGBA8 pixels, rows top first.
     bool initWithRawData(int width, int height, const uint8_t* rgba);

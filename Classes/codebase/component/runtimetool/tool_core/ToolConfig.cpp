@@ -12,6 +12,20 @@
 
 namespace {
 
+// No shelf comes near this many pages (each needs a row); a larger number is a typing mistake,
+// and the shelf's 0-based page arithmetic must not overflow.
+constexpr long kMaxPage = 1000;
+
+// The "page" cell read like the engine's string-to-integer conversion: leading digits, 0 when
+// there are none. False for a page no shelf can have.
+bool readPage(const std::string& cell, int& page) {
+    const long value = std::strtol(cell.c_str(), nullptr, 10);
+    if (value < -kMaxPage || value > kMaxPage)
+        return false;
+    page = static_cast<int>(value);
+    return true;
+}
+
 // A point cell; an empty cell is (0, 0) silently, an unreadable one is logged.
 eng::Vec2 readPoint(const CSVParse& reader, int row, const char* column,
                     const std::string& source) {
@@ -31,7 +45,6 @@ ToolConfigRow readRow(const CSVParse& reader, int row, const std::string& source
     r.defaultImg = cell("defaultImg");
     r.selectImg = cell("selectImg");
     r.useImg = cell("useImg");
-    r.page = std::atoi(cell("page").c_str());
     r.defaultEffect = cell("defaultEffect");
     r.beforeEffect = cell("beforeEffect");
     r.usingEffect = cell("usingEffect");
@@ -90,6 +103,12 @@ std::vector<ToolConfigRow> readRows(const CSVParse& reader, const std::string& s
         ToolConfigRow r = readRow(reader, row, source);
         if (r.defaultImg.empty()) {
             eng::log("%s row %d: no defaultImg, the row makes no tool", source.c_str(), row);
+            continue;
+        }
+        const std::string page = reader.getDatas(row, "page");
+        if (!readPage(page, r.page)) {
+            eng::log("%s row %d: page \"%s\" is out of range (-%ld to %ld), the row makes no tool",
+                     source.c_str(), row, page.c_str(), kMaxPage, kMaxPage);
             continue;
         }
         rows.push_back(std::move(r));

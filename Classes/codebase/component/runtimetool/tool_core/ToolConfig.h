@@ -51,7 +51,8 @@ struct ToolConfigRow {
 namespace ToolConfig {
 
 /// The tool rows of the file at `path`, in file order. A file that cannot be read gives none.
-/// A row without a normal picture cannot make a tool: it is logged and skipped.
+/// A row without a normal picture, or with a page beyond any shelf (more than 1000 either side
+/// of 0), cannot make a tool: it is logged and skipped.
 std::vector<ToolConfigRow> readRows(const std::string& path);
 
 /// The tool rows of a reader; `source` names it in log lines.
