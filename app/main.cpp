@@ -73,7 +73,9 @@ int main(int argc, char** argv) {
     if (!options.scriptFile.empty() && !readScript(options.scriptFile, script))
         return 2;
     const std::string settingsFile = settingsPath(options);
-    if (!UserSettings::getInstance()->load(settingsFile)) {
+    if (settingsFile.empty() && options.headless) {
+        UserSettings::getInstance()->keepInMemory();
+    } else if (!UserSettings::getInstance()->load(settingsFile)) {
         std::fprintf(stderr, "salon: cannot keep the settings in %s\n", settingsFile.c_str());
         return 2;
     }

@@ -50,8 +50,15 @@ UserSettings* UserSettings::getInstance() {
     return instance;
 }
 
+void UserSettings::keepInMemory() {
+    m_path.clear();
+    m_values.clear();
+    m_inMemory = true;
+}
+
 bool UserSettings::load(const std::string& path) {
     m_path = path;
+    m_inMemory = false;
     m_values.clear();
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);
@@ -116,6 +123,8 @@ void UserSettings::setString(const std::string& key, const std::string& value) {
 }
 
 bool UserSettings::flush() const {
+    if (m_inMemory)
+        return true;
     Json values = Json::object();
     for (const auto& [key, value] : m_values) {
         switch (value.kind) {

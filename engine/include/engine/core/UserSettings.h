@@ -16,6 +16,10 @@ public:
     /// settings can be neither read from nor stored there.
     bool load(const std::string& path);
     const std::string& getPath() const { return m_path; }
+    /// Forgets every key and keeps the settings from here on in memory only: `flush` stores
+    /// nothing and succeeds. `load` goes back to a file.
+    void keepInMemory();
+    bool isInMemory() const { return m_inMemory; }
 
     bool getBool(const std::string& key, bool defaultValue) const;
     int getInt(const std::string& key, int defaultValue) const;
@@ -37,6 +41,7 @@ private:
         std::string s;
     };
     std::string m_path;
+    bool m_inMemory = false;
     std::map<std::string, Value> m_values;
     // Counted by the const flush: a failed write changes no setting.
     mutable int m_failedWrites = 0;
