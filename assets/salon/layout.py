@@ -71,7 +71,9 @@ def home(b):
         # Scaled so that its box stays clear of the girls' heads on the design-sized screen too.
         b.image("home_title", (320, 900), sc.UI + "home/title.png", edges=TOP, scale=[0.75, 0.75]),
         *girls,
-        b.image("choose-your-model", (320, 85), sc.UI + "home/choose_your_model.png", edges=BOTTOM),
+        # Narrowed a little to stay clear of the round buttons beside it.
+        b.image("choose-your-model", (320, 85), sc.UI + "home/choose_your_model.png", edges=BOTTOM,
+                scale=[0.95, 0.95]),
         full_screen(b, "home_abs", [
             b.button("home_btn_play", (320, 85), sc.UI + "home/btn_play.png", sc.UI + "home/btn_play_pressed.png",
                      visible=False, z=10, edges=BOTTOM),
@@ -122,8 +124,9 @@ def show2(b):
         # The scene stands the frame 60 above the bottom edge; the photo stays inside it.
         b.panel("photo", (320, 60 + fh - 40 - 352), (512, 704), edges=BOTTOM),
         b.image("frame", (320, 60 + fh / 2), frame, edges=BOTTOM),
-        b.round_button("public_btn_close", (585, 885), "public_btn_close", edges=TOP_RIGHT),
-        b.round_button("btn_save", (585, 775), "btn_save", edges=TOP_RIGHT),
+        # Small, side by side above the frame, which reaches 880 and keeps its own size.
+        b.round_button("public_btn_close", (596, 920), "public_btn_close", edges=TOP_RIGHT, scale=[0.75, 0.75]),
+        b.round_button("btn_save", (506, 920), "btn_save", edges=TOP_RIGHT, scale=[0.75, 0.75]),
     ]))
 
 
@@ -170,7 +173,7 @@ def dress(b):
     back = sc.UI + "dress/btn_back.png"
     return b.document(full_screen(b, "dress_root", [
         _stage_buttons(b),
-        b.image("item_bg_1", (525, 450), panel, edges=RIGHT, children=[
+        b.image("item_bg_1", (525, 456), panel, edges=RIGHT, children=[
             b.widget("ScrollView", "dress_icon", (pw / 2, ph / 2), (pw - 30, ph - 60), buttons,
                      direction="vertical", innerSize=list(inner), bounce=True, clipping=True, touchEnabled=True),
             # Not touchable: a tap on it reaches the scene, which flips the panel back.
