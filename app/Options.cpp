@@ -87,3 +87,11 @@ bool parseOptions(int argc, char** argv, Options& options) {
     }
     return true;
 }
+
+std::string defaultAlbumFolder(const char* picturesDir, const char* home) {
+    if (picturesDir && *picturesDir)
+        return picturesDir;
+    if (home && *home)
+        return std::string(home) + "/Pictures";
+    return "";
+}

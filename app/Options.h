@@ -28,3 +28,8 @@ struct Options {
 
 /// Parses argv; on a malformed option prints the usage and returns false.
 bool parseOptions(int argc, char** argv, Options& options);
+
+/// The folder a window session saves photos under when no album folder is given: the user's
+/// pictures folder, `picturesDir` (the value of XDG_PICTURES_DIR) when set, else "Pictures" in
+/// `home`; empty when neither is known. Either argument may be null.
+std::string defaultAlbumFolder(const char* picturesDir, const char* home);

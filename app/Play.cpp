@@ -12,7 +12,6 @@
 #include "Recorder.h"
 #include "Runner.h"
 #include "SalonApplication.h"
-#include "codebase/core/AdapterScreen.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/platform/GLView.h"
@@ -22,9 +21,9 @@ using namespace eng;
 
 namespace {
 
-constexpr float kDesignWidth = 640;
-constexpr float kDesignHeight = 960;
 constexpr float kLongestWindowStep = 0.1f;
+// The window around a resized phone frame: a quiet dark plum grey.
+constexpr Color3B kWindowMarginColour{38, 32, 40};
 
 int screenshotWatch(void* requested, SDL_Event* event) {
     if (event->type == SDL_KEYDOWN && !event->key.repeat &&
@@ -83,13 +82,16 @@ int playWindow(GLView* view, const Options& options) {
     int shots = 0;
     SDL_AddEventWatch(screenshotWatch, &shotRequested);
 
+    director->setMarginColor(kWindowMarginColour);
     Size frame = view->getFrameSize();
     auto last = Clock::now();
     while (view->pollEvents() && !director->isEnding()) {
         if (view->getFrameSize() != frame) {
-            // A resized window is adapted like the screen of another device.
+            // The window still shows the phone it started as: its screen, laid out once, is
+            // scaled to fit and centred, with plain bars beside or above it.
             frame = view->getFrameSize();
-            AdapterScreen::getInstance()->setUpScreenAdapter(kDesignWidth, kDesignHeight);
+            const Size phone = director->getWinSize();
+            director->setDesignResolutionSize(phone.width, phone.height, ResolutionPolicy::ShowAll);
         }
         const auto now = Clock::now();
         const float dt =

@@ -12,9 +12,13 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/Mat4.h"
 #include "engine/core/UserSettings.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/platform/GLView.h"
 #include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 
 using namespace eng;
@@ -141,9 +145,81 @@ void HeadlessRunner::execute(const ScriptCommand& command) {
     }
 }
 
+namespace {
+
+// Whether `node` is the one `name` asks for: its name, or for a name holding a '/' the
+// picture a sprite shows (tools and icons have no names of their own).
+bool isNamed(const Node* node, const std::string& name) {
+    if (name.find('/') == std::string::npos)
+        return node->getName() == name;
+    const auto* sprite = dynamic_cast<const Sprite*>(node);
+    const Texture2D* texture = sprite ? sprite->getTexture() : nullptr;
+    if (!texture)
+        return false;
+    // Texture paths are resolved against the resource root: compare the end.
+    const std::string& path = texture->getPath();
+    return path == name || (path.size() > name.size() &&
+                            path.compare(path.size() - name.size(), name.size(), name) == 0 &&
+                            path[path.size() - name.size() - 1] == '/');
+}
+
+// The first node `name` asks for that is shown with all its ancestors, parents before children.
+const Node* findShownNode(const Node* node, const std::string& name) {
+    if (!node->isVisible())
+        return nullptr;
+    if (isNamed(node, name))
+        return node;
+    for (const Node* child : node->getChildren()) {
+        if (const Node* found = findShownNode(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// A point of the logical screen as a frame pixel (origin top-left).
+Vec2 framePixel(const Vec2& point) {
+    Director* director = Director::getInstance();
+    const Vec2 frameTopLeft = director->convertToGL({0, 0});
+    return {(point.x - frameTopLeft.x) * director->getScaleX(),
+            (frameTopLeft.y - point.y) * director->getScaleY()};
+}
+
+}  // namespace
+
+bool HeadlessRunner::resolve(const ScriptCommand& command, std::vector<Vec2>& pixels) {
+    Director* director = Director::getInstance();
+    for (const ScriptPoint& point : command.points) {
+        if (point.node.empty()) {
+            pixels.emplace_back(static_cast<float>(point.x), static_cast<float>(point.y));
+            continue;
+        }
+        const Scene* scene = director->getRunningScene();
+        const Node* node = scene ? findShownNode(scene, point.node) : nullptr;
+        if (!node) {
+            ++m_failures;
+            std::fprintf(stderr, "salon: line %d: %s: no shown node named %s\n", command.line,
+                         command.source.c_str(), point.node.c_str());
+            log("salon: line %d: no shown node named %s; the touch is left out", command.line,
+                point.node.c_str());
+            return false;
+        }
+        const Size& size = node->getContentSize();
+        const Rect box =
+            transformRect(Rect(0, 0, size.width, size.height), node->getNodeToWorldTransform());
+        const Vec2 centre(box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2);
+        const Vec2 pixel = framePixel(centre);
+        pixels.emplace_back(pixel.x + static_cast<float>(point.x * director->getScaleX()),
+                            pixel.y + static_cast<float>(point.y * director->getScaleY()));
+    }
+    return true;
+}
+
 void HeadlessRunner::touch(const ScriptCommand& command) {
-    const float x = static_cast<float>(command.numbers[0]);
-    const float y = static_cast<float>(command.numbers[1]);
+    std::vector<Vec2> pixels;
+    if (!resolve(command, pixels))
+        return;
+    const float x = pixels[0].x;
+    const float y = pixels[0].y;
     switch (command.kind) {
         case CommandKind::Down:
             m_view->handleTouchBegin(0, x, y);
@@ -167,9 +243,12 @@ void HeadlessRunner::touch(const ScriptCommand& command) {
 
 // Down at the start, then one move a frame along the line, the last one at the end point.
 void HeadlessRunner::drag(const ScriptCommand& command) {
-    const double x1 = command.numbers[0], y1 = command.numbers[1];
-    const double x2 = command.numbers[2], y2 = command.numbers[3];
-    const long steps = std::max(1L, framesFor(command.numbers[4]));
+    std::vector<Vec2> pixels;
+    if (!resolve(command, pixels))
+        return;
+    const double x1 = pixels[0].x, y1 = pixels[0].y;
+    const double x2 = pixels[1].x, y2 = pixels[1].y;
+    const long steps = std::max(1L, framesFor(command.numbers[0]));
     m_view->handleTouchBegin(0, static_cast<float>(x1), static_cast<float>(y1));
     for (long i = 1; i <= steps; ++i) {
         stepFrames(1);

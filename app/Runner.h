@@ -9,6 +9,7 @@
 
 #include "Script.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Types.h"
 
 namespace eng {
 class GLView;
@@ -36,6 +37,9 @@ public:
 
 private:
     void execute(const ScriptCommand& command);
+    /// The frame pixels of the command's points; false (a failure, logged) when a node is
+    /// not shown.
+    bool resolve(const ScriptCommand& command, std::vector<eng::Vec2>& pixels);
     void touch(const ScriptCommand& command);
     void drag(const ScriptCommand& command);
     void expect(const ScriptCommand& command);

@@ -39,6 +39,15 @@ std::vector<std::string> words(const std::string& text) {
     return result;
 }
 
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + 1)
+        parts.push_back(text.substr(start, at - start));
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
 bool parseNumber(const std::string& text, double& value) {
     char* end = nullptr;
     value = std::strtod(text.c_str(), &end);
@@ -148,16 +157,66 @@ private:
         return true;
     }
 
+    // One point from the words at `index`: "X Y", "@NODE" or "@NODE:DX:DY". Moves `index` on.
+    // False with `why` empty when words are missing.
+    bool touchPoint(size_t& index, std::string& why) {
+        if (index >= m_words.size())
+            return false;
+        const std::string& word = m_words[index];
+        if (word[0] != '@') {
+            if (index + 1 >= m_words.size())
+                return false;
+            ScriptPoint point;
+            if (!coordinate(m_words[index], point.x, why) ||
+                !coordinate(m_words[index + 1], point.y, why))
+                return false;
+            m_command.points.push_back(point);
+            index += 2;
+            return true;
+        }
+        ScriptPoint point;
+        const std::vector<std::string> parts = split(word.substr(1), ':');
+        point.node = parts[0];
+        if (point.node.empty() || (parts.size() != 1 && parts.size() != 3)) {
+            why = "a node point is @NODE or @NODE:DX:DY";
+            return false;
+        }
+        if (parts.size() == 3 &&
+            (!coordinate(parts[1], point.x, why) || !coordinate(parts[2], point.y, why)))
+            return false;
+        m_command.points.push_back(point);
+        ++index;
+        return true;
+    }
+
+    bool coordinate(const std::string& word, double& value, std::string& why) {
+        if (parseNumber(word, value) && std::fabs(value) <= kMaxCoordinate)
+            return true;
+        why = "bad coordinate '" + word + "'";
+        return false;
+    }
+
     bool point(CommandKind kind, std::string& why) {
         m_command.kind = kind;
-        const std::string usage = m_words[0] + " X Y";
-        return arity(2, usage.c_str(), why) && numbers(1, 2, kMaxCoordinate, "coordinate", why);
+        size_t index = 1;
+        if (touchPoint(index, why) && index == m_words.size())
+            return true;
+        if (why.empty())
+            why = "usage: " + m_words[0] + " X Y (or @NODE)";
+        return false;
     }
 
     bool drag(std::string& why) {
         m_command.kind = CommandKind::Drag;
-        return arity(5, "drag X1 Y1 X2 Y2 SECONDS", why) &&
-               numbers(1, 4, kMaxCoordinate, "coordinate", why) && nonNegativeSeconds(5, why);
+        size_t index = 1;
+        const bool pointsRead = touchPoint(index, why) && touchPoint(index, why);
+        if (!why.empty())
+            return false;
+        if (!pointsRead || index + 1 != m_words.size()) {
+            why = "usage: drag X1 Y1 X2 Y2 SECONDS (a point may be @NODE)";
+            return false;
+        }
+        return nonNegativeSeconds(index, why);
     }
 
     bool key(std::string& why) {

@@ -7,12 +7,12 @@
 enum class CommandKind {
     Wait,        // wait S: advance S seconds of game time
     Frames,      // frames N
-    Down,        // down X Y (frame pixels, origin top-left)
+    Down,        // down POINT: X Y (frame pixels, origin top-left) or @NODE[:DX:DY]
     Move,        // move X Y
     Up,          // up X Y
     Cancel,      // cancel X Y
-    Tap,         // tap X Y: down, one frame, up
-    Drag,        // drag X1 Y1 X2 Y2 S
+    Tap,         // tap POINT: down, one frame, up
+    Drag,        // drag POINT POINT S
     KeyBack,     // key back: press and release
     Background,  // background
     Foreground,  // foreground
@@ -24,11 +24,21 @@ enum class CommandKind {
 
 enum class ExpectOp { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual, Contains };
 
+/// Where a touch goes: a frame pixel, or the centre of a node's box on screen moved by an offset.
+struct ScriptPoint {
+    /// The frame pixel, or with `node` the offset in screen points (x rightwards, y downwards).
+    double x = 0, y = 0;
+    /// The name of the node (the first shown one, parents before children); empty for a pixel.
+    std::string node;
+};
+
 struct ScriptCommand {
     CommandKind kind = CommandKind::Frames;
     int line = 0;
-    /// Coordinates, seconds or the frame count, in the order written.
+    /// Seconds or the frame count.
     std::vector<double> numbers;
+    /// The touch points of down, move, up, cancel, tap and drag.
+    std::vector<ScriptPoint> points;
     /// The shot or dump name, the setting key, or the expect path.
     std::string name;
     ExpectOp op = ExpectOp::Equal;

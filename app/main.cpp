@@ -84,8 +84,14 @@ int main(int argc, char** argv) {
     for (const std::string& overlay : options.overlayDirs)
         FileUtils::getInstance()->addSearchPath(overlay);
     Random::seed(options.seed);
-    if (!options.albumDir.empty())
-        DesktopSystemFunction::getInstance()->setAlbumFolder(options.albumDir);
+    // A window session saves photos where the user keeps pictures; headless runs keep to the
+    // folder they are given (or the writable folder), never the user's.
+    const std::string album =
+        options.albumDir.empty() && !options.headless
+            ? defaultAlbumFolder(std::getenv("XDG_PICTURES_DIR"), std::getenv("HOME"))
+            : options.albumDir;
+    if (!album.empty())
+        DesktopSystemFunction::getInstance()->setAlbumFolder(album);
 
     GLView* view = createView(options);
     if (!view) {

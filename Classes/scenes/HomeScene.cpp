@@ -102,6 +102,8 @@ void HomeScene::initUi() {
         marker->setVisible(false);
         ShapeButton* girl =
             ShapeButton::create("content/home/model" + std::to_string(n) + "_1.png");
+        // Named for tests and tools that look at the screen; the scene finds its girls by place.
+        girl->setName("model" + std::to_string(n));
         _G_SetPositon(girl, marker->getPositionX(), marker->getPositionY(), kBorderNone,
                       kBorderNone);
         addToContentLayer(girl, 0, 0);

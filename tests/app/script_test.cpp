@@ -17,6 +17,7 @@ TEST(ScriptParser, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
         "\n"
         "down 10 20\nmove 11 21\nup 12 22\ncancel 1 2\ntap 320 480\n"
         "drag 0 0 100 50 0.5\n"
+        "tap @home_btn_play\ndrag @shelf:100:-2.5 20 30 0.3\n"
         "key back\nbackground\nforeground\n"
         "shot home_1\ndump state.v1\n"
         "expect audio.music == \"sound/bg/be happy.mp3\"\n"
@@ -25,25 +26,39 @@ TEST(ScriptParser, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
     std::vector<ScriptCommand> commands;
     ScriptError error;
     ASSERT_TRUE(parseScript(text, commands, error)) << error.line << ": " << error.message;
-    const std::vector<CommandKind> kinds = {
+    std::vector<CommandKind> kinds = {
         CommandKind::Wait,       CommandKind::Frames,     CommandKind::Down,
         CommandKind::Move,       CommandKind::Up,         CommandKind::Cancel,
         CommandKind::Tap,        CommandKind::Drag,       CommandKind::KeyBack,
         CommandKind::Background, CommandKind::Foreground, CommandKind::Shot,
         CommandKind::Dump,       CommandKind::Expect,     CommandKind::Expect,
         CommandKind::Setting};
+    const std::vector<CommandKind> nodePointKinds = {CommandKind::Tap, CommandKind::Drag};
+    kinds.insert(kinds.begin() + 8, nodePointKinds.begin(), nodePointKinds.end());
     ASSERT_EQ(commands.size(), kinds.size());
     for (size_t i = 0; i < kinds.size(); ++i)
         EXPECT_EQ(commands[i].kind, kinds[i]) << "command " << i;
     EXPECT_EQ(commands[0].numbers, std::vector<double>{1.5});
     EXPECT_EQ(commands[1].line, 3);
-    EXPECT_EQ(commands[7].numbers, (std::vector<double>{0, 0, 100, 50, 0.5}));
-    EXPECT_EQ(commands[11].name, "home_1");
-    EXPECT_EQ(commands[13].name, "audio.music");
-    EXPECT_EQ(commands[13].value, "sound/bg/be happy.mp3");
-    EXPECT_EQ(commands[14].op, ExpectOp::NotEqual);
-    EXPECT_EQ(commands[15].name, "AllAudio");
-    EXPECT_EQ(commands[15].value, "false");
+    EXPECT_EQ(commands[7].numbers, std::vector<double>{0.5});
+    ASSERT_EQ(commands[7].points.size(), 2u);
+    EXPECT_EQ(commands[7].points[1].x, 100);
+    EXPECT_EQ(commands[7].points[1].y, 50);
+    EXPECT_TRUE(commands[7].points[1].node.empty());
+    ASSERT_EQ(commands[8].points.size(), 1u);
+    EXPECT_EQ(commands[8].points[0].node, "home_btn_play");
+    ASSERT_EQ(commands[9].points.size(), 2u);
+    EXPECT_EQ(commands[9].points[0].node, "shelf");
+    EXPECT_EQ(commands[9].points[0].x, 100);
+    EXPECT_EQ(commands[9].points[0].y, -2.5);
+    EXPECT_EQ(commands[9].points[1].x, 20);
+    EXPECT_EQ(commands[9].numbers, std::vector<double>{0.3});
+    EXPECT_EQ(commands[13].name, "home_1");
+    EXPECT_EQ(commands[15].name, "audio.music");
+    EXPECT_EQ(commands[15].value, "sound/bg/be happy.mp3");
+    EXPECT_EQ(commands[16].op, ExpectOp::NotEqual);
+    EXPECT_EQ(commands[17].name, "AllAudio");
+    EXPECT_EQ(commands[17].value, "false");
 }
 
 // Every kind of white space separates words, and a line holding only white space is blank.
@@ -80,6 +95,11 @@ TEST(ScriptParser, StopsAtTheFirstMalformedLineWithItsNumber) {
         {"tap 10 20 30", "usage: tap X Y"},
         {"move 1e9 0", "bad coordinate"},
         {"drag 0 0 1 1", "usage: drag"},
+        {"drag @a 1 0.5", "usage: drag"},
+        {"tap @", "a node point is"},
+        {"tap @a:1", "a node point is"},
+        {"tap @a:x:1", "bad coordinate"},
+        {"tap @a b", "usage: tap"},
         {"key home", "only 'key back'"},
         {"background now", "usage: background"},
         {"shot ../escape", "the name may hold"},

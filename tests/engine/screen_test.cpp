@@ -91,6 +91,30 @@ TEST_F(ScreenTest, TheDesignTopLeftIsTheFirstRowOfTheScreenshot) {
     EXPECT_EQ(shot->getPixel(0, 959), (Color4B{0, 0, 0, 255}));
 }
 
+// A window wider than the phone it shows: the phone's screen stands centred, the bars beside it
+// keep the margin colour, and nothing the scene draws beyond its screen reaches them.
+TEST_F(ScreenTest, OnlyTheViewportIsDrawnIntoAndTheBarsKeepTheMarginColour) {
+    view->handleFrameResize({1200, 960});
+    director->setDesignResolutionSize(640, 960, ResolutionPolicy::ShowAll);
+    director->setMarginColor({40, 36, 44});
+    Scene* scene = solidScene({255, 0, 0, 255});
+    LayerColor* beyond = LayerColor::create({0, 255, 0, 255}, 300, 960);
+    beyond->setPosition(640, 0);  // right of the phone's screen
+    scene->addChild(beyond);
+    director->runWithScene(scene);
+    director->mainLoop(kStep);
+    auto shot = view->readScreen();
+    ASSERT_TRUE(shot);
+    const Color4B bar{40, 36, 44, 255}, red{255, 0, 0, 255};
+    EXPECT_EQ(shot->getPixel(100, 480), bar);
+    EXPECT_EQ(shot->getPixel(279, 480), bar);
+    EXPECT_EQ(shot->getPixel(280, 480), red);
+    EXPECT_EQ(shot->getPixel(919, 480), red);
+    EXPECT_EQ(shot->getPixel(920, 480), bar);
+    EXPECT_EQ(shot->getPixel(1100, 10), bar);
+    director->setMarginColor(Color3B::BLACK);
+}
+
 TEST_F(ScreenTest, CrossFadeBlendsTheScenesByProgress) {
     director->runWithScene(solidScene({255, 0, 0, 255}));
     Scene* blue = solidScene({0, 0, 255, 255});

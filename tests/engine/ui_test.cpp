@@ -230,6 +230,99 @@ TEST_F(UiTest, UnknownWidgetsAndMissingPicturesLeaveTheRestStanding) {
     EXPECT_TRUE(logged("'missing_picture' cannot load picture 'no_such_picture.png'"));
 }
 
+// A screen-filling root drawn at 640 x 960 with a child for every kind of edge, a screen-filling
+// holder, and a plain box whose children stay where they are written whatever their edges.
+constexpr char kEdgeLayout[] = R"({"format":"ui-layout","version":1,"designSize":[640,960],
+  "root":{"type":"Panel","name":"root","position":[320,480],"size":[640,960],"fillScreen":true,
+   "children":[
+    {"type":"Panel","name":"top_right","position":[575,895],"size":[10,10],"edges":["right","top"]},
+    {"type":"Panel","name":"bottom_left","position":[65,75],"size":[10,10],"edges":["left","bottom"]},
+    {"type":"Panel","name":"centred","position":[320,480],"size":[10,10],"edges":["center","center"]},
+    {"type":"Panel","name":"as_written","position":[320,480],"size":[10,10]},
+    {"type":"Panel","name":"holder","position":[0,0],"size":[640,960],"fillScreen":true,
+     "children":[{"type":"Panel","name":"bar","position":[320,85],"size":[10,10],
+                  "edges":["center","bottom"]}]},
+    {"type":"Panel","name":"box","position":[100,100],"size":[200,200],"edges":["left","top"],
+     "children":[{"type":"Panel","name":"inner","position":[10,20],"size":[5,5],
+                  "edges":["right","top"]}]}]}})";
+
+TEST_F(UiTest, EdgesKeepTheirDistancesOnEveryScreenShape) {
+    const std::optional<LayoutDescription> layout = parseLayout(kEdgeLayout, "edge layout");
+    ASSERT_TRUE(layout);
+    struct Case {
+        const char* name;
+        ScreenArea screen;
+        Vec2 topRight, bottomLeft, centred;
+    };
+    const Case cases[] = {
+        {"the design's own shape", {{0, 0}, {640, 960}}, {575, 895}, {65, 75}, {320, 480}},
+        {"a tall phone", {{0, 0}, {640, 1400}}, {575, 1335}, {65, 75}, {320, 700}},
+        {"a tablet", {{0, 0}, {720, 960}}, {655, 895}, {65, 75}, {360, 480}},
+        {"a screen whose visible part starts above the origin",
+         {{0, 50}, {640, 860}},
+         {575, 795},
+         {65, 75},
+         {320, 430}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Widget* root = LayoutReader::widgetFromLayout(*layout, c.screen);
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->getContentSize(), c.screen.size);
+        EXPECT_EQ(root->getPosition(),
+                  c.screen.origin + Vec2(c.screen.size.width / 2, c.screen.size.height / 2))
+            << "the root covers the visible screen";
+        EXPECT_EQ(root->seekWidgetByName("top_right")->getPosition(), c.topRight);
+        EXPECT_EQ(root->seekWidgetByName("bottom_left")->getPosition(), c.bottomLeft);
+        EXPECT_EQ(root->seekWidgetByName("centred")->getPosition(), c.centred);
+        EXPECT_EQ(root->seekWidgetByName("as_written")->getPosition(), Vec2(320, 480));
+        Widget* holder = root->seekWidgetByName("holder");
+        EXPECT_EQ(holder->getContentSize(), c.screen.size);
+        EXPECT_EQ(holder->getPosition(), Vec2(c.screen.size.width / 2, c.screen.size.height / 2))
+            << "a screen-filling panel inside the root covers the same screen";
+        EXPECT_EQ(root->seekWidgetByName("bar")->getPosition(), Vec2(c.centred.x, 85));
+        EXPECT_EQ(root->seekWidgetByName("box")->getPosition(),
+                  Vec2(100, c.screen.size.height - 860));
+        EXPECT_EQ(root->seekWidgetByName("inner")->getPosition(), Vec2(10, 20))
+            << "a plain panel places its children as written";
+    }
+}
+
+TEST_F(UiTest, WithoutAScreenEveryPositionIsAsWritten) {
+    const std::optional<LayoutDescription> layout = parseLayout(kEdgeLayout, "edge layout");
+    ASSERT_TRUE(layout);
+    Widget* root = LayoutReader::widgetFromDescription(layout->root);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getContentSize(), Size(640, 960));
+    EXPECT_EQ(root->getPosition(), Vec2(320, 480));
+    EXPECT_EQ(root->seekWidgetByName("top_right")->getPosition(), Vec2(575, 895));
+}
+
+TEST(LayoutEdges, UnknownEdgesAreRefused) {
+    const struct {
+        const char* edges;
+        const char* problem;
+    } cases[] = {
+        {R"(["top", "left"])", "the x edge must be left, center or right"},
+        {R"(["left", "right"])", "the y edge must be bottom, center or top"},
+        {R"(["left"])", "\"edges\" must be [x edge, y edge]"},
+        {R"("left top")", "\"edges\" must be [x edge, y edge]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edges);
+        std::vector<std::string> lines;
+        setLogHook([&lines](const std::string& line) { lines.push_back(line); });
+        const std::string text =
+            std::string(R"({"format":"ui-layout","version":1,"root":{"type":"Panel","name":"p",)") +
+            R"("edges":)" + c.edges + "}}";
+        EXPECT_FALSE(parseLayout(text, "edges.json"));
+        setLogHook({});
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("root 'p'"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(c.problem), std::string::npos) << lines[0];
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Touches
 

@@ -20,6 +20,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/Text.h"
 #include "framework/widgets/PopDialog.h"
 #include "scenes/Dress.h"
 #include "scenes/HomeScene.h"
@@ -225,6 +226,17 @@ TEST_F(ShareSceneTest, FailedSaveSaysSoAndTheSceneStaysUsable) {
     tapWidget(share->getPhotoPanel(), "btn_save");
     EXPECT_EQ(lastAlert(), "Save Failed!");
     EXPECT_EQ(savedPhotos(), 0u);
+    // The player sees the message over the scene for a moment.
+    seconds(0.3);
+    Node* alert = director->getRunningScene()->getChildByName("alert");
+    ASSERT_NE(alert, nullptr);
+    EXPECT_GT(alert->getOpacity(), 200);
+    ASSERT_EQ(alert->getChildrenCount(), 1u);
+    auto* label = dynamic_cast<ui::Text*>(alert->getChildren().front());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), "Save Failed!");
+    seconds(2.2);
+    EXPECT_EQ(director->getRunningScene()->getChildByName("alert"), nullptr);
     EXPECT_FALSE(share->isBusy());
     takePhoto();
     seconds(0.4);

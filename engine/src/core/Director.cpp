@@ -307,12 +307,20 @@ void Director::drawScene() {
         return;
     m_view->makeCurrent();
     applyScreenTarget();
+    const Color3B margin = m_marginColor;
+    m_renderer->addCommand([margin] {
+        glClearColor(margin.r / 255.f, margin.g / 255.f, margin.b / 255.f, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    });
+    // The scene reaches the viewport only, whatever it draws or clears.
+    m_renderer->pushClipRect(m_viewport);
     m_renderer->addCommand([] {
         glClearColor(0.f, 0.f, 0.f, 1.f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT);
     });
     if (m_runningScene)
         m_runningScene->visit(m_renderer, Mat4::IDENTITY);
+    m_renderer->popClipRect();
     m_renderer->render();
     m_view->present();
 }

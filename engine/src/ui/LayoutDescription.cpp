@@ -123,6 +123,35 @@ private:
     std::string m_where;
 };
 
+Edge edgeNamed(const std::string& name, const char* nearName, const char* farName, bool& known) {
+    known = true;
+    if (name == "center")
+        return Edge::CENTER;
+    if (name == nearName)
+        return Edge::NEAR;
+    if (name == farName)
+        return Edge::FAR;
+    known = false;
+    return Edge::CENTER;
+}
+
+// "edges": [x edge, y edge], for example ["right", "top"].
+void readEdges(const Fields& fields, WidgetDescription& widget) {
+    const Json* field = fields.find("edges");
+    if (!field)
+        return;
+    if (!field->is_array() || field->size() != 2 || !(*field)[0].is_string() ||
+        !(*field)[1].is_string())
+        fail(fields.where(), "\"edges\" must be [x edge, y edge]");
+    bool known = false;
+    widget.edgeX = edgeNamed((*field)[0].get<std::string>(), "left", "right", known);
+    if (!known)
+        fail(fields.where(), "the x edge must be left, center or right");
+    widget.edgeY = edgeNamed((*field)[1].get<std::string>(), "bottom", "top", known);
+    if (!known)
+        fail(fields.where(), "the y edge must be bottom, center or top");
+}
+
 void readKindFields(const Fields& fields, WidgetDescription& widget) {
     switch (widget.kind) {
         case WidgetKind::PANEL:
@@ -211,6 +240,8 @@ bool readWidget(const Json& object, const std::string& where, int depth, const s
     checked.read("touchEnabled", widget.touchEnabled);
     checked.read("scale", widget.scale);
     checked.read("rotation", widget.rotation);
+    readEdges(checked, widget);
+    checked.read("fillScreen", widget.fillScreen);
     readKindFields(checked, widget);
 
     if (const Json* children = checked.find("children")) {

@@ -1,5 +1,6 @@
 #include "engine/ui/LayoutReader.h"
 
+#include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
@@ -94,6 +95,72 @@ Widget* createWidget(const WidgetDescription& d) {
     return nullptr;
 }
 
+// A parent's rectangle as drawn in the file and as laid out on the screen, and where the
+// screen's lower-left corner stands in it.
+struct ParentFrame {
+    Size drawn;
+    Size laidOut;
+    Vec2 screenOrigin;
+};
+
+// One coordinate measured from the edge (or centre) the widget keeps.
+float alongAxis(float coordinate, Edge edge, float drawn, float laidOut, float screenOrigin) {
+    switch (edge) {
+        case Edge::NONE:
+            return coordinate;
+        case Edge::NEAR:
+            return screenOrigin + coordinate;
+        case Edge::FAR:
+            return screenOrigin + laidOut - (drawn - coordinate);
+        case Edge::CENTER:
+            break;
+    }
+    return screenOrigin + coordinate + (laidOut - drawn) / 2;
+}
+
+Vec2 placedIn(const WidgetDescription& d, const ParentFrame& parent, const ScreenArea* screen) {
+    if (d.fillScreen && screen)
+        return parent.screenOrigin +
+               Vec2(d.anchor.x * screen->size.width, d.anchor.y * screen->size.height);
+    return {alongAxis(d.position.x, d.edgeX, parent.drawn.width, parent.laidOut.width,
+                      parent.screenOrigin.x),
+            alongAxis(d.position.y, d.edgeY, parent.drawn.height, parent.laidOut.height,
+                      parent.screenOrigin.y)};
+}
+
+// The tree of `d` placed in `parent`; `screen` is null when no screen is given.
+Widget* buildWidget(const WidgetDescription& d, const ParentFrame& parent,
+                    const ScreenArea* screen) {
+    Widget* widget = createWidget(d);
+    if (!widget)
+        return nullptr;
+    widget->setTag(d.tag);
+    const bool fills = d.fillScreen && screen;
+    const Size laidOut = fills ? screen->size : d.size;
+    if (laidOut != Size() && d.kind != WidgetKind::TEXT) {
+        widget->ignoreContentAdaptWithSize(false);
+        widget->setContentSize(laidOut);
+    }
+    if (d.kind == WidgetKind::SCROLL_VIEW)
+        static_cast<ScrollView*>(widget)->setInnerContainerSize(d.innerSize);
+    widget->setAnchorPoint(d.anchor);
+    widget->setPosition(placedIn(d, parent, screen));
+    widget->setVisible(d.visible);
+    widget->setOpacity(d.opacity);
+    widget->setTouchEnabled(d.touchEnabled);
+    widget->setScale(d.scale.x, d.scale.y);
+    widget->setRotation(d.rotation);
+    // Only a screen-filling panel is laid out larger than drawn (and its origin is the
+    // screen's); other parents keep every child where the file puts it.
+    const ParentFrame frame = fills && d.size != Size() ? ParentFrame{d.size, laidOut, {}}
+                                                        : ParentFrame{laidOut, laidOut, {}};
+    for (const WidgetDescription& child : d.children) {
+        if (Widget* childWidget = buildWidget(child, frame, screen))
+            widget->addChild(childWidget, child.z);
+    }
+    return widget;
+}
+
 }  // namespace
 
 Widget* LayoutReader::widgetFromJsonFile(const std::string& path) {
@@ -105,32 +172,21 @@ Widget* LayoutReader::widgetFromJsonFile(const std::string& path) {
     const std::optional<LayoutDescription> layout = parseLayout(files->getString(path), path);
     if (!layout)
         return nullptr;
-    return widgetFromDescription(layout->root);
+    return widgetFromLayout(*layout, visibleScreen());
+}
+
+Widget* LayoutReader::widgetFromLayout(const LayoutDescription& layout, const ScreenArea& screen) {
+    const Size drawn = layout.designSize != Size() ? layout.designSize : screen.size;
+    return buildWidget(layout.root, {drawn, screen.size, screen.origin}, &screen);
 }
 
 Widget* LayoutReader::widgetFromDescription(const WidgetDescription& d) {
-    Widget* widget = createWidget(d);
-    if (!widget)
-        return nullptr;
-    widget->setTag(d.tag);
-    if (d.size != Size() && d.kind != WidgetKind::TEXT) {
-        widget->ignoreContentAdaptWithSize(false);
-        widget->setContentSize(d.size);
-    }
-    if (d.kind == WidgetKind::SCROLL_VIEW)
-        static_cast<ScrollView*>(widget)->setInnerContainerSize(d.innerSize);
-    widget->setAnchorPoint(d.anchor);
-    widget->setPosition(d.position);
-    widget->setVisible(d.visible);
-    widget->setOpacity(d.opacity);
-    widget->setTouchEnabled(d.touchEnabled);
-    widget->setScale(d.scale.x, d.scale.y);
-    widget->setRotation(d.rotation);
-    for (const WidgetDescription& child : d.children) {
-        if (Widget* childWidget = widgetFromDescription(child))
-            widget->addChild(childWidget, child.z);
-    }
-    return widget;
+    return buildWidget(d, {}, nullptr);
+}
+
+ScreenArea LayoutReader::visibleScreen() {
+    Director* director = Director::getInstance();
+    return {director->getVisibleOrigin(), director->getVisibleSize()};
 }
 
 }  // namespace eng::ui

@@ -77,6 +77,10 @@ public:
     Size getFrameSize() const;
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
+    /// The colour of the frame outside the design resolution's viewport (the bars a ShowAll
+    /// policy leaves). Only the viewport is drawn into: drawing and clears are cut at its edge.
+    void setMarginColor(const Color3B& color) { m_marginColor = color; }
+    const Color3B& getMarginColor() const { return m_marginColor; }
     /// Points to frame pixels.
     float getScaleX() const { return m_scaleX; }
     float getScaleY() const { return m_scaleY; }
@@ -144,6 +148,7 @@ private:
 
     Size m_designSize;
     ResolutionPolicy m_policy = ResolutionPolicy::NoBorder;
+    Color3B m_marginColor = Color3B::BLACK;
     float m_scaleX = 1.f, m_scaleY = 1.f;
     float m_contentScaleFactor = 1.f;
     Rect m_viewport;

@@ -11,6 +11,12 @@ namespace eng::ui {
 
 enum class WidgetKind { PANEL, BUTTON, CHECK_BOX, IMAGE_VIEW, TEXT, SCROLL_VIEW };
 
+/// What a widget's position on one axis is measured from when its parent is laid out on a
+/// screen of another shape than the one it was drawn for. NONE: the position is used as
+/// written. CENTER: a design coordinate, moved with the centred design area. NEAR, FAR: the
+/// widget keeps its design distance to the parent's left or right (x) or bottom or top (y) edge.
+enum class Edge { NONE, CENTER, NEAR, FAR };
+
 /// One widget of a layout with every field at its value or default. Fields of other widget
 /// kinds keep their defaults.
 struct WidgetDescription {
@@ -28,6 +34,14 @@ struct WidgetDescription {
     bool touchEnabled = false;
     Vec2 scale{1.f, 1.f};
     float rotation = 0.f;
+    /// The edges kept on the x and y axes ("edges" in the file: left/center/right and
+    /// bottom/center/top).
+    Edge edgeX = Edge::NONE;
+    Edge edgeY = Edge::NONE;
+    /// The widget covers the visible screen: it is laid out at the screen's size over the
+    /// screen, whatever its position; `size` stays the size it was drawn at, which its
+    /// children's edges refer to.
+    bool fillScreen = false;
 
     // Panel and scroll view.
     std::optional<Color3B> backgroundColor;

@@ -4,6 +4,7 @@
 
 #include "codebase/core/FileUtility.h"
 #include "codebase/core/platform/systemfunction/PhotoAlbum.h"
+#include "codebase/core/platform/systemfunction/desktop/AlertToast.h"
 #include "codebase/core/platform/systemfunction/desktop/DesktopSystemFunction.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
@@ -30,6 +31,7 @@ void STSystemFunction::saveToAlbum(const eng::Image& image, const SaveCallback& 
 void STSystemFunction::popAlertDialog(const std::string& text) {
     eng::log("STSystemFunction: alert \"%s\"", text.c_str());
     DesktopSystemFunction::getInstance()->recordAlert(text);
+    showAlertToast(text);
 }
 
 void STSystemFunction::showMoreGame() {
