@@ -1,12 +1,11 @@
 // The brush painter: dab alignment with the target, blending modes, thresholds, strokes and
 // per-painter uniform values, read back from the canvas pixels.
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "GameTestSupport.h"
 #include "codebase/component/scribble/Scribble.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Director.h"
@@ -34,9 +33,10 @@ std::unique_ptr<Scribble> newPainter() {
     return painter;
 }
 
-class BrushPainterTest : public ::testing::Test {
+class BrushPainterTest : public game_test::GameStateTest {
 protected:
     void SetUp() override {
+        GameStateTest::SetUp();
         if (!test::headlessView())
             GTEST_SKIP() << "no headless GL context";
         m_canvas = RenderTexture::create(kCanvas, kCanvas);
@@ -46,8 +46,7 @@ protected:
     }
     void TearDown() override {
         m_painter.reset();
-        setLogHook({});
-        AutoreleasePool::getInstance()->drain();
+        GameStateTest::TearDown();
     }
 
     // Fills the canvas with a premultiplied colour.
