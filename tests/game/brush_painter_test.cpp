@@ -279,6 +279,25 @@ TEST_F(BrushPainterTest, PaintersKeepTheirOwnTargetsInOneCanvas) {
     EXPECT_EQ(at(8, 3), kRed);
 }
 
+// The painters share one program: a painter made after another painted with soft edges still
+// paints hard ones.
+TEST_F(BrushPainterTest, SoftEdgesOfOnePainterDoNotReachAPainterMadeLater) {
+    const Color4B halfWhite{255, 255, 255, 128};
+    m_painter->setAntiAliasingBrush(true);
+    m_painter->setBrush(solidTexture(8, halfWhite));
+    m_painter->setTarget(target(solidTexture(16, kGreen), {8, 8}));
+    fill(kRed);
+    m_painter->paint(m_canvas, Vec2(8, 8));
+    ASSERT_NE(str(at(8, 8)), str(kGreen)) << "soft edges composite the half-transparent brush";
+
+    std::unique_ptr<Scribble> later = newPainter();
+    later->setBrush(solidTexture(8, halfWhite));
+    later->setTarget(target(solidTexture(16, kGreen), {8, 8}));
+    fill(kRed);
+    later->paint(m_canvas, Vec2(8, 8));
+    EXPECT_EQ(str(at(8, 8)), str(kGreen)) << "hard edges copy the target";
+}
+
 TEST_F(BrushPainterTest, TargetOnTheSameTextureIsNotTakenOver) {
     Texture2D* texture = makeTexture(16, 16, quadrantColour);
     Sprite* first = target(texture, {8, 8});
