@@ -89,17 +89,21 @@ TEST_F(LabelTest, MalformedUtf8BecomesReplacementCharacters) {
 }
 
 TEST_F(LabelTest, MissingFontIsLoggedOnceAndShowsNothing) {
+    // The font registry remembers a failed file for the whole process: a name of its own for
+    // every run of this test (a repeated run in the same process included).
+    static int run = 0;
+    const std::string font = "fonts/no_such_font_" + std::to_string(++run) + ".ttf";
     std::vector<std::string> lines;
     setLogHook([&lines](const std::string& line) { lines.push_back(line); });
-    Label* first = Label::createWithTTF("text", "fonts/no_such_font.ttf", 20);
-    Label* second = Label::createWithTTF("more", "fonts/no_such_font.ttf", 20, Size(50, 10));
+    Label* first = Label::createWithTTF("text", font, 20);
+    Label* second = Label::createWithTTF("more", font, 20, Size(50, 10));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->getContentSize(), Size());
     EXPECT_EQ(first->getLineCount(), 0u);
     EXPECT_EQ(second->getContentSize(), Size(50, 10));
     size_t mentions = 0;
     for (const std::string& line : lines)
-        mentions += line.find("no_such_font.ttf") != std::string::npos;
+        mentions += line.find(font) != std::string::npos;
     EXPECT_EQ(mentions, 1u);
 }
 

@@ -7,7 +7,6 @@
 
 #include "GameTestSupport.h"
 #include "codebase/core/LoadingLayer.h"
-#include "codebase/core/LoadingLayerBase.h"
 #include "codebase/core/platform/systemfunction/desktop/DesktopSystemFunction.h"
 #include "engine/core/FileUtils.h"
 #include "engine/nodes/Scene.h"
@@ -25,8 +24,7 @@ protected:
         if (!view)
             return;
         eng::FileUtils::getInstance()->setResourceRoot(SALON_RESOURCES_DIR);
-        if (!LoadingLayerBase::s_pAdInstance)
-            LoadingLayer::create();
+        LoadingLayer::create();  // the shared loading layer, made at start-up by the game
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         albumRoot = std::filesystem::path(SALON_TEST_OUTPUT_DIR) / "scenes" / test->name();
         std::filesystem::remove_all(albumRoot);
@@ -34,7 +32,6 @@ protected:
         // there; its parent must exist whichever test runs first.
         std::filesystem::create_directories(albumRoot.parent_path());
         system()->setAlbumFolder(albumRoot.string());
-        system()->clearRecords();
     }
 
     static DesktopSystemFunction* system() { return DesktopSystemFunction::getInstance(); }

@@ -104,18 +104,8 @@ protected:
         content = eng::Node::create();
         scene->addChild(content, 50);
         director->runWithScene(scene);
-        manager->clear(true);
-        manager->clearToolfnCall();
         manager->registerManager(content, 49);
         frames(1);
-    }
-    void TearDown() override {
-        if (view) {
-            manager->clear(true);
-            manager->clearToolfnCall();
-            eng::setLogHook(nullptr);
-        }
-        GameTest::TearDown();
     }
     /// A tool of the fixture pictures at `position` in the content node, using the recording
     /// logic and effects (the using effect named `usingEffect`).

@@ -1,13 +1,12 @@
 // The game's audio helper: the stored switches, muting, the remembered music and random voices.
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "GameTestSupport.h"
 #include "codebase/core/AudioUtil.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
@@ -45,9 +44,10 @@ struct LogCapture {
 };
 
 // A resource root holding (empty) sound files, a fresh settings file and a recording backend.
-class AudioUtilTest : public ::testing::Test {
+class AudioUtilTest : public game_test::GameStateTest {
 protected:
     void SetUp() override {
+        GameStateTest::SetUp();
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         m_folder = fs::path(SALON_TEST_OUTPUT_DIR) / "audio_util" / test->name();
         fs::remove_all(m_folder);
@@ -55,16 +55,11 @@ protected:
             fs::create_directories((m_folder / "res" / sound).parent_path());
             std::ofstream(m_folder / "res" / sound);
         }
-        m_savedRoot = eng::FileUtils::getInstance()->getResourceRoot();
         eng::FileUtils::getInstance()->setResourceRoot((m_folder / "res").string());
         restartSettings();
         auto backend = std::make_unique<eng::RecordingAudioBackend>();
         m_recording = backend.get();
         eng::AudioEngine::getInstance()->setBackend(std::move(backend));
-    }
-    void TearDown() override {
-        eng::AudioEngine::getInstance()->end();
-        eng::FileUtils::getInstance()->setResourceRoot(m_savedRoot);
     }
     static std::vector<std::string> soundFiles() {
         std::vector<std::string> files = kVoices;
@@ -90,7 +85,6 @@ protected:
 
 private:
     fs::path m_folder;
-    std::string m_savedRoot;
 };
 
 TEST_F(AudioUtilTest, FirstLaunchHasEverySwitchOnAndPlaysMusic) {

@@ -1,12 +1,11 @@
 // A canvas as a bone's display: it follows the animated bone, world points map onto it through
 // the captured armature transform, and a missing bone is reported.
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "GameTestSupport.h"
 #include "codebase/component/scribble/ScribbleArmatureNode.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
@@ -50,9 +49,10 @@ private:
     std::unique_ptr<Image> m_image;
 };
 
-class BonePaintingTest : public ::testing::Test {
+class BonePaintingTest : public game_test::GameStateTest {
 protected:
     void SetUp() override {
+        GameStateTest::SetUp();
         if (!test::headlessView())
             GTEST_SKIP() << "no headless GL context";
         setLogHook([this](const std::string& line) { m_log += line + "\n"; });
@@ -71,9 +71,7 @@ protected:
             m_armature->onExit();
             m_armature->release();
         }
-        ArmatureDataManager::getInstance()->removeAll();
-        setLogHook({});
-        AutoreleasePool::getInstance()->drain();
+        GameStateTest::TearDown();
     }
     static void step(int frames) {
         for (int i = 0; i < frames; ++i)

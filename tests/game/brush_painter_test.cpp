@@ -1,12 +1,11 @@
 // The brush painter: dab alignment with the target, blending modes, thresholds, strokes and
 // per-painter uniform values, read back from the canvas pixels.
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "GameTestSupport.h"
 #include "codebase/component/scribble/Scribble.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Director.h"
@@ -34,9 +33,10 @@ std::unique_ptr<Scribble> newPainter() {
     return painter;
 }
 
-class BrushPainterTest : public ::testing::Test {
+class BrushPainterTest : public game_test::GameStateTest {
 protected:
     void SetUp() override {
+        GameStateTest::SetUp();
         if (!test::headlessView())
             GTEST_SKIP() << "no headless GL context";
         m_canvas = RenderTexture::create(kCanvas, kCanvas);
@@ -46,8 +46,7 @@ protected:
     }
     void TearDown() override {
         m_painter.reset();
-        setLogHook({});
-        AutoreleasePool::getInstance()->drain();
+        GameStateTest::TearDown();
     }
 
     // Fills the canvas with a premultiplied colour.
@@ -278,6 +277,25 @@ TEST_F(BrushPainterTest, PaintersKeepTheirOwnTargetsInOneCanvas) {
     EXPECT_EQ(at(4, 8), kRed);
     EXPECT_EQ(at(12, 8), kBlue);
     EXPECT_EQ(at(8, 3), kRed);
+}
+
+// The painters share one program: a painter made after another painted with soft edges still
+// paints hard ones.
+TEST_F(BrushPainterTest, SoftEdgesOfOnePainterDoNotReachAPainterMadeLater) {
+    const Color4B halfWhite{255, 255, 255, 128};
+    m_painter->setAntiAliasingBrush(true);
+    m_painter->setBrush(solidTexture(8, halfWhite));
+    m_painter->setTarget(target(solidTexture(16, kGreen), {8, 8}));
+    fill(kRed);
+    m_painter->paint(m_canvas, Vec2(8, 8));
+    ASSERT_NE(str(at(8, 8)), str(kGreen)) << "soft edges composite the half-transparent brush";
+
+    std::unique_ptr<Scribble> later = newPainter();
+    later->setBrush(solidTexture(8, halfWhite));
+    later->setTarget(target(solidTexture(16, kGreen), {8, 8}));
+    fill(kRed);
+    later->paint(m_canvas, Vec2(8, 8));
+    EXPECT_EQ(str(at(8, 8)), str(kGreen)) << "hard edges copy the target";
 }
 
 TEST_F(BrushPainterTest, TargetOnTheSameTextureIsNotTakenOver) {

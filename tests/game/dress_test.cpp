@@ -39,21 +39,8 @@ protected:
         auto backend = std::make_unique<RecordingAudioBackend>();
         recording = backend.get();
         AudioEngine::getInstance()->setBackend(std::move(backend));
-        GameData* data = GameData::getInstance();
-        data->clearGameArmature();
-        data->setModelId(2);
-        data->setEarringId(1);
-        data->setNecklaceId(1);
-        data->setHeadwearId(1);
+        GameData::getInstance()->setModelId(2);
         setLogHook([this](const std::string& line) { logLines.push_back(line); });
-    }
-    void TearDown() override {
-        setLogHook(nullptr);
-        if (view) {
-            GameData::getInstance()->clearGameArmature();
-            AudioEngine::getInstance()->end();
-        }
-        SceneTest::TearDown();
     }
     /// Runs a new dress-up scene above a plain scene standing for the make-up scene.
     void start() {

@@ -2,22 +2,23 @@
 
 #include "codebase/core/FileUtility.h"
 
-#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "GameTestSupport.h"
 #include "codebase/core/platform/systemfunction/desktop/DesktopSystemFunction.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class FileUtilityTest : public ::testing::Test {
+class FileUtilityTest : public game_test::GameStateTest {
 protected:
     void SetUp() override {
+        GameStateTest::SetUp();
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         m_Root = fs::path(SALON_TEST_OUTPUT_DIR) / "file_utility" /
                  (std::string(test->test_suite_name()) + "." + test->name());
@@ -27,7 +28,7 @@ protected:
     }
     void TearDown() override {
         umask(m_SavedMask);
-        DesktopSystemFunction::getInstance()->setResourceRoot("");
+        GameStateTest::TearDown();
     }
 
     static mode_t currentMask() {

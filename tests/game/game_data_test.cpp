@@ -1,8 +1,7 @@
 // The game state: defaults, held objects and what each clear keeps.
 
-#include <gtest/gtest.h>
-
 #include "GameData.h"
+#include "GameTestSupport.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/Sprite.h"
@@ -11,12 +10,8 @@ using namespace eng;
 
 namespace {
 
-class GameDataTest : public ::testing::Test {
+class GameDataTest : public game_test::GameStateTest {
 protected:
-    void TearDown() override {
-        GameData::releaseInstance();
-        AutoreleasePool::getInstance()->drain();
-    }
     // A node that outlives the frame's pool, owned by the test.
     template <class T>
     T* kept(T* object) {

@@ -3,12 +3,11 @@
 
 #include "framework/widgets/KDGridView.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "GameTestSupport.h"
 #include "codebase/core/FileUtility.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Director.h"
@@ -61,9 +60,10 @@ struct GridViewTap {
 // A grid 300 x 400 whose lower-left corner is at (100, 100) on the screen, one column of
 // 100 x 100 icons 10 apart: with the first row at the top, icon i covers screen y from
 // 400 - 110 i to 500 - 110 i (x 100 to 200).
-class GridViewTest : public ::testing::Test {
+class GridViewTest : public game_test::GameStateTest {
 protected:
     void SetUp() override {
+        GameStateTest::SetUp();
         m_BaselineListeners = dispatcher->listenerCount();
         scene = Scene::create();
         director->runWithScene(scene);
@@ -89,6 +89,7 @@ protected:
         director->reset();
         AutoreleasePool::getInstance()->drain();
         EXPECT_EQ(dispatcher->listenerCount(), m_BaselineListeners) << "listeners leaked";
+        GameStateTest::TearDown();
     }
 
     void show(int icons) {
@@ -561,20 +562,17 @@ TEST_F(GridViewTest, TheGridLetsGoOfItsAdapter) {
 class GridViewPictureTest : public GridViewTest {
 protected:
     void SetUp() override {
+        GridViewTest::SetUp();
         if (!test::headlessView())
             GTEST_SKIP() << "no headless GL on this machine";
-        m_SavedRoot = FileUtils::getInstance()->getResourceRoot();
         FileUtils::getInstance()->setResourceRoot(SALON_TEST_FIXTURES_DIR "/grid_view");
-        GridViewTest::SetUp();
         framed = IAPAdapter::create("content/makeup/border.png");
         framed->retain();
     }
     void TearDown() override {
-        if (!framed)
-            return;
-        framed->release();
+        if (framed)
+            framed->release();
         GridViewTest::TearDown();
-        FileUtils::getInstance()->setResourceRoot(m_SavedRoot);
     }
 
     // Which icons show their frame, as a string of 0 and 1; '-' for an icon without a frame.
@@ -596,9 +594,6 @@ protected:
     }
 
     IAPAdapter* framed = nullptr;
-
-private:
-    std::string m_SavedRoot;
 };
 
 TEST_F(GridViewPictureTest, EachCategoryKeepsItsChosenIconFramed) {

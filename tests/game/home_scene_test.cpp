@@ -41,11 +41,6 @@ protected:
         for (ShapeButton* girl : home->getModelButtons())
             startPlaces.push_back(girl->getPosition());
     }
-    void TearDown() override {
-        if (PopDialog* dialog = PopDialog::getShared())
-            dialog->removeFromParent();
-        SceneTest::TearDown();
-    }
 
     /// Where each girl (model 1, 2, 3) stands, as indices into the start places.
     std::vector<int> places() const {

@@ -36,10 +36,6 @@ protected:
         director->runWithScene(Scene::create());
         frames(1);
     }
-    void TearDown() override {
-        setLogHook(nullptr);
-        GameTest::TearDown();
-    }
 
     /// The calling pattern of the game scenes: a loading scene with the shared layer inside a
     /// 1 s fade, and a factory for the next scene inside another.

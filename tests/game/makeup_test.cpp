@@ -48,15 +48,6 @@ protected:
         GameData::getInstance()->setModelId(1);
         setLogHook([this](const std::string& line) { logLines.push_back(line); });
     }
-    void TearDown() override {
-        setLogHook(nullptr);
-        FileUtils::getInstance()->setSearchPaths({});
-        if (view) {
-            GameData::getInstance()->setMakeUpSprite(nullptr);
-            AudioEngine::getInstance()->end();
-        }
-        SceneTest::TearDown();
-    }
     /// Runs a new make-up scene; `open` lets the opening scroll finish.
     void start(bool open = true) {
         director->replaceScene(MakeUp::scene());

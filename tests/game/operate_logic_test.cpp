@@ -2,12 +2,11 @@
 // target areas, the events of a drag through the tool manager, bubbles, the shower's timer and
 // painting on bones, all on the virtual clock.
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "GameTestSupport.h"
 #include "codebase/component/runtimetool/tool_core/RuntimeFactory.h"
 #include "codebase/component/runtimetool/tool_core/Tool.h"
 #include "codebase/component/runtimetool/tool_core/ToolBean.h"
@@ -41,9 +40,10 @@ const std::string kFixtures = std::string(SALON_TEST_FIXTURES_DIR) + "/logics";
 // The model "logic_model" (bones spot_1 and spot_2 with overlapping 20 x 20 pictures centred at
 // (100, 100) and (110, 110), hair 40 x 40 at (300, 300) whose left half is transparent, face and
 // two eyes 40 x 40) in a host node of a running scene. Every logic event is recorded.
-class OperateLogicTest : public ::testing::Test {
+class OperateLogicTest : public game_test::GameStateTest {
 protected:
     void SetUp() override {
+        GameStateTest::SetUp();
         if (!test::headlessView())
             GTEST_SKIP() << "no headless GL context";
         FileUtils::getInstance()->setResourceRoot(kFixtures);
@@ -66,15 +66,9 @@ protected:
         }
     }
     void TearDown() override {
-        if (!scene)
-            return;
         for (OperateLogic* logic : logics)
             logic->release();
-        ToolManager::getInstance()->clear(true);
-        setLogHook({});
-        director->getEventDispatcher()->removeAllEventListeners();
-        director->reset();
-        AutoreleasePool::getInstance()->drain();
+        GameStateTest::TearDown();
     }
 
     // A logic made by name with a row on the model (or on `target`), kept for the test.
@@ -118,7 +112,9 @@ protected:
     std::string log;
 };
 
-TEST(OperateLogicRegistryTest, EveryLogicIsMadeByItsClassNameAsANewObject) {
+using OperateLogicRegistryTest = game_test::GameStateTest;
+
+TEST_F(OperateLogicRegistryTest, EveryLogicIsMadeByItsClassNameAsANewObject) {
     const char* const names[] = {"OperateLogic", "OperateLogic_rect", "Logic_1",      "Logic_2",
                                  "Logic_3",      "Logic_4",           "Logic_5",      "Logic_6",
                                  "Logic_7",      "Logic_8",           "Logic_9",      "Logic_10",
@@ -249,7 +245,6 @@ protected:
         if (!scene)
             return;
         ToolManager* manager = ToolManager::getInstance();
-        manager->clear(true);
         manager->registerManager(scene, 49);
         const std::string pictures = std::string(SALON_TEST_FIXTURES_DIR) + "/tools/";
         tool = Tool::create(pictures + "normal.png", pictures + "select.png", pictures + "use.png");

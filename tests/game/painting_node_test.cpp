@@ -1,12 +1,11 @@
 // Painting nodes: world positions onto the canvas, brush and target selection by path, canvas
 // reset, picture painting, and touch painting through the event dispatcher.
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "GameTestSupport.h"
 #include "codebase/component/scribble/ScribbleNode.h"
 #include "codebase/component/scribble/ScribbleTouchNode.h"
 #include "engine/core/AutoreleasePool.h"
@@ -32,20 +31,16 @@ namespace {
 
 constexpr int kCanvas = 16;
 
-class PaintingNodeTest : public ::testing::Test {
+class PaintingNodeTest : public game_test::GameStateTest {
 protected:
     void SetUp() override {
+        GameStateTest::SetUp();
         if (!test::headlessView())
             GTEST_SKIP() << "no headless GL context";
         setLogHook([this](const std::string& line) { m_log += line + "\n"; });
         m_brush = writePicture("node_brush4", 4, 4, [](int, int) { return kWhite; });
         m_quadrants = writePicture("node_quadrants16", 16, 16, quadrants(16));
     }
-    void TearDown() override {
-        setLogHook({});
-        AutoreleasePool::getInstance()->drain();
-    }
-
     // Canvas pixel with y counted up from the bottom.
     static Color4B at(ScribbleNode* node, int x, int y) {
         return node->getCanvas()->newImage()->getPixel(x, kCanvas - 1 - y);

@@ -29,8 +29,8 @@ protected:
         EventDispatcher* dispatcher = director->getEventDispatcher();
         for (const char* name : {PopDialog::kYesEvent, PopDialog::kNoEvent}) {
             const std::string event = name;
-            m_Listeners.push_back(dispatcher->addCustomEventListener(
-                event, [this, event](EventCustom*) { answers.push_back(event); }));
+            dispatcher->addCustomEventListener(
+                event, [this, event](EventCustom*) { answers.push_back(event); });
         }
         scene = Scene::create();
         below = CFLayer::create();
@@ -42,15 +42,6 @@ protected:
         director->runWithScene(scene);
         frames(1);
     }
-    void TearDown() override {
-        for (EventListener* listener : m_Listeners)
-            director->getEventDispatcher()->removeEventListener(listener);
-        // The dialog outlives scenes; take it off this one so the next test starts clean.
-        if (PopDialog* dialog = PopDialog::getShared())
-            dialog->removeFromParent();
-        GameTest::TearDown();
-    }
-
     PopDialog* show(const std::string& text) {
         PopDialog* dialog = PopDialog::showInNode(below, text);
         frames(20);  // the pop-in animation
@@ -65,9 +56,6 @@ protected:
     int backKeysBelow = 0;
     std::vector<std::string> answers;
     salon::test::TouchDriver finger;
-
-private:
-    std::vector<EventListener*> m_Listeners;
 };
 
 TEST_F(PopDialogTest, YesIsSentOnceWhenTheTouchEndsOnTheButton) {
@@ -177,10 +165,6 @@ protected:
         director->runWithScene(scene);
         frames(1);
         setLogHook([this](const std::string& line) { logLines.push_back(line); });
-    }
-    void TearDown() override {
-        setLogHook({});
-        GameTest::TearDown();
     }
     int blockedLogs() const {
         int count = 0;

@@ -1,9 +1,7 @@
 // The runtime class registry: exact names, a new object per call, the first registration wins.
 
-#include <gtest/gtest.h>
-
+#include "GameTestSupport.h"
 #include "codebase/component/runtimetool/tool_core/RuntimeFactory.h"
-#include "engine/core/AutoreleasePool.h"
 #include "engine/core/Ref.h"
 
 namespace {
@@ -34,10 +32,7 @@ RuntimeFactoryTestObject* make(const std::string& name) {
         RuntimeFactory::getInstance()->getRuntimeByName(name));
 }
 
-class RuntimeFactoryTest : public ::testing::Test {
-protected:
-    void TearDown() override { eng::AutoreleasePool::getInstance()->drain(); }
-};
+using RuntimeFactoryTest = game_test::GameStateTest;
 
 TEST_F(RuntimeFactoryTest, ALoadTimeRegistrationMakesANewAutoreleasedObjectPerCall) {
     RuntimeFactoryTestObject* first = make("RuntimeFactoryTestObject");

@@ -24,13 +24,6 @@ const FrameCase kFrames[] = {
 
 class ScreenAdapterTest : public game_test::GameTest {
 protected:
-    void TearDown() override {
-        if (view) {
-            view->handleFrameResize(Size(640, 960));
-            AdapterScreen::getInstance()->setUpScreenAdapter(640, 960);
-        }
-        GameTest::TearDown();
-    }
     Vec2 placed(float x, float y, BorderType xType, BorderType yType) {
         Node* node = Node::create();
         _G_SetPositon(node, x, y, xType, yType);

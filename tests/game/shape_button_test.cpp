@@ -1,12 +1,11 @@
 // The shaped button: the alpha test of its hit snapshot, space conversion, press tint and the
 // click on release or cancel.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "GameTestSupport.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -47,9 +46,10 @@ std::string writeBandPicture() {
     return path.string();
 }
 
-class ShapeButtonTest : public ::testing::Test {
+class ShapeButtonTest : public game_test::GameStateTest {
 protected:
     void SetUp() override {
+        GameStateTest::SetUp();
         if (!test::headlessView())
             GTEST_SKIP() << "no headless GL context";
         m_baselineListeners = dispatcher()->listenerCount();
@@ -66,6 +66,7 @@ protected:
         director->reset();
         AutoreleasePool::getInstance()->drain();
         EXPECT_EQ(dispatcher()->listenerCount(), m_baselineListeners) << "listeners leaked";
+        GameStateTest::TearDown();
     }
 
     ShapeButton* makeButton(Node* parent, int z) {

@@ -48,13 +48,6 @@ protected:
         GameData::getInstance()->setGameArmature(model);
         enter();
     }
-    void TearDown() override {
-        if (PopDialog* dialog = PopDialog::getShared())
-            dialog->removeFromParent();
-        GameData::getInstance()->clearGameArmature();
-        ArmatureDataManager::getInstance()->removeArmatureFileInfo(kModelExport);
-        SceneTest::TearDown();
-    }
     void enter() {
         director->replaceScene(ShareScene::scene());
         frames(1);

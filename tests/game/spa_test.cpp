@@ -47,13 +47,6 @@ protected:
         ASSERT_NE(spa->m_Model, nullptr);
         ASSERT_NE(spa->m_ToolShelf, nullptr);
     }
-    void TearDown() override {
-        setLogHook(nullptr);
-        if (PopDialog* dialog = PopDialog::getShared())
-            dialog->removeFromParent();
-        FileUtils::getInstance()->setSearchPaths({});
-        SceneTest::TearDown();
-    }
     /// Lets the opening scroll finish.
     void open() { seconds(1.1); }
     Tool* tool(int page, int index) const { return spa->m_ToolShelf->getTool(page, index); }

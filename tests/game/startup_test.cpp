@@ -80,7 +80,6 @@ TEST_F(StartupTest, BackgroundStopsTheFrameLoopAndForegroundResumesTheSameScene)
     ASSERT_EQ(audio->getCalls().size(), 2u);
     EXPECT_EQ(audio->getCalls()[0].kind, AudioCall::Kind::PauseMusic);
     EXPECT_EQ(audio->getCalls()[1].kind, AudioCall::Kind::ResumeMusic);
-    AudioEngine::getInstance()->end();
 }
 
 TEST_F(StartupTest, SplashWithoutItsPictureIsEmptyButStillHandsOver) {

@@ -106,9 +106,7 @@ TEST_F(StudioLayerTest, TheSoundBoxShowsCheckedWhileSoundIsOffAndEachChangeFlips
     RecordingAudioBackend* audio = recording.get();
     AudioEngine::getInstance()->setBackend(std::move(recording));
     AudioUtil* sound = AudioUtil::getInstance();
-    const bool wasOn = sound->isAllAudioOn();
-    if (!wasOn)
-        sound->switchAllAudio();
+    ASSERT_TRUE(sound->isAllAudioOn()) << "all sound is on at a fresh start";
     auto* box = dynamic_cast<ui::CheckBox*>(layer->getUIChildByName("btn_music"));
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(box->isSelected()) << "the layout starts it checked";
@@ -127,9 +125,6 @@ TEST_F(StudioLayerTest, TheSoundBoxShowsCheckedWhileSoundIsOffAndEachChangeFlips
     }
     EXPECT_EQ(effects, std::vector<std::string>{"click.mp3"});
     layer->setMusicClick("hint", "click.mp3");  // not a check box: nothing happens
-    if (!wasOn)
-        sound->switchAllAudio();
-    AudioEngine::getInstance()->end();
 }
 
 }  // namespace

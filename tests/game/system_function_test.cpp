@@ -2,7 +2,6 @@
 
 #include "codebase/core/platform/systemfunction/STSystemFunction.h"
 
-#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "GameTestSupport.h"
 #include "codebase/core/platform/systemfunction/PhotoAlbum.h"
 #include "codebase/core/platform/systemfunction/desktop/DesktopSystemFunction.h"
 #include "engine/core/Clock.h"
@@ -73,9 +73,10 @@ SaveResult save(const eng::Image& image, const std::string& album = "Primvelle")
     return result;
 }
 
-class SystemFunctionTest : public ::testing::Test {
+class SystemFunctionTest : public game_test::GameStateTest {
 protected:
     void SetUp() override {
+        GameStateTest::SetUp();
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         m_Root = fs::path(SALON_TEST_OUTPUT_DIR) / "system_function" /
                  (std::string(test->test_suite_name()) + "." + test->name());
@@ -83,10 +84,6 @@ protected:
         fs::create_directories(m_Root);
         m_Storage = m_Root / "storage";
         useStorage(m_Storage);
-    }
-    void TearDown() override {
-        useStorage("");
-        DesktopSystemFunction::getInstance()->clearRecords();
     }
 
     static void useStorage(const fs::path& folder) {
@@ -106,7 +103,9 @@ protected:
     fs::path m_Storage;
 };
 
-TEST(PhotoFileNameTest, MillisecondsWrapToSigned32Bits) {
+using PhotoFileNameTest = game_test::GameStateTest;
+
+TEST_F(PhotoFileNameTest, MillisecondsWrapToSigned32Bits) {
     const struct {
         eng::TimeValue time;
         const char* name;

@@ -1,16 +1,14 @@
 // The tool configuration file: row and field cutting, column lookup, points and brace lists,
 // and the tool rows a stage builds its tools from.
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
+#include "GameTestSupport.h"
 #include "codebase/component/runtimetool/tool_core/CSVParse.h"
 #include "codebase/component/runtimetool/tool_core/FrameWorkHelper.h"
 #include "codebase/component/runtimetool/tool_core/ToolBean.h"
 #include "codebase/component/runtimetool/tool_core/ToolConfig.h"
-#include "engine/core/AutoreleasePool.h"
 #include "engine/core/Log.h"
 #include "engine/nodes/Node.h"
 
@@ -18,14 +16,11 @@ using Fields = std::vector<std::string>;
 
 namespace {
 
-class ToolConfigTest : public ::testing::Test {
+class ToolConfigTest : public game_test::GameStateTest {
 protected:
     void SetUp() override {
+        GameStateTest::SetUp();
         eng::setLogHook([this](const std::string& line) { m_log += line + "\n"; });
-    }
-    void TearDown() override {
-        eng::setLogHook({});
-        eng::AutoreleasePool::getInstance()->drain();
     }
     std::string m_log;
 };

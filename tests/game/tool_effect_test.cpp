@@ -1,11 +1,10 @@
 // Tool effects on the virtual clock: where the pictures end, when, and the action lock and active
 // tool around them. Effects are made by class name, as the tool manager makes them.
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 
+#include "GameTestSupport.h"
 #include "codebase/component/runtimetool/tool_core/RuntimeFactory.h"
 #include "codebase/component/runtimetool/tool_core/Tool.h"
 #include "codebase/component/runtimetool/tool_core/ToolManager.h"
@@ -34,26 +33,23 @@ const std::string kPictures = std::string(SALON_TEST_FIXTURES_DIR) + "/tools/";
 
 // A 100 x 80 tool (use picture 60 x 40) at (200, 300) in a running scene, with the tool manager
 // registered there and a touch ready to hand to the tool.
-class ToolEffectTest : public ::testing::Test {
+class ToolEffectTest : public game_test::GameStateTest {
 protected:
     void SetUp() override {
+        GameStateTest::SetUp();
         if (!test::headlessView())
             GTEST_SKIP() << "no headless GL context";
         scene = Scene::create();
         director->runWithScene(scene);
-        manager->clear(true);
         manager->registerManager(scene, 49);
         replaceTool();
         touch = Touch::create();
         touch->retain();
     }
     void TearDown() override {
-        if (!scene)
-            return;
-        manager->clear(true);
-        touch->release();
-        director->reset();
-        AutoreleasePool::getInstance()->drain();
+        if (touch)
+            touch->release();
+        GameStateTest::TearDown();
     }
 
     // A new tool, never touched, in place of the old one.
@@ -90,7 +86,9 @@ protected:
     Touch* touch = nullptr;
 };
 
-TEST(ToolEffectRegistryTest, EveryEffectIsMadeByItsClassNameAsANewObject) {
+using ToolEffectRegistryTest = game_test::GameStateTest;
+
+TEST_F(ToolEffectRegistryTest, EveryEffectIsMadeByItsClassNameAsANewObject) {
     const char* const names[] = {
         "Effect",          "Default_1",       "Default_2",       "Default_3",
         "Default_4",       "DefaultShadow_1", "DefaultShadow_3", "DefaultShadow_4",

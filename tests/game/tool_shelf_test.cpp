@@ -1,16 +1,14 @@
 // The tool shelf on the virtual clock: placing tools on pages, the page dots, the drag-or-scroll
 // decision for a finger on a tool, and the page turn or snap back on release.
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "GameTestSupport.h"
 #include "codebase/component/runtimetool/tool_core/Tool.h"
 #include "codebase/component/runtimetool/tool_core/ToolManager.h"
 #include "codebase/component/runtimetool/tool_core/ToolPageControl.h"
-#include "engine/core/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
@@ -28,14 +26,14 @@ const std::string kPictures = std::string(SALON_TEST_FIXTURES_DIR) + "/tools/";
 
 // A 640 x 200 shelf whose own space is the world's (its centre at (320, 100)), with the tool
 // manager registered in the same scene. Tools are 100 x 80.
-class ToolShelfTest : public ::testing::Test {
+class ToolShelfTest : public game_test::GameStateTest {
 protected:
     void SetUp() override {
+        GameStateTest::SetUp();
         if (!test::headlessView())
             GTEST_SKIP() << "no headless GL context";
         scene = Scene::create();
         director->runWithScene(scene);
-        manager->clear(true);
         manager->registerManager(scene, 49);
         shelf = ToolPageControl::create(200);
         shelf->setPosition(320, 100);
@@ -46,13 +44,9 @@ protected:
         touch->retain();
     }
     void TearDown() override {
-        if (!scene)
-            return;
-        setLogHook({});
-        manager->clear(true);
-        touch->release();
-        director->reset();
-        AutoreleasePool::getInstance()->drain();
+        if (touch)
+            touch->release();
+        GameStateTest::TearDown();
     }
 
     // One tool per entry, on the given 0-based page, then the drawing pass's layout.

@@ -11,15 +11,17 @@ constexpr const char* kAllAudioKey = "AllAudio";
 constexpr const char* kBgMusicKey = "BgMusic";
 constexpr const char* kEffectMusicKey = "EffectMusic";
 
+// The shared instance, made on first use and kept to the end of the process.
+AudioUtil* s_Instance = nullptr;
+
 }  // namespace
 
 AudioUtil* AudioUtil::getInstance() {
-    static AudioUtil* instance = [] {
-        auto* created = new AudioUtil();
-        created->loadAudioConfig();
-        return created;
-    }();
-    return instance;
+    if (!s_Instance) {
+        s_Instance = new AudioUtil();
+        s_Instance->loadAudioConfig();
+    }
+    return s_Instance;
 }
 
 AudioUtil::AudioUtil() : m_Engine(eng::AudioEngine::getInstance()) {}
@@ -37,6 +39,13 @@ void AudioUtil::saveAudioConfig() {
     settings->setBool(kBgMusicKey, m_BgMusic);
     settings->setBool(kEffectMusicKey, m_EffectMusic);
     settings->flush();
+}
+
+void AudioUtil::resetForTests() {
+    if (!s_Instance)
+        return;
+    s_Instance->m_BgMusicPath.clear();
+    s_Instance->loadAudioConfig();
 }
 
 void AudioUtil::preloadBackgroundMusic(const std::string& path) {

@@ -28,6 +28,10 @@ public:
     void loadAudioConfig();
     /// Writes the three switches and flushes the stored settings.
     void saveAudioConfig();
+    /// Makes the shared instance, once used, forget the remembered music and read the switches
+    /// again, as on first use. The game keeps it for the whole run; tests call this between
+    /// cases.
+    static void resetForTests();
 
     void preloadBackgroundMusic(const std::string& path);
     void preloadEffect(const std::string& path);

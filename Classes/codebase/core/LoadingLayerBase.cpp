@@ -10,6 +10,13 @@ LoadingLayerBase* LoadingLayerBase::create() {
     return createWithInit<LoadingLayerBase>();
 }
 
+void LoadingLayerBase::releaseSharedForTests() {
+    if (!s_pAdInstance)
+        return;
+    s_pAdInstance->removeFromParentAndCleanup(true);
+    safeRelease(s_pAdInstance);
+}
+
 bool LoadingLayerBase::init() {
     Layer::init();
     assignRetained(s_pAdInstance, this);

@@ -15,6 +15,9 @@ public:
 
     /// The shared loading layer; holds one reference.
     static LoadingLayerBase* s_pAdInstance;
+    /// Takes the shared loading layer out of its tree and drops it. The game keeps its layer
+    /// for the whole run; tests call this between cases.
+    static void releaseSharedForTests();
 
 protected:
     /// Set while an interstitial is pending on the loading screen; it then holds the screen.

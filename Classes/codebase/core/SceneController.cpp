@@ -18,11 +18,15 @@ bool isTransition(Scene* scene) {
     return dynamic_cast<TransitionScene*>(scene) != nullptr;
 }
 
+// Made on first use and kept to the end of the process.
+SceneController* s_Instance = nullptr;
+
 }  // namespace
 
 SceneController* SceneController::getInstance() {
-    static SceneController* s_instance = new SceneController();
-    return s_instance;
+    if (!s_Instance)
+        s_Instance = new SceneController();
+    return s_Instance;
 }
 
 LoadingScene* SceneController::getLoadingScene(Node* layer) {
@@ -71,6 +75,21 @@ void SceneController::startLoading(Scene* scene, bool push) {
     director->getScheduler()->schedule([this](float dt) { timeCheckSchedule(dt); }, this,
                                        kTimeCheckKey, kTimeCheckInterval, Scheduler::REPEAT_FOREVER,
                                        0.f, false);
+}
+
+void SceneController::resetForTests() {
+    if (!s_Instance)
+        return;
+    Director::getInstance()->getScheduler()->unschedule(kTimeCheckKey, s_Instance);
+    s_Instance->m_NextScene = nullptr;
+    s_Instance->m_LoadingMaxTime = kDefaultLoadingMaxTime;
+    s_Instance->m_LoadingMinTime = kDefaultLoadingMinTime;
+    s_Instance->m_ResLoaded = false;
+    s_Instance->m_MinTimeReached = false;
+    s_Instance->m_AdClosed = false;
+    s_Instance->m_AdsShown = false;
+    s_Instance->m_InLoading = false;
+    s_Instance->m_StartTime = {};
 }
 
 Scene* SceneController::getNextScene() {

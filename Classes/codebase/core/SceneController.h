@@ -18,6 +18,10 @@ class SceneController : public eng::Ref {
 public:
     using SceneFactory = std::function<eng::Scene*()>;
 
+    /// Seconds a loading phase lasts at most and at least unless set otherwise.
+    static constexpr float kDefaultLoadingMaxTime = 5.f;
+    static constexpr float kDefaultLoadingMinTime = 2.f;
+
     /// Created on first use, never destroyed.
     static SceneController* getInstance();
 
@@ -56,13 +60,18 @@ public:
     bool isMinTimeReached() const { return m_MinTimeReached; }
     bool isAdClosed() const { return m_AdClosed; }
 
+    /// Puts the controller, once made, back as first made: no next scene, no loading phase or
+    /// timed check, the default minimum and maximum times. The game keeps one controller for
+    /// the whole run; tests call this between cases.
+    static void resetForTests();
+
 private:
     SceneController() = default;
     void startLoading(eng::Scene* scene, bool push);
 
     SceneFactory m_NextScene;
-    float m_LoadingMaxTime = 5.f;
-    float m_LoadingMinTime = 2.f;
+    float m_LoadingMaxTime = kDefaultLoadingMaxTime;
+    float m_LoadingMinTime = kDefaultLoadingMinTime;
     bool m_ResLoaded = false;
     bool m_MinTimeReached = false;
     bool m_AdClosed = false;

@@ -7,9 +7,17 @@
 
 using namespace eng;
 
+namespace {
+
+// Made on first use and kept to the end of the process.
+KeypadDispatchCenter* s_Instance = nullptr;
+
+}  // namespace
+
 KeypadDispatchCenter* KeypadDispatchCenter::getInstance() {
-    static KeypadDispatchCenter* s_instance = new KeypadDispatchCenter();
-    return s_instance;
+    if (!s_Instance)
+        s_Instance = new KeypadDispatchCenter();
+    return s_Instance;
 }
 
 KeypadDispatchCenter::KeypadDispatchCenter() {
@@ -23,8 +31,18 @@ KeypadDispatchCenter::KeypadDispatchCenter() {
         log("%s %d onKeyReleased", "KeypadDispatchCenter", static_cast<int>(key));
         onKey(key);
     };
+    m_KeyListener->retain();
     Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(m_KeyListener,
                                                                                      1);
+}
+
+void KeypadDispatchCenter::resetForTests() {
+    if (!s_Instance)
+        return;
+    s_Instance->m_Delegates.clear();
+    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+    dispatcher->removeEventListener(s_Instance->m_KeyListener);
+    dispatcher->addEventListenerWithFixedPriority(s_Instance->m_KeyListener, 1);
 }
 
 // The platform reports the press and the release of the back key; each is offered.

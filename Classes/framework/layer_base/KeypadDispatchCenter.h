@@ -25,10 +25,16 @@ public:
 
     const eng::RefVector<eng::Ref>& getDelegates() const { return m_Delegates; }
 
+    /// Once the center exists: empties its dispatch list and registers its keyboard listener
+    /// again (tests may have removed every listener). The game keeps one center for the whole
+    /// run; tests call this between cases.
+    static void resetForTests();
+
 private:
     KeypadDispatchCenter();
     void onKey(eng::KeyCode key);
 
     eng::RefVector<eng::Ref> m_Delegates;
+    /// Retained, so that it survives being removed from the dispatcher.
     eng::EventListenerKeyboard* m_KeyListener = nullptr;
 };

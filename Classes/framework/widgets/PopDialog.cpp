@@ -18,13 +18,20 @@ namespace {
 constexpr int kDialogZOrder = 100;
 constexpr char kClickSound[] = "sound/ui/button_common.mp3";
 
-// The one dialog of the run, retained once created and never released.
+// The one dialog of the run, retained once created and released only by tests.
 PopDialog* s_PopDialog = nullptr;
 
 }  // namespace
 
 PopDialog* PopDialog::getShared() {
     return s_PopDialog;
+}
+
+void PopDialog::releaseSharedForTests() {
+    if (!s_PopDialog)
+        return;
+    s_PopDialog->removeFromParentAndCleanup(true);
+    safeRelease(s_PopDialog);
 }
 
 PopDialog* PopDialog::showInNode(Node* node, const std::string& text) {

@@ -24,6 +24,9 @@ public:
     static PopDialog* create(const std::string& text);
     /// The dialog `showInNode` reuses, or null before the first one.
     static PopDialog* getShared();
+    /// Takes the one dialog out of its tree and drops it; the next `showInNode` builds a new
+    /// one. The game keeps its dialog for the whole run; tests call this between cases.
+    static void releaseSharedForTests();
 
     bool init() override { return init(""); }
     /// Loads the layout, centres the box and wires the buttons; an empty `text` keeps the

@@ -136,6 +136,8 @@ void Scribble::setBrushShader() {
     if (!state)
         return;
     giveStateToTree(m_Brush, state);
+    // The program is shared: a uniform a state leaves unset keeps another painter's value.
+    setAntiAliasingBrush(m_AntiAliasing);
     setBrushAlphaTestValue(0.f);
     setTargetAlphaTestValue(0.f);
     setTargetSolid(true, 1.f);

@@ -29,15 +29,17 @@ public:
 private:
     Tool* m_Tool;
 };
+
+// Made on first use and kept to the end of the process.
+ToolManager* s_Instance = nullptr;
 }  // namespace
 
 ToolManager* ToolManager::getInstance() {
-    static ToolManager* s_Instance = [] {
-        ToolManager* manager = new ToolManager();
-        manager->init();
-        manager->setContentSize(eng::Director::getInstance()->getWinSize());
-        return manager;
-    }();
+    if (!s_Instance) {
+        s_Instance = new ToolManager();
+        s_Instance->init();
+        s_Instance->setContentSize(eng::Director::getInstance()->getWinSize());
+    }
     return s_Instance;
 }
 
@@ -76,6 +78,28 @@ void ToolManager::clearToolfnCall() {
     m_ToolMoveCall = nullptr;
     m_ToolEndCall = nullptr;
     m_ToolClickCall = nullptr;
+}
+
+void ToolManager::resetForTests() {
+    ToolManager* manager = s_Instance;
+    if (!manager)
+        return;
+    manager->clear(true);
+    manager->clearToolfnCall();
+    // Taken off a scene that never ran its cleanup, the manager may still hold a timed start.
+    manager->stopAllActions();
+    manager->unscheduleAllCallbacks();
+    for (std::vector<std::string>* table :
+         {&manager->m_DefaultEffects, &manager->m_BeforeEffects, &manager->m_AfterEffects,
+          &manager->m_UsingEffects, &manager->m_ClickEffects, &manager->m_Logics})
+        table->clear();
+    manager->m_MoveDistance = 0.f;
+    manager->m_RemoteTouch = false;
+    manager->m_UsingStarted = false;
+    manager->m_InUse = true;
+    manager->m_UseBegun = false;
+    manager->m_MaxZOrder = 0;
+    manager->m_SavedZOrder = 0;
 }
 
 void ToolManager::registerTool(Tool* tool) {

@@ -36,6 +36,10 @@ public:
     void clear(bool clearTools);
     /// Empties the four scene callbacks.
     void clearToolfnCall();
+    /// Once the manager exists: `clear(true)` and `clearToolfnCall`, and it also forgets the
+    /// name tables, the highest z-order and the state of the last touch, as first made. The
+    /// game keeps its tables for the whole run; tests call this between cases.
+    static void resetForTests();
 
     /// Appends a new tool, creates its logic and runs its default effect. Ignored for a tool
     /// already registered, and (after a log line) while the manager is not registered.
