@@ -387,9 +387,10 @@ TEST_F(SceneFeedbackTest, DressUpCategoriesAndItemsRollIntoView) {
     EXPECT_NEAR(items->getContentOffset().y, first, 1.f);
 }
 
-// The shower's spray leaves the tool's nozzle wherever the finger takes it, and is put away on
-// release.
-TEST_F(SceneFeedbackTest, ShowerSprayFollowsTheNozzle) {
+// A quick drag of the shower keeps it under the finger from the move after the one that
+// starts its use, while the finger moves and when it rests, with the spray at its nozzle; the
+// spray is put away on release.
+TEST_F(SceneFeedbackTest, DraggedShowerStaysUnderTheFingerWithItsSprayAtTheNozzle) {
     auto* spa = static_cast<Spa*>(enterStage(Stage::kSpa));
     Tool* shower = spa->m_ToolShelf->getTool(1, 2);
     ASSERT_NE(shower, nullptr);
@@ -397,18 +398,24 @@ TEST_F(SceneFeedbackTest, ShowerSprayFollowsTheNozzle) {
     ParticleSystem* spray = shower->m_Logic->getParticle();
     ASSERT_NE(spray, nullptr);
     EXPECT_FALSE(spray->isVisible());
-    // The drag starts, and the use picture's glide under the finger ends.
-    const Vec2 start = centreOf(shower);
-    Vec2 at = dragUp(start, 2);
-    seconds(0.4);
+    Sprite* use = shower->m_UseImg;
+    auto held = [use]() { return use->convertToWorldSpace(use->getAnchorPointInPoints()); };
+    Vec2 at = centreOf(shower);
+    finger.down(at);
+    frames(1);
     for (int step = 1; step <= 10; ++step) {
         at += Vec2(-8, 15);
         finger.move(at);
         frames(1);
+        if (step == 1)
+            continue;  // this move starts the use
         SCOPED_TRACE("move " + std::to_string(step));
+        EXPECT_LT(held().distance(at), 1.f) << "the shower lags behind the finger";
         EXPECT_TRUE(spray->isVisible());
         EXPECT_LT(worldPositionOf(spray).distance(shower->getActionPos()), 1.f);
     }
+    seconds(0.5);
+    EXPECT_LT(held().distance(at), 1.f) << "the resting finger lost the shower";
     finger.up(at);
     frames(1);
     EXPECT_FALSE(spray->isVisible());
