@@ -143,8 +143,7 @@ protected:
         auto backend = std::make_unique<RecordingAudioBackend>();
         recording = backend.get();
         AudioEngine::getInstance()->setBackend(std::move(backend));
-        AudioUtil* audio = AudioUtil::getInstance();
-        ASSERT_TRUE(audio->isAllAudioOn() && audio->isEffectMusicOn()) << "sound switched off";
+        switchSoundOn();
         FileUtils::getInstance()->setSearchPaths({"content/"});
         GameData* data = GameData::getInstance();
         data->clearGameArmature();
@@ -160,8 +159,28 @@ protected:
             GameData::getInstance()->setMakeUpSprite(nullptr);
             AudioEngine::getInstance()->end();
             FileUtils::getInstance()->setSearchPaths({});
+            restoreSoundSwitches();
         }
         SceneTest::TearDown();
+    }
+
+    // The shared audio helper keeps its switches for the whole run; these tests need sound.
+    void switchSoundOn() {
+        AudioUtil* audio = AudioUtil::getInstance();
+        allAudioWas = audio->isAllAudioOn();
+        musicWas = audio->isBgMusicOn();
+        effectsWere = audio->isEffectMusicOn();
+        if (!allAudioWas || !musicWas || !effectsWere)
+            audio->openAllAudio();
+    }
+    void restoreSoundSwitches() {
+        AudioUtil* audio = AudioUtil::getInstance();
+        if (!musicWas)
+            audio->closeBgMusic();
+        if (!effectsWere)
+            audio->closeAllEffect();
+        if (!allAudioWas)
+            audio->switchAllAudio();
     }
 
     /// Replaces the running scene by `scene` at once and returns its layer.
@@ -231,6 +250,7 @@ protected:
     }
 
     RecordingAudioBackend* recording = nullptr;
+    bool allAudioWas = true, musicWas = true, effectsWere = true;
 };
 
 TEST_F(SceneFeedbackTest, EachToolLoopsItsSoundWhileUsedAndSpeaksItsLines) {
