@@ -15,6 +15,8 @@ constexpr int kNormalZ = 10;
 constexpr int kSelectZ = 20;
 constexpr int kUseZ = 30;
 constexpr float kUseGlideSeconds = 0.3f;
+// The tag of the use picture's glide action.
+constexpr int kUseGlideTag = 1;
 }  // namespace
 
 Tool* Tool::create(const std::string& normal, const std::string& select, const std::string& use) {
@@ -107,9 +109,15 @@ void Tool::moveUseToTouchPos(bool animated) {
         return;
     const Vec2 target = convertToNodeSpace(m_Touch->getLocation());
     if (animated)
-        m_UseImg->runAction(eng::MoveTo::create(kUseGlideSeconds, target));
+        glideUseTo(target, kUseGlideSeconds);
     else
         m_UseImg->setPosition(target);
+}
+
+void Tool::glideUseTo(const Vec2& target, float duration) {
+    eng::Action* glide = eng::MoveTo::create(duration, target);
+    glide->setTag(kUseGlideTag);
+    m_UseImg->runAction(glide);
 }
 
 bool Tool::toolTouchBegin(eng::Touch* touch, eng::Event*) {
@@ -122,6 +130,9 @@ bool Tool::toolTouchBegin(eng::Touch* touch, eng::Event*) {
 }
 
 void Tool::toolTouchMove(eng::Touch* touch, eng::Event*) {
+    // A glide still under way would pull the picture back from the finger every frame.
+    while (m_UseImg->getActionByTag(kUseGlideTag))
+        m_UseImg->stopActionByTag(kUseGlideTag);
     setTouch(touch);
     placeUseAtWorld(touch->getLocation());
 }

@@ -49,12 +49,15 @@ public:
     /// Moves the use picture under the current touch, at once or in 0.3 s; nothing without a
     /// touch.
     void moveUseToTouchPos(bool animated);
+    /// Glides the use picture to `target` (in the tool's own space) in `duration` seconds. The
+    /// glide gives way to the finger: the next move of a drag ends it.
+    void glideUseTo(const eng::Vec2& target, float duration);
 
     // Touch handling, called by the manager.
 
     /// Whether the touch hits the tool; refuses while locked or hidden (or an ancestor is).
     bool toolTouchBegin(eng::Touch* touch, eng::Event* event);
-    /// Keeps the touch and puts the use picture's drag point under it.
+    /// Keeps the touch and puts the use picture's drag point under it, ending its glide.
     void toolTouchMove(eng::Touch* touch, eng::Event* event);
     /// Keeps the touch.
     void toolTouchEnd(eng::Touch* touch, eng::Event* event);

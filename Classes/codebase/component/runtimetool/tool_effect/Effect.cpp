@@ -74,11 +74,8 @@ Vec2 Effect::centredOnTool(Tool* tool, Sprite* picture) {
 }
 
 void Effect::turnUseTowardTouch(Tool* tool, float duration, float degrees) {
-    Sprite* use = tool->m_UseImg;
+    tool->m_UseImg->runAction(RotateTo::create(duration, degrees));
     Vec2 target;
     if (touchPosition(tool, &target))
-        use->runAction(
-            Spawn::create({RotateTo::create(duration, degrees), MoveTo::create(duration, target)}));
-    else
-        use->runAction(RotateTo::create(duration, degrees));
+        tool->glideUseTo(target, duration);
 }

@@ -123,7 +123,7 @@ void UsingShadow_4::execute(Tool* tool, bool) {
     p.n->runAction(FadeOut::create(0.3f));
     Vec2 target;
     if (touchPosition(tool, &target))
-        p.u->runAction(MoveTo::create(0.3f, target));
+        tool->glideUseTo(target, 0.3f);
 }
 
 void UsingShadow_5::execute(Tool* tool, bool) {
