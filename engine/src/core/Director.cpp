@@ -114,6 +114,23 @@ void Director::popScene() {
     m_nextScene = m_sceneStack.back();
 }
 
+void Director::replaceAllScenes(Scene* scene) {
+    if (!scene) {
+        log("Director::replaceAllScenes: null scene");
+        return;
+    }
+    scene->retain();  // the stack may hold the scene's only other reference
+    // Covered scenes left the stage when they were covered; they only need their cleanup.
+    while (m_sceneStack.size() > 1) {
+        Scene* covered = m_sceneStack.front();
+        if (covered != m_runningScene)
+            covered->cleanup();
+        m_sceneStack.erase(0);
+    }
+    replaceScene(scene);
+    scene->release();
+}
+
 void Director::setNextScene() {
     Scene* next = m_nextScene;
     m_nextScene = nullptr;

@@ -52,6 +52,10 @@ public:
     void pushScene(Scene* scene);
     /// Pops the running scene and uncovers the one below; ends the program on the last.
     void popScene();
+    /// Replaces the running scene like `replaceScene` and lets go of every scene below it, so
+    /// that `scene` is left alone on the stack (a return to the start that must not keep the
+    /// scenes it passed through).
+    void replaceAllScenes(Scene* scene);
     Scene* getRunningScene() const { return m_runningScene; }
     size_t getSceneStackSize() const { return m_sceneStack.size(); }
     /// Ends the main loop after this frame.
