@@ -464,5 +464,6 @@ void Spa::popYesCall(EventCustom*) {
     if (m_IsLeaving)
         return;
     m_IsLeaving = true;
-    Director::getInstance()->replaceScene(TransitionFade::create(1.0f, HomeScene::scene()));
+    // Home starts a new round, with no scene of the old one kept below it.
+    Director::getInstance()->replaceAllScenes(TransitionFade::create(1.0f, HomeScene::scene()));
 }
