@@ -327,10 +327,12 @@ void MakeUp::onEnter() {
 }
 
 // Also runs when the dress-up scene above is popped: the shelf slides in again from page 7.
+// A shelf without pages (an empty or unreadable tool file) has nowhere to slide to and gets
+// no blocker.
 void MakeUp::onEnterTransitionDidFinish() {
     log("MakeUp::onEnterTransitionDidFinish");
     m_IsLeaving = false;
-    if (!m_ToolShelf)
+    if (!m_ToolShelf || m_ToolShelf->getPageCount() == 0)
         return;
     if (m_ModalLayer)
         m_ModalLayer->removeFromParent();

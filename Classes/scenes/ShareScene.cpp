@@ -338,9 +338,11 @@ void ShareScene::parTouchEnded(Touch*, Event*) {
     }
 }
 
+// Home starts a new round: the make-up scene kept below for the dress-up scene's back key
+// goes too.
 void ShareScene::popYesCall(EventCustom*) {
     m_Busy = true;
-    Director::getInstance()->replaceScene(TransitionFade::create(1.0f, HomeScene::scene()));
+    Director::getInstance()->replaceAllScenes(TransitionFade::create(1.0f, HomeScene::scene()));
 }
 
 bool ShareScene::onBackKeyDown() {

@@ -167,8 +167,10 @@ void Spa::onEnter() {
     AudioUtil::getInstance()->playEffect("sound/model/I want to have a SPA.mp3");
 }
 
+// A shelf without pages (an empty or unreadable tool file) has nowhere to slide to: the
+// blocker goes at once.
 void Spa::onEnterTransitionDidFinish() {
-    if (!m_ToolShelf) {
+    if (!m_ToolShelf || m_ToolShelf->getPageCount() == 0) {
         if (m_ModalLayer)
             m_ModalLayer->removeFromParent();
         m_ModalLayer = nullptr;
@@ -464,5 +466,6 @@ void Spa::popYesCall(EventCustom*) {
     if (m_IsLeaving)
         return;
     m_IsLeaving = true;
-    Director::getInstance()->replaceScene(TransitionFade::create(1.0f, HomeScene::scene()));
+    // Home starts a new round, with no scene of the old one kept below it.
+    Director::getInstance()->replaceAllScenes(TransitionFade::create(1.0f, HomeScene::scene()));
 }

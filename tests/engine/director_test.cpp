@@ -87,6 +87,31 @@ TEST_F(DirectorTest, PushKeepsTheSceneBelowAndPopUncoversIt) {
     EXPECT_TRUE(director->isEnding());
 }
 
+TEST_F(DirectorTest, ReplaceAllLeavesOnlyTheNewSceneAndCleansTheCoveredOnes) {
+    Scene* a = JournalScene::create("a", &journal);
+    a->retain();  // to see that the director lets go of it
+    director->runWithScene(a);
+    director->pushScene(JournalScene::create("b", &journal));
+    frames(1);
+    director->replaceScene(JournalScene::create("c", &journal));
+    frames(1);
+    ASSERT_EQ(director->getSceneStackSize(), 2u);
+    journal.clear();
+
+    Scene* d = JournalScene::create("d", &journal);
+    director->replaceAllScenes(TransitionFade::create(0.5f, d));
+    EXPECT_EQ(journal, (Journal{"a.cleanup"})) << "a left the stage when b covered it";
+    EXPECT_EQ(a->getReferenceCount(), 1u) << "only the test holds the covered scene";
+    frames(31);
+    EXPECT_EQ(director->getRunningScene(), d);
+    EXPECT_EQ(director->getSceneStackSize(), 1u);
+    EXPECT_EQ(journal, (Journal{"a.cleanup", "d.enter", "c.exit", "d.finish", "c.cleanup"}));
+    a->release();
+
+    director->popScene();
+    EXPECT_TRUE(director->isEnding()) << "nothing is left below";
+}
+
 TEST_F(DirectorTest, FadeTransitionRunsItsDurationThenHandsOver) {
     director->runWithScene(JournalScene::create("a", &journal));
     journal.clear();
@@ -143,6 +168,8 @@ TEST_F(DirectorTest, SceneChangesAskedForDuringATransitionWaitForItsEnd) {
          after({"b.exit", "b.cleanup", "c.enter", "c.finish"}), "c", 2},
         {"push", [&](Scene* c) { director->pushScene(c); },
          after({"b.exit", "c.enter", "c.finish"}), "c", 3},
+        {"replace all", [&](Scene* c) { director->replaceAllScenes(c); },
+         after({"base.cleanup", "b.exit", "b.cleanup", "c.enter", "c.finish"}), "c", 1},
         {"pop", [&](Scene*) { director->popScene(); },
          after({"b.exit", "b.cleanup", "base.enter", "base.finish"}), "base", 1},
         {"second fade", [&](Scene* c) { director->replaceScene(TransitionFade::create(0.5f, c)); },

@@ -279,23 +279,31 @@ TEST_F(BrushPainterTest, PaintersKeepTheirOwnTargetsInOneCanvas) {
     EXPECT_EQ(at(8, 3), kRed);
 }
 
-// The painters share one program: a painter made after another painted with soft edges still
-// paints hard ones.
-TEST_F(BrushPainterTest, SoftEdgesOfOnePainterDoNotReachAPainterMadeLater) {
+// One program serves every painter: soft edges turned on for one must not reach another.
+TEST_F(BrushPainterTest, SoftEdgesOfOnePainterLeaveAnothersPixelsAlone) {
     const Color4B halfWhite{255, 255, 255, 128};
-    m_painter->setAntiAliasingBrush(true);
-    m_painter->setBrush(solidTexture(8, halfWhite));
-    m_painter->setTarget(target(solidTexture(16, kGreen), {8, 8}));
+    std::unique_ptr<Scribble> soft = newPainter();
+    soft->setAntiAliasingBrush(true);
+    for (Scribble* painter : {soft.get(), m_painter.get()}) {
+        painter->setBrush(solidTexture(8, halfWhite));
+        painter->setTarget(target(solidTexture(16, kGreen), {8, 8}));
+    }
     fill(kRed);
     m_painter->paint(m_canvas, Vec2(8, 8));
-    ASSERT_NE(str(at(8, 8)), str(kGreen)) << "soft edges composite the half-transparent brush";
-
-    std::unique_ptr<Scribble> later = newPainter();
-    later->setBrush(solidTexture(8, halfWhite));
-    later->setTarget(target(solidTexture(16, kGreen), {8, 8}));
-    fill(kRed);
-    later->paint(m_canvas, Vec2(8, 8));
+    const std::unique_ptr<Image> alone = snapshot();
     EXPECT_EQ(str(at(8, 8)), str(kGreen)) << "hard edges copy the target";
+
+    fill(kRed);
+    soft->paint(m_canvas, Vec2(8, 8));
+    EXPECT_TRUE(nearColour(at(8, 8), {127, 128, 0, 255})) << "soft edges composite";
+
+    fill(kRed);
+    m_painter->paint(m_canvas, Vec2(8, 8));
+    const std::unique_ptr<Image> after = snapshot();
+    for (int y = 0; y < kCanvas; ++y) {
+        for (int x = 0; x < kCanvas; ++x)
+            ASSERT_EQ(str(after->getPixel(x, y)), str(alone->getPixel(x, y))) << x << "," << y;
+    }
 }
 
 TEST_F(BrushPainterTest, TargetOnTheSameTextureIsNotTakenOver) {

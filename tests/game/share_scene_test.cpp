@@ -209,6 +209,32 @@ TEST_F(ShareSceneTest, TapOnThePreviewSavesExceptWithinHalfASecondOfTheLastResul
     EXPECT_EQ(files, 3u) << "no temporary or partial files remain";
 }
 
+// A long session saves hundreds of photos: after the first, a save adds no texture and no node.
+TEST_F(ShareSceneTest, SavingMorePhotosKeepsNoMoreTexturesOrNodes) {
+    auto saveOne = [this] {
+        takePhoto();
+        seconds(0.4);
+        finger.tap(kFreeSpot);
+        seconds(0.6);
+        tapWidget(share, "btn_bg");
+    };
+    auto nodesBelow = [](const Node* node, const auto& self) -> size_t {
+        size_t count = 1;
+        for (const Node* child : node->getChildren())
+            count += self(child, self);
+        return count;
+    };
+    saveOne();
+    saveOne();
+    const size_t textures = director->getTextureCache()->getTextureCount();
+    const size_t nodes = nodesBelow(director->getRunningScene(), nodesBelow);
+    for (int save = 0; save < 10; ++save)
+        saveOne();
+    ASSERT_EQ(savedPhotos(), 12u);
+    EXPECT_EQ(director->getTextureCache()->getTextureCount(), textures);
+    EXPECT_EQ(nodesBelow(director->getRunningScene(), nodesBelow), nodes);
+}
+
 TEST_F(ShareSceneTest, FailedSaveSaysSoAndTheSceneStaysUsable) {
     // The storage folder cannot be made: a file stands where it should be.
     fs::create_directories(albumRoot);

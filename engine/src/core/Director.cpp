@@ -110,7 +110,10 @@ void Director::applySceneChange(SceneChange change, Scene* scene) {
         return;
     }
     switch (change) {
+        case SceneChange::REPLACE_ALL:
         case SceneChange::REPLACE:
+            if (change == SceneChange::REPLACE_ALL)
+                releaseCoveredScenes();
             m_sendCleanupToScene = true;
             if (!m_sceneStack.empty()) {
                 scene->retain();  // the stack slot may hold the scene's only other reference
@@ -160,6 +163,24 @@ void Director::finishTransition(TransitionScene* transition, Scene* inScene) {
     m_sceneStack.erase(m_sceneStack.size() - 1);
     m_sceneStack.pushBack(inScene);
     m_nextScene = inScene;
+}
+
+void Director::replaceAllScenes(Scene* scene) {
+    if (!scene) {
+        log("Director::replaceAllScenes: null scene");
+        return;
+    }
+    applySceneChange(SceneChange::REPLACE_ALL, scene);
+}
+
+void Director::releaseCoveredScenes() {
+    // Covered scenes left the stage when they were covered; they only need their cleanup.
+    while (m_sceneStack.size() > 1) {
+        Scene* covered = m_sceneStack.front();
+        if (covered != m_runningScene)
+            covered->cleanup();
+        m_sceneStack.erase(0);
+    }
 }
 
 void Director::setNextScene() {

@@ -136,12 +136,14 @@ void Scribble::setBrushShader() {
     if (!state)
         return;
     giveStateToTree(m_Brush, state);
-    // The program is shared: a uniform a state leaves unset keeps another painter's value.
+    // The program keeps the last uploaded value of any uniform a state leaves unset, that is
+    // another painter's: the new state gets every value this painter draws with.
     setAntiAliasingBrush(m_AntiAliasing);
     setBrushAlphaTestValue(0.f);
     setTargetAlphaTestValue(0.f);
     setTargetSolid(true, 1.f);
     setBrushTexture();
+    setTargetTexture(m_Target);
 }
 
 void Scribble::setBrush(Texture2D* texture) {

@@ -42,8 +42,8 @@ public:
     Scribble& operator=(const Scribble&) = delete;
 
     /// Gives the brush (and its children) a program state of its own on the painters' program
-    /// (built on first use), and resets thresholds to 0 and solid painting at rate 1. Without
-    /// a program nothing changes.
+    /// (built on first use) holding this painter's soft edges, brush and target, and resets
+    /// thresholds to 0 and solid painting at rate 1. Without a program nothing changes.
     virtual void setBrushShader();
     /// Stores the mode and sets the brush's blending for it (soft edges read now).
     virtual void setBrushType(BrushType type);

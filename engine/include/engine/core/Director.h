@@ -59,6 +59,11 @@ public:
     /// Pops the running scene and uncovers the one below; ends the program on the last.
     /// Waits like `replaceScene`.
     void popScene();
+    /// Replaces the running scene like `replaceScene` and lets go of every scene below it, so
+    /// that `scene` is left alone on the stack (a return to the start that must not keep the
+    /// scenes it passed through).
+    /// Waits like `replaceScene`.
+    void replaceAllScenes(Scene* scene);
     /// True from the moment a transition is asked for until it has handed over.
     bool isInTransition() const;
     Scene* getRunningScene() const { return m_runningScene; }
@@ -117,7 +122,7 @@ public:
 private:
     friend class TransitionScene;
 
-    enum class SceneChange { REPLACE, PUSH, POP };
+    enum class SceneChange { REPLACE, REPLACE_ALL, PUSH, POP };
     /// A scene change waiting for the running transition to end.
     struct PendingChange {
         SceneChange change;
@@ -127,6 +132,8 @@ private:
     Director();
     void applySceneChange(SceneChange change, Scene* scene);
     void applyPendingChange();
+    /// Cleans up and drops every scene below the top of the stack.
+    void releaseCoveredScenes();
     /// Called by a transition at its end: its incoming scene takes its place on the stack.
     void finishTransition(TransitionScene* transition, Scene* inScene);
     void setNextScene();
