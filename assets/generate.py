@@ -20,7 +20,7 @@ from concurrent.futures import ProcessPoolExecutor
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from salon import (armature, atlas, backdrop, contact, content, dress, geometry, girls, layout,  # noqa: E402
+from salon import (armature, atlas, backdrop, contact, content, dress, geometry, girls, layout, loudness,  # noqa: E402
                    makeup, palette, particle, render, screens, sound, spa, svg, tools)
 from salon import stage as stage_parts  # noqa: E402
 
@@ -76,7 +76,7 @@ def jobs():
         texture = os.path.join(os.path.dirname(relative), os.path.splitext(os.path.basename(relative))[0] + ".png")
         out.append((relative, particle_job, (relative,), [relative, texture], DRAWING + [particle]))
     for relative, (function, argument) in sorted(content.sounds().items()):
-        out.append((relative, sound_job, (function, argument), [relative], [sound]))
+        out.append((relative, sound_job, (function, argument), [relative], [sound, loudness]))
     for relative, source in sorted(content.FONTS.items()):
         out.append((relative, font_job, (relative, source), [relative], []))
     return out

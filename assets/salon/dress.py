@@ -458,8 +458,8 @@ def export_document():
 # ---- sparkles when an item is put on ------------------------------------------------------
 
 def particles():
-    rainbow = dict(start=(1.0, 0.85, 0.95, 1.0), startVariance=(0.0, 0.15, 0.3, 0.0), finish=(1.0, 1.0, 0.8, 0.0),
-                   angle=90, angleVariance=180, gravityy=40, blendFuncDestination=particle.GL_ONE)
+    rainbow = dict(start=(1.0, 0.55, 0.75, 1.0), startVariance=(0.0, 0.3, 0.3, 0.0), finish=(1.0, 0.85, 0.3, 0.0),
+                   angle=90, angleVariance=180, gravityy=40)
     whole = particle.emitter(maxParticles=160, duration=0.7, particleLifespan=1.1, particleLifespanVariance=0.4,
                              startParticleSize=30, startParticleSizeVariance=12, finishParticleSize=6, speed=50,
                              speedVariance=30, sourcePositionVariancex=110, sourcePositionVariancey=240,

@@ -164,15 +164,16 @@ WINDOWS = {
 }
 GLOSS_BONE = "rouge"
 COLOURS = {
-    "eyeshadow": ["#c9a7ff", "#ff9ec4", "#8fd8ff", "#8fe3c9", "#ffd86b", "#ff9f8a", "#b58cd8", "#d8b8a0"],
+    "eyeshadow": ["#b48aff", "#ff7fb4", "#5fc0ff", "#4fd0a4", "#ffc83a", "#ff7a5a", "#9a62d0", "#7a4a30"],
     "eyeliner": ["#2a1830", "#5a3a2a", "#3a5ab8", "#7a3aa8", "#2f8a6a", "#c83a6a"],
     "eyelash": ["#1e1420", "#4a2e22", "#3a3a9a", "#8a2a8a", "#1f6a6a", "#b82a5a"],
-    "brow": ["#3a2418", "#6e4226", "#a8703a", "#d8a860", "#5a5050", "#8a4a8a"],
-    "blusher": ["#ff8fa8", "#ff9f7a", "#ff6f9f", "#f0a0c0", "#ffb0a0", "#e88ad0"],
+    "brow": ["#2a1a12", "#7a4a2a", "#b8782e", "#e8b850", "#6a6a7a", "#9a4aa0"],
+    "blusher": ["#ff5f8a", "#ff6a30", "#ff3f8a", "#e86aa8", "#ff4a4a", "#d05ad0"],
     "rouge": ["#ff4f7a", "#e2355a", "#ff7fa8", "#c8306e", "#ff8f6a", "#b04a9a", "#ff5f5f", "#d86a8a"],
     "gloss": ["#ffd6e8", "#ffe6b0", "#e6d6ff", "#d6f6ff", "#ffc8c8", "#fff0f6"],
 }
-SWATCH_KIND = {"eyeshadow": "pan", "blusher": "pan", "rouge": "lips", "gloss": "lips"}
+SWATCH_KIND = {"eyeshadow": "pan", "blusher": "blush", "rouge": "lips", "gloss": "gloss", "brow": "brow",
+               "eyeliner": "liner", "eyelash": "lashes"}
 
 
 def _lids(s):
@@ -187,11 +188,14 @@ def paint(s, category, n):
         if category == "eyeshadow":
             s.open_group(mask=s.mask(_lids(s)))
             s.add(path(f"M {x - 62} {y - 4} C {x - 56} {y - 96} {x + 56} {y - 96} {x + 64 * 1.05} {y - 2} Z",
-                       s.linear([(0, colour, 0.25), (0.55, colour, 0.85), (1, colour, 0.95)]), "none", 0))
+                       s.linear([(0, colour, 0.5), (0.55, colour, 0.9), (1, colour, 1)]), "none", 0))
             s.close_group()
         elif category == "eyeliner":
-            s.add(path(f"M {x - 56} {y - 4} C {x - 44} {y - 70} {x + 44} {y - 70} {x + 56} {y - 4}", "none", colour, 9),
-                  path(f"M {x + outer * 54} {y - 8} L {x + outer * 78} {y - 30}", "none", colour, 8))
+            lid = f"M {x - 56} {y - 8} C {x - 44} {y - 76} {x + 44} {y - 76} {x + 56} {y - 8}"
+            wing = f"M {x + outer * 52} {y - 14} L {x + outer * 84} {y - 36}"
+            s.add(path(lid, "none", colour, 14), path(wing, "none", colour, 12),
+                  path(lid, "none", "#ffffff", 3.5, opacity=0.75, stroke_dasharray="10 8"),
+                  path(star_path(x + outer * 84, y - 36, 9, 3, 4), "#ffffff", "none", 0))
         elif category == "eyelash":
             for k in range(7):
                 t = k / 6
@@ -201,11 +205,14 @@ def paint(s, category, n):
                 s.add(path(f"M {bx:.1f} {by:.1f} Q {(bx + tip[0]) / 2 + 4:.1f} {by - 16:.1f} {tip[0]:.1f} {tip[1]:.1f}",
                            "none", colour, 6))
         elif category == "brow":
-            s.add(path(f"M {x - side * 44} {g.BROW_Y + 10} Q {x + side * 2} {g.BROW_Y - 20} {x + side * 48} {g.BROW_Y + 4}",
-                       "none", colour, 15, opacity=0.9))
+            inner, outer_x = x - side * 46, x + side * 52
+            s.add(path(f"M {inner} {g.BROW_Y + 14} Q {x + side * 2} {g.BROW_Y - 26} {outer_x} {g.BROW_Y + 4} "
+                       f"Q {x + side * 4} {g.BROW_Y - 6} {inner} {g.BROW_Y + 14} Z", colour, colour, 10),
+                  path(f"M {x - side * 30} {g.BROW_Y + 4} Q {x} {g.BROW_Y - 14} {x + side * 34} {g.BROW_Y - 2}",
+                       "none", "#ffffff", 2.5, opacity=0.45, stroke_dasharray="4 7"))
         elif category == "blusher":
             s.add(ellipse(g.FACE_X + side * g.CHEEK_DX, g.CHEEK_Y, 58, 38,
-                          s.radial([(0, colour, 0.75), (0.6, colour, 0.45), (1, colour, 0)]), "none", 0))
+                          s.radial([(0, colour, 0.9), (0.6, colour, 0.65), (1, colour, 0)]), "none", 0))
     if category in ("rouge", "gloss"):
         mx, my = g.FACE_X, g.MOUTH_Y
         lips = f"M {mx - 40} {my - 4} Q {mx} {my + 52} {mx + 40} {my - 4} Q {mx} {my + 10} {mx - 40} {my - 4} Z"
@@ -261,7 +268,7 @@ def pictures():
         window = WINDOWS[GLOSS_BONE if category == "gloss" else category]
         for n in range(1, len(colours) + 1):
             table[ROOT + f"{category}/{n}.png"] = (stage.window_svg, (window, paint, category, n))
-            table[ROOT + f"{category}/icon/{n}.png"] = (stage.swatch_icon, (colours[n - 1], SWATCH_KIND.get(category, "line")))
+            table[ROOT + f"{category}/icon/{n}.png"] = (stage.swatch_icon, (colours[n - 1], SWATCH_KIND[category]))
     table.update({
         ROOT + "brush_thin.png": (spa.brush, (22, 0.7)),
         ROOT + "brush_soft.png": (spa.brush, (40,)),

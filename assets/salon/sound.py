@@ -1,16 +1,40 @@
-"""Voice lines, background tunes and UI sounds: spoken by festival, shaped with sox, MP3 by lame.
+"""Voice lines, background tunes and UI sounds: spoken by festival and hts_engine, shaped with
+sox, MP3 by lame, all mastered to one loudness plan.
 
 Every tool runs in repeatable mode (sox -R, constant bit rate, no tags), so the same sources
 give the same bytes.
+
+Loudness plan (see loudness.py for the meter): every voice line at VOICE_LUFS integrated, the
+music MUSIC_UNDER_VOICE under it, the clicks and short effects at CLICK_LUFS over their loudest
+100 ms, the tool loops at LOOP_LUFS integrated.
 """
 
+import array
+import math
 import os
 import random
 import subprocess
 import tempfile
 
-VOICE = "(voice_cmu_us_slt_arctic_hts)"
-PITCH_CENTS = 600  # about six semitones up: a young, cheerful voice
+from . import loudness
+
+VOICE_LUFS = -16.0
+MUSIC_UNDER_VOICE = 9.0
+CLICK_LUFS = -18.0
+LOOP_LUFS = -24.0
+PEAK_CEILING_DB = -1.0
+LIMITER_HEADROOM = 12.0
+
+# festival reads the text and predicts the phones, their durations and contexts; hts_engine
+# speaks them with the same voice model, the pitch raised (half tones) and the voice's spectral
+# warping brightened a little, which keeps the formants of real speech instead of shifting them
+# with the pitch: a cheerful girl whom a listener (and a speech recogniser) understands.
+HTS_VOICE = "/usr/share/festival/voices/us/cmu_us_slt_arctic_hts/hts/cmu_us_slt_arctic_hts.htsvoice"
+HALF_TONES_UP = 6
+ALL_PASS = 0.48  # the model's own warping is 0.45
+PITCH_LIVELINESS = 1.3  # weight of the pitch contour's variance: a livelier tune
+VOICE_TEMPO = 1.04  # a little quicker than read aloud, with pitch and formants kept
+VOICE_BITRATE = 96
 
 # File stem -> the words spoken. Each line says its own file name's words.
 VOICE_LINES = {
@@ -53,22 +77,65 @@ def _sox(*args):
     _run(["sox", "-R", "-D", *map(str, args)])
 
 
-def _mp3(wav, out_dir, relative, bitrate=64):
+def _mp3(wav, out_dir, relative, bitrate):
     target = os.path.join(out_dir, relative)
     os.makedirs(os.path.dirname(target), exist_ok=True)
     _run(["lame", "--silent", "-b", str(bitrate), "-m", "m", "--noreplaygain", wav, target])
+    return target
+
+
+def publish(wav, out_dir, relative, lufs, measure=loudness.integrated, bitrate=64):
+    """Masters wav to the loudness and encodes it. The encoder's low-pass takes some treble
+    off, so the MP3 is measured as the game decodes it and mastered again if it is off."""
+    mastered = wav + ".mastered.wav"
+    aim = lufs
+    for _ in range(3):
+        master(wav, mastered, aim, measure)
+        error = lufs - measure(_mp3(mastered, out_dir, relative, bitrate))
+        if abs(error) < 0.1:
+            return
+        aim += error
+
+
+def _labels(text, target):
+    """Full-context phone labels of the text, as festival's voice prepares them for synthesis."""
+    quoted = text.replace("\\", "\\\\").replace('"', '\\"')
+    script = target + ".scm"
+    with open(script, "w", encoding="utf-8") as stream:
+        stream.write("(voice_cmu_us_slt_arctic_hts)\n"
+                     f'(set! utt (utt.synth (Utterance Text "{quoted}")))\n'
+                     f'(hts_dump_feats utt hts_feats_list "{target}")\n')
+    _run(["festival", "-b", script])
+    if not os.path.exists(target):
+        raise RuntimeError(f"festival made no labels for {text!r}")
+
+
+def master(wav, out, lufs, measure=loudness.integrated):
+    """Copies wav to out at the given loudness (by measure). The gain runs with 12 dB of
+    headroom into a fast soft-knee limiter that holds the peaks under PEAK_CEILING_DB; the
+    loudness is then measured again and the gain corrected, as the limiter takes a little off."""
+    knee = PEAK_CEILING_DB - 3.5 - LIMITER_HEADROOM
+    curve = f"6:-90,-90,{knee},{knee},0,{PEAK_CEILING_DB - LIMITER_HEADROOM}"
+    gain = lufs - measure(wav)
+    for _ in range(3):
+        _sox(wav, out, "gain", f"{gain - LIMITER_HEADROOM:.3f}", "compand", "0.0005,0.05", curve,
+             LIMITER_HEADROOM, -90)
+        error = lufs - measure(out)
+        if abs(error) < 0.05:
+            return
+        gain += error
 
 
 def make_voice(out_dir, stem):
     with tempfile.TemporaryDirectory() as tmp:
-        text, raw, cut, wav = (os.path.join(tmp, n) for n in ("line.txt", "raw.wav", "cut.wav", "line.wav"))
-        with open(text, "w", encoding="utf-8") as stream:
-            stream.write(VOICE_LINES[stem] + "\n")
-        _run(["text2wave", "-eval", VOICE, text, "-o", raw])
-        _sox(raw, "-r", 44100, "-c", 1, cut, "pitch", PITCH_CENTS, "tempo", 1.04,
+        labels, spoken, cut, shaped = (os.path.join(tmp, n) for n in ("line.lab", "spoken.wav", "cut.wav", "shaped.wav"))
+        _labels(VOICE_LINES[stem], labels)
+        _run(["hts_engine", "-m", HTS_VOICE, "-fm", str(HALF_TONES_UP), "-a", str(ALL_PASS),
+              "-jf", str(PITCH_LIVELINESS), "-ow", spoken, labels])
+        _sox(spoken, "-r", 44100, "-c", 1, cut, "tempo", "-s", VOICE_TEMPO,
              "silence", 1, 0.02, "0.5%", "reverse", "silence", 1, 0.02, "0.5%", "reverse")
-        _sox(cut, wav, "norm", -1, "fade", "q", 0.01, "-0", 0.03, "pad", 0.02, 0.05)
-        _mp3(wav, out_dir, voice_path(stem))
+        _sox(cut, shaped, "fade", "q", 0.01, "-0", 0.03, "pad", 0.02, 0.05)
+        publish(shaped, out_dir, voice_path(stem), VOICE_LUFS, bitrate=VOICE_BITRATE)
 
 
 # ---- tunes ---------------------------------------------------------------------------------
@@ -172,7 +239,7 @@ TUNES = {
 
 
 def _render_track(path, segments):
-    args = ["-n", "-r", 44100, "-c", 1, path]
+    args = ["-r", 44100, "-c", 1, "-n", path]
     for index, segment in enumerate(segments):
         if index:
             args.append(":")
@@ -190,30 +257,65 @@ def make_music(out_dir, relative):
         mix = os.path.join(tmp, "mix.wav")
         _sox("-m", "-v", 0.9, tracks["melody"], "-v", 0.35, tracks["chords"], "-v", 0.6, tracks["bass"],
              "-v", 0.5, tracks["drums"], mix, "norm", -2)
-        _mp3(mix, out_dir, relative, 96)
+        publish(mix, out_dir, relative, VOICE_LUFS - MUSIC_UNDER_VOICE, bitrate=96)
+
+
+CLICKS = {
+    "button_common": ["synth 0.09 sine 1500-700 fade q 0.002 0.09 0.07"],
+    "button_camera": ["synth 0.035 whitenoise fade q 0.001 0.035 0.03 bandpass 3500 1000",
+                      "synth 0.05 sine 1 vol 0",
+                      "synth 0.07 brownnoise fade q 0.001 0.07 0.06 bandpass 1800 800 vol 0.8"],
+    "magic_zing": ["synth 0.6 sine 600-2600 sine 900-3900 fade q 0.01 0.6 0.3 tremolo 22 60",
+                   "synth 0.35 pluck 2637 pluck 3136 fade q 0.002 0.35 0.3"],
+    "pop": ["synth 0.1 sine 260-980 fade q 0.002 0.1 0.08"],
+    "bubbles": ["synth 0.08 sine 500-1400 fade q 0.002 0.08 0.06", "synth 0.12 sine 1 vol 0",
+                "synth 0.07 sine 700-1800 fade q 0.002 0.07 0.05", "synth 0.2 sine 1 vol 0",
+                "synth 0.09 sine 420-1200 fade q 0.002 0.09 0.07", "synth 0.15 sine 1 vol 0"],
+    "sparkle": ["synth 0.25 pluck 2093 fade q 0.002 0.25 0.2", "synth 0.25 pluck 2637 fade q 0.002 0.25 0.2",
+                "synth 0.25 pluck 3136 fade q 0.002 0.25 0.2", "synth 0.3 sine 1 vol 0"],
+}
+
+# The looping use sounds of the spa and make-up tools. A loop is a whole number of MP3 frames
+# long, and its modulations make whole cycles in that time; the end of a longer rendering is
+# cross-faded into its start, so the last sample runs on into the first.
+MP3_FRAME = 1152
+LOOP_SAMPLES = 64 * MP3_FRAME
+SEAM_SAMPLES = 4410
+LOOPS = {
+    "water": lambda length, cycles: [f"synth {length} pinknoise highpass 900 lowpass 6000 "
+                                      f"tremolo {cycles(15)} 25"],
+    "dryer": lambda length, cycles: [f"synth {length} brownnoise synth {length} sine mix {cycles(301)} "
+                                      f"highpass 300 tremolo {cycles(50)} 10"],
+}
+
+
+def _render_loop(path, recipe):
+    loop_seconds = LOOP_SAMPLES / 44100
+    with tempfile.TemporaryDirectory() as tmp:
+        long_wav = os.path.join(tmp, "long.wav")
+        _render_track(long_wav, recipe(f"{LOOP_SAMPLES + SEAM_SAMPLES}s",
+                                       lambda count: f"{count / loop_seconds:.6f}"))
+        samples = array.array("f")
+        samples.frombytes(subprocess.run(["sox", "-R", "-D", long_wav, "-t", "raw", "-e", "floating-point",
+                                          "-b", "32", "-"], check=True, capture_output=True).stdout)
+        loop = samples[:LOOP_SAMPLES]
+        for i in range(SEAM_SAMPLES):
+            into = math.sin(0.5 * math.pi * i / SEAM_SAMPLES)
+            loop[i] = loop[i] * into + samples[LOOP_SAMPLES + i] * math.cos(0.5 * math.pi * i / SEAM_SAMPLES)
+        raw = os.path.join(tmp, "loop.f32")
+        with open(raw, "wb") as stream:
+            stream.write(loop.tobytes())
+        _sox("-t", "raw", "-e", "floating-point", "-b", 32, "-r", 44100, "-c", 1, raw, "-b", 16, path)
 
 
 def make_ui(out_dir, relative):
-    recipes = {
-        "button_common": ["synth 0.09 sine 1500-700 fade q 0.002 0.09 0.07"],
-        "button_camera": ["synth 0.035 whitenoise fade q 0.001 0.035 0.03 bandpass 3500 1000",
-                          "synth 0.05 sine 1 vol 0",
-                          "synth 0.07 brownnoise fade q 0.001 0.07 0.06 bandpass 1800 800 vol 0.8"],
-        "magic_zing": ["synth 0.6 sine 600-2600 sine 900-3900 fade q 0.01 0.6 0.3 tremolo 22 60",
-                       "synth 0.35 pluck 2637 pluck 3136 fade q 0.002 0.35 0.3"],
-        "pop": ["synth 0.1 sine 260-980 fade q 0.002 0.1 0.08"],
-        # Looping use sounds of the spa and make-up tools: steady, with no fade at the loop joint.
-        "water": ["synth 1.6 pinknoise highpass 900 lowpass 6000 tremolo 9 25 vol 0.6"],
-        "dryer": ["synth 1.6 brownnoise synth 1.6 sine mix 180 highpass 300 tremolo 30 10 vol 0.7"],
-        "bubbles": ["synth 0.08 sine 500-1400 fade q 0.002 0.08 0.06", "synth 0.12 sine 1 vol 0",
-                    "synth 0.07 sine 700-1800 fade q 0.002 0.07 0.05", "synth 0.2 sine 1 vol 0",
-                    "synth 0.09 sine 420-1200 fade q 0.002 0.09 0.07", "synth 0.15 sine 1 vol 0"],
-        "sparkle": ["synth 0.25 pluck 2093 fade q 0.002 0.25 0.2", "synth 0.25 pluck 2637 fade q 0.002 0.25 0.2",
-                    "synth 0.25 pluck 3136 fade q 0.002 0.25 0.2", "synth 0.3 sine 1 vol 0"],
-    }
     stem = os.path.splitext(os.path.basename(relative))[0]
     with tempfile.TemporaryDirectory() as tmp:
         raw, wav = os.path.join(tmp, "raw.wav"), os.path.join(tmp, "ui.wav")
-        _render_track(raw, recipes[stem])
-        _sox(raw, wav, "norm", -1, "pad", 0, 0.05)
-        _mp3(wav, out_dir, relative)
+        if stem in LOOPS:
+            _render_loop(wav, LOOPS[stem])
+            publish(wav, out_dir, relative, LOOP_LUFS)
+        else:
+            _render_track(raw, CLICKS[stem])
+            _sox(raw, wav, "pad", 0, 0.05)
+            publish(wav, out_dir, relative, CLICK_LUFS, loudness.loudest_100ms)

@@ -406,17 +406,37 @@ def _glow(size, colour):
     return s.document()
 
 
-def star_texture(size=32):
+def _drop_texture(size, colour):
+    """A water drop with a darker rim, so that it shows on the light tiles and on the hair."""
     s = Svg(size, size)
     r = size / 2
-    s.add(path(star_path(r, r, r - 1, r * 0.3, 4), "#ffffff", "none", 0), circle(r, r, r * 0.3, "#ffffff", "none", 0))
+    s.add(circle(r, r, r - 1.5, s.radial([(0, "#ffffff"), (0.45, colour), (1, colour)], cx=0.35, cy=0.35),
+                 p.OUTLINE, 1.5, opacity=0.95))
+    return s.document()
+
+
+def _wind_texture(size=48):
+    """Two curling gusts of air, tinted by the emitter."""
+    s = Svg(size, size)
+    for y, length in ((size * 0.35, size * 0.8), (size * 0.68, size * 0.6)):
+        d = f"M {size * 0.08} {y} L {length} {y} C {length + 8} {y} {length + 8} {y - 10} {length} {y - 10}"
+        s.add(path(d, "none", p.OUTLINE, 6.5), path(d, "none", "#ffffff", 3.5))
+    return s.document()
+
+
+def star_texture(size=32):
+    """A four-point star with a dark rim: tinted, it reads on light and dark backgrounds alike."""
+    s = Svg(size, size)
+    r = size / 2
+    s.add(path(star_path(r, r, r - 2, r * 0.32, 4), "#ffffff", p.OUTLINE, 2),
+          circle(r, r, r * 0.22, "#ffffff", "none", 0))
     return s.document()
 
 
 def _heart_texture(size=32):
     from .svg import heart_path
     s = Svg(size, size)
-    s.add(path(heart_path(size / 2, size / 2 + 1, size * 0.95), "#ffffff", "none", 0))
+    s.add(path(heart_path(size / 2, size / 2 + 1, size * 0.85), "#ffffff", p.OUTLINE, 2))
     return s.document()
 
 
@@ -425,33 +445,34 @@ PARTICLES = {
                                     startParticleSize=16, startParticleSizeVariance=6, finishParticleSize=9,
                                     angle=225, angleVariance=9, speed=300, speedVariance=40, gravityy=-260,
                                     sourcePositionVariancex=8, sourcePositionVariancey=8,
-                                    start=(0.75, 0.9, 1.0, 0.95), finish=(0.85, 0.95, 1.0, 0.2)),
-                               _glow, (24, "#9fd8ff")),
-    "particle/dryer_wind.plist": (dict(maxParticles=50, particleLifespan=0.7, startParticleSize=26, finishParticleSize=50,
+                                    start=(0.55, 0.8, 1.0, 1.0), finish=(0.7, 0.88, 1.0, 0.4)),
+                               _drop_texture, (20, "#5fb0f0")),
+    "particle/dryer_wind.plist": (dict(maxParticles=40, particleLifespan=0.7, startParticleSize=34, finishParticleSize=56,
                                        angle=180, angleVariance=14, speed=220, speedVariance=40,
-                                       start=(1.0, 1.0, 1.0, 0.6), finish=(1.0, 0.9, 0.95, 0.0)),
-                                  _glow, (32, "#ffffff")),
+                                       start=(0.8, 0.65, 1.0, 1.0), finish=(1.0, 0.7, 0.9, 0.0),
+                                       startVariance=(0.1, 0.2, 0, 0)),
+                                  _wind_texture, ()),
     "particle/pimple_pop.plist": (dict(maxParticles=24, duration=0.25, particleLifespan=0.5, startParticleSize=22,
                                        finishParticleSize=6, angleVariance=180, speed=120, speedVariance=30,
-                                       start=(1.0, 0.95, 0.6, 1.0), finish=(1.0, 0.6, 0.8, 0.0),
-                                       startVariance=(0, 0.05, 0.3, 0)),
+                                       start=(1.0, 0.45, 0.65, 1.0), finish=(1.0, 0.75, 0.3, 0.0),
+                                       startVariance=(0, 0.15, 0.15, 0)),
                                   star_texture, ()),
     "particle/sparkle.plist": (dict(maxParticles=30, particleLifespan=0.8, particleLifespanVariance=0.3,
-                                    startParticleSize=24, startParticleSizeVariance=8, finishParticleSize=4,
+                                    startParticleSize=32, startParticleSizeVariance=8, finishParticleSize=8,
                                     angle=90, angleVariance=180, speed=40, speedVariance=20,
                                     sourcePositionVariancex=16, sourcePositionVariancey=16,
-                                    start=(1.0, 0.95, 0.7, 1.0), finish=(1.0, 0.7, 0.9, 0.0),
-                                    startVariance=(0, 0.05, 0.3, 0)),
+                                    start=(1.0, 0.78, 0.2, 1.0), finish=(1.0, 0.5, 0.8, 0.0),
+                                    startVariance=(0, 0.1, 0.2, 0)),
                                star_texture, ()),
-    "particle/mist.plist": (dict(maxParticles=80, particleLifespan=0.6, startParticleSize=12, finishParticleSize=30,
+    "particle/mist.plist": (dict(maxParticles=80, particleLifespan=0.6, startParticleSize=14, finishParticleSize=30,
                                  angle=200, angleVariance=18, speed=200, speedVariance=40,
-                                 start=(0.85, 0.95, 1.0, 0.7), finish=(1.0, 1.0, 1.0, 0.0)),
-                            _glow, (24, "#dff2ff")),
+                                 start=(0.45, 0.72, 1.0, 0.95), finish=(0.6, 0.8, 1.0, 0.1)),
+                            _glow, (24, "#3f98e8")),
     "particle/perfume.plist": (dict(maxParticles=36, particleLifespan=1.0, particleLifespanVariance=0.3,
-                                    startParticleSize=22, startParticleSizeVariance=8, finishParticleSize=10,
+                                    startParticleSize=28, startParticleSizeVariance=8, finishParticleSize=12,
                                     angle=150, angleVariance=30, speed=110, speedVariance=30, gravityy=30,
-                                    start=(1.0, 0.6, 0.8, 1.0), finish=(0.8, 0.6, 1.0, 0.0),
-                                    startVariance=(0, 0.2, 0.2, 0)),
+                                    start=(1.0, 0.4, 0.7, 1.0), finish=(0.7, 0.45, 1.0, 0.0),
+                                    startVariance=(0, 0.15, 0.2, 0)),
                                _heart_texture, ()),
 }
 

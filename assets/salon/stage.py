@@ -12,7 +12,7 @@ import copy
 from . import geometry as g
 from . import girls
 from . import palette as p
-from .svg import Svg, circle, ellipse, path, rect, star_path
+from .svg import Svg, circle, ellipse, heart_path, path, rect, star_path
 
 HALF_CENTRE_Y = 120
 PLACEHOLDER = "placeholder.png"  # the set-up skin of bones whose picture the scene puts on
@@ -185,18 +185,51 @@ def icon_from(window, draw, *args, margin=6):
 
 
 def swatch_icon(colour, kind="pan"):
-    """A colour choice: a round make-up pan, a lipstick bullet or a pencil tip."""
+    """A colour choice, drawn as what it paints: an eye-shadow pan, a blush compact, lips,
+    glossy lips, a brow, a lined eye or a lashed eye."""
     s = Svg(ICON, ICON)
     c = ICON / 2
     light = s.radial([(0, "#ffffff"), (0.35, colour), (1, colour)], cx=0.35, cy=0.3)
+    lips = (f"M {c - 34} {c} Q {c - 18} {c - 24} {c} {c - 10} Q {c + 18} {c - 24} {c + 34} {c} "
+            f"Q {c} {c + 34} {c - 34} {c} Z")
     if kind == "pan":
         s.add(circle(c, c, 42, "#e9e2ea", p.OUTLINE, 4), circle(c, c, 33, light, "#ffffff", 3))
-    elif kind == "lips":
-        s.add(path(f"M {c - 34} {c} Q {c - 18} {c - 24} {c} {c - 10} Q {c + 18} {c - 24} {c + 34} {c} "
-                   f"Q {c} {c + 34} {c - 34} {c} Z", light, p.OUTLINE, 4),
+    elif kind == "blush":
+        s.add(rect(c - 42, c - 42, 84, 84, 22, "#e9e2ea", p.OUTLINE, 4), circle(c, c, 30, "#fff4f6", "#ffffff", 3),
+              circle(c, c, 26, s.radial([(0, colour), (0.6, colour, 0.8), (1, colour, 0.15)]), "none", 0),
+              path(heart_path(c, c + 4, 20), "#ffffff", "none", 0, opacity=0.55))
+    elif kind in ("lips", "gloss"):
+        s.add(path(lips, light, p.OUTLINE, 4),
               path(f"M {c - 30} {c} Q {c} {c + 8} {c + 30} {c}", "none", p.OUTLINE, 3, opacity=0.5))
-    else:  # a short thick stroke
-        s.add(path(f"M {c - 32} {c + 16} Q {c} {c - 30} {c + 32} {c + 12}", "none", p.OUTLINE, 22),
-              path(f"M {c - 32} {c + 16} Q {c} {c - 30} {c + 32} {c + 12}", "none", colour, 15))
+        if kind == "gloss":
+            s.add(path(f"M {c - 12} {c + 12} Q {c} {c + 18} {c + 14} {c + 11}", "none", "#ffffff", 5),
+                  path(star_path(c - 22, c - 20, 8, 3, 4), "#ffffff", p.OUTLINE, 1.5))
+    else:
+        _eye_icon(s, c, colour, kind)
     s.add(path(star_path(c + 28, c - 28, 9, 3, 4), "#ffffff", "none", 0, opacity=0.9))
     return s.document()
+
+
+def _eye_icon(s, c, colour, kind):
+    """A brow over an eye, an eye with a winged liner or an eye with long lashes, in colour."""
+    eye = f"M {c - 34} {c + 10} Q {c} {c - 22} {c + 34} {c + 10} Q {c} {c + 34} {c - 34} {c + 10} Z"
+    if kind == "brow":
+        s.add(path(f"M {c - 36} {c - 2} Q {c - 4} {c - 40} {c + 38} {c - 14} Q {c} {c - 22} {c - 36} {c - 2} Z",
+                   colour, p.OUTLINE, 3.5),
+              path(f"M {c - 28} {c + 22} Q {c} {c + 6} {c + 28} {c + 22}", "none", p.OUTLINE, 3, opacity=0.45))
+        return
+    s.add(path(eye, "#ffffff", p.OUTLINE, 3), circle(c, c + 10, 11, "#6a4a8a", "none", 0),
+          circle(c + 4, c + 6, 4, "#ffffff", "none", 0))
+    lid = f"M {c - 34} {c + 10} Q {c} {c - 22} {c + 34} {c + 10}"
+    if kind == "liner":
+        s.add(path(lid, "none", p.OUTLINE, 13), path(lid, "none", colour, 8),
+              path(f"M {c + 30} {c + 6} L {c + 46} {c - 8}", "none", p.OUTLINE, 10),
+              path(f"M {c + 30} {c + 6} L {c + 46} {c - 8}", "none", colour, 5))
+    else:
+        for k in range(6):
+            t = (k + 0.5) / 6
+            bx = c - 30 + 60 * t
+            by = c + 10 - 30 * 4 * t * (1 - t) * 0.6
+            tip_x, tip_y = bx + (bx - c) * 0.5, by - 22
+            s.add(path(f"M {bx:.1f} {by:.1f} Q {bx + 2:.1f} {by - 14:.1f} {tip_x:.1f} {tip_y:.1f}", "none", colour, 5))
+        s.add(path(lid, "none", colour, 4))

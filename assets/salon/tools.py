@@ -70,6 +70,12 @@ def stick(tip, colour, tip_colour):
                 s.add(rect(90, 82, 20, 22, 4, "#d8d8e4", O, 4),
                       path("M 90 84 C 40 60 50 20 100 12 C 150 20 160 60 110 84 Z",
                            s.linear([(0, tip_colour), (1, "#fff3ea")]), O, 4))
+            elif tip == "doe_foot":
+                _handle(s, colour, 96, 188, 15)
+                s.add(rect(97, 36, 6, 62, 3, "#9a9aa8", O, 2),
+                      path("M 100 8 C 114 8 118 30 110 44 L 90 44 C 82 30 86 8 100 8 Z",
+                           s.linear(_gloss(tip_colour), x2=1, y2=0), O, 4),
+                      circle(100, 120, 6, "#ffffff", "none", 0, opacity=0.7))
             elif tip == "spoolie":
                 _handle(s, colour, 96)
                 s.add(rect(97, 20, 6, 80, 3, "#9a9aa8", O, 2))
@@ -114,6 +120,49 @@ def tube(colour, cap):
     return draw
 
 
+def nozzle_tube(colour, cap, mark):
+    """A slim spot-care tube with a long pointed nozzle and a first-aid cross on it."""
+    def draw(s):
+        def upright():
+            s.add(path("M 78 52 L 122 52 L 116 160 L 84 160 Z", s.linear(_gloss(colour), x2=1, y2=0), O, 5),
+                  path("M 74 160 L 126 160 L 126 174 L 74 174 Z", "#ffffff", O, 4),
+                  path("M 88 52 L 92 34 L 108 34 L 112 52 Z", cap, O, 4),
+                  path("M 95 34 L 100 8 L 105 34 Z", cap, O, 3.5),
+                  circle(100, 104, 16, "#ffffff", O, 3),
+                  path("M 100 94 L 100 114 M 90 104 L 110 104", "none", mark, 6, transform="rotate(45 100 104)"))
+        _tilted(s, upright)
+    return draw
+
+
+def dropper(glass, bulb):
+    """A serum bottle with a dropper top, the drop at its tip leading."""
+    def draw(s):
+        def upright():
+            s.add(rect(72, 96, 56, 90, 16, s.linear(_gloss(glass), x2=1, y2=0), O, 5),
+                  rect(82, 126, 36, 36, 8, "#ffffff", O, 3, opacity=0.9),
+                  path(star_path(100, 144, 12, 5), glass, O, 2),
+                  rect(80, 78, 40, 22, 5, p.GOLD, O, 4),
+                  path("M 86 80 C 80 40 120 40 114 80 Z", s.linear(_gloss(bulb), x2=1, y2=0), O, 4),
+                  rect(96, 22, 8, 26, 3, "#e8f6ff", O, 2.5),
+                  path("M 100 4 C 106 12 106 18 100 18 C 94 18 94 12 100 4 Z", glass, O, 2.5))
+        _tilted(s, upright)
+    return draw
+
+
+def rollerball(colour, cap):
+    """A slim eye-care vial with a metal ball at its tip, the tip leading."""
+    def draw(s):
+        def upright():
+            s.add(rect(82, 64, 36, 120, 14, s.linear(_gloss(colour), x2=1, y2=0), O, 5),
+                  rect(88, 150, 24, 26, 8, cap, O, 3),
+                  rect(86, 40, 28, 28, 6, "#ffffff", O, 4),
+                  circle(100, 30, 13, s.radial([(0, "#ffffff"), (0.5, "#d8dce8"), (1, "#9a9aa8")]), O, 4),
+                  path("M 100 88 C 90 80 92 70 100 76 C 108 70 110 80 100 88 Z", "#ffffff", O, 2),
+                  rect(89, 92, 5, 50, 2, "#ffffff", "none", 0, opacity=0.55))
+        _tilted(s, upright)
+    return draw
+
+
 def jar(colour, lid, cream="#ffffff"):
     def draw(s):
         s.add(path("M 36 96 L 164 96 L 156 168 C 154 182 144 188 130 188 L 70 188 C 56 188 46 182 44 168 Z",
@@ -137,6 +186,27 @@ def shower(s):
 
 
 SHOWER_POINTS = ((170, 30), (60, 150), (56, 154))
+
+
+def rinse_jug(s):
+    """A rinsing jug that pours from its spout at the lower left; the handle is at the upper right."""
+    s.open_group(transform="rotate(-35 100 100)")
+    s.add(path("M 126 62 C 170 58 174 124 130 128", "none", O, 22), path("M 126 62 C 170 58 174 124 130 128", "none",
+                                                                         p.MINT, 12),
+          path("M 56 50 L 136 50 L 128 160 C 126 172 118 176 106 176 L 82 176 C 70 176 62 172 60 160 Z",
+               s.linear(_gloss(p.MINT), x2=1, y2=0.2), O, 5),
+          path("M 56 50 L 30 40 L 48 70 Z", p.MINT, O, 4),
+          path("M 66 90 L 126 90 L 122 150 C 120 160 114 164 104 164 L 84 164 C 74 164 70 160 68 150 Z",
+               "#bfe8ff", "none", 0, opacity=0.9),
+          path("M 74 110 Q 86 100 98 110 T 122 110", "none", "#ffffff", 4, opacity=0.9),
+          ellipse(96, 50, 40, 8, "#e8f6ff", O, 3))
+    s.close_group()
+    for x, y, r in ((30, 92, 6), (20, 116, 5), (40, 128, 4.5)):
+        s.add(path(f"M {x} {y - 2 * r} C {x + r} {y - r} {x + r} {y + r} {x} {y + r} C {x - r} {y + r} "
+                   f"{x - r} {y - r} {x} {y - 2 * r} Z", "#5fa9e0", O, 2))
+
+
+RINSE_POINTS = ((150, 64), (22, 86), (20, 96))
 
 
 def dryer(s):
@@ -180,14 +250,25 @@ def roller(s):
     _tilted(s, upright)
 
 
-def spray(colour):
+def trigger_spray(colour):
+    """A mist bottle with a trigger sprayer whose nozzle points to the upper right."""
     def draw(s):
-        bottle(colour, "#ffffff", pump=True)(s)
-        for x, y in ((30, 24), (20, 40), (34, 44), (14, 22)):
-            s.add(circle(x, y, 4, p.SKY, "none", 0, opacity=0.8))
+        s.add(path("M 66 96 C 66 84 74 80 84 80 L 116 80 C 126 80 134 84 134 96 L 140 172 "
+                   "C 140 184 130 190 118 190 L 82 190 C 70 190 60 184 60 172 Z",
+                   s.linear(_gloss(colour), x2=1, y2=0.2), O, 5),
+              rect(76, 116, 48, 44, 12, "#ffffff", O, 3, opacity=0.9),
+              path("M 100 150 C 90 140 86 126 100 120 C 114 126 110 140 100 150 Z", p.SKY, O, 2.5),
+              rect(84, 62, 32, 20, 5, "#ffffff", O, 4),
+              path("M 78 64 L 80 34 C 80 26 88 22 96 22 L 152 22 L 152 40 L 118 40 L 112 64 Z", "#ffffff", O, 4),
+              path("M 112 44 C 124 50 124 66 116 78", "none", O, 9), path("M 112 44 C 124 50 124 66 116 78", "none",
+                                                                          "#ffffff", 4),
+              rect(150, 24, 8, 14, 3, colour, O, 3))
+        for x, y, r in ((172, 20, 4), (184, 34, 3.5), (176, 48, 3), (188, 14, 3)):
+            s.add(circle(x, y, r, p.SKY, O, 1.5, opacity=0.9))
     return draw
 
 
+TRIGGER_POINTS = ((100, 166), (158, 31), (158, 31))
 SPRAY_POINTS = ((100, 160), (150, 29), (150, 29))
 
 
@@ -298,19 +379,19 @@ TOOLS = {
     "shampoo": (bottle(p.PINK, "#ffffff", pump=True), p.PINK_LIGHT, SPRAY_POINTS),
     "shower": (shower, p.SKY_LIGHT, SHOWER_POINTS),
     "conditioner": (tube(p.LILAC, p.PINK), p.LILAC_LIGHT, TUBE_POINTS),
-    "shower_rinse": (shower, p.MINT_LIGHT, SHOWER_POINTS),
+    "shower_rinse": (rinse_jug, p.MINT_LIGHT, RINSE_POINTS),
     "dryer": (dryer, p.PINK_LIGHT, DRYER_POINTS),
     "comb": (comb, p.MINT_LIGHT, stick_points()),
     "cleanser": (cleanser, p.SKY_LIGHT, CENTRE),
     "face_cream": (jar(p.SKY, p.PINK), p.SKY_LIGHT, ((100, 170), (100, 96), (100, 96))),
     "mask_brush": (stick("fan", p.MINT, "#9fdc9a"), p.MINT_LIGHT, stick_points()),
     "sponge": (sponge(p.SUN), p.SUN_LIGHT, CENTRE),
-    "pimple_cream": (tube(p.MINT, "#ffffff"), p.MINT_LIGHT, TUBE_POINTS),
-    "marks_cream": (tube(p.CORAL, p.SUN), p.SUN_LIGHT, TUBE_POINTS),
+    "pimple_cream": (nozzle_tube("#ffffff", p.MINT, p.CORAL), p.MINT_LIGHT, TUBE_POINTS),
+    "marks_cream": (dropper(p.SUN, p.CORAL), p.SUN_LIGHT, TUBE_POINTS),
     "roller": (roller, p.MINT_LIGHT, stick_points()),
-    "mist": (spray(p.SKY), p.SKY_LIGHT, SPRAY_POINTS),
+    "mist": (trigger_spray(p.SKY), p.SKY_LIGHT, TRIGGER_POINTS),
     "cucumbers": (cucumbers, p.MINT_LIGHT, CENTRE),
-    "eye_cream": (tube(p.PINK_LIGHT, p.LILAC), p.PINK_LIGHT, TUBE_POINTS),
+    "eye_cream": (rollerball(p.LILAC, p.PINK), p.PINK_LIGHT, TUBE_POINTS),
     "brow_brush": (stick("spoolie", p.LILAC, "#5a3a4a"), p.LILAC_LIGHT, stick_points()),
     "tweezers": (tweezers(True), p.SKY_LIGHT, stick_points()),
     "perfume": (perfume, p.LILAC_LIGHT, PERFUME_POINTS),
@@ -323,7 +404,7 @@ TOOLS = {
     "mascara": (stick("wand", p.PINK_DEEP, "#2a1a2a"), p.PINK_LIGHT, stick_points()),
     "blush_brush": (stick("fan", p.PINK, "#ff9fb0"), p.PINK_LIGHT, stick_points()),
     "lipstick": (stick("lipstick", p.PINK_DEEP, "#ff4f7a"), p.PINK_LIGHT, stick_points()),
-    "lip_gloss": (stick("wand", p.LILAC, "#ff9ec4"), p.LILAC_LIGHT, stick_points()),
+    "lip_gloss": (stick("doe_foot", p.LILAC, "#ff7fb0"), p.LILAC_LIGHT, stick_points()),
     "earring_box": (jewel_box("earings"), p.SKY_LIGHT, CENTRE),
     "necklace_box": (jewel_box("necklace"), p.SUN_LIGHT, CENTRE),
     "hair_brush": (hair_brush, p.LILAC_LIGHT, stick_points()),
