@@ -204,6 +204,41 @@ TEST_F(RendererTest, RunsLongerThanOneIndexBufferAreSplitAndDrawnWhole) {
     EXPECT_EQ(wrongPixels, 0);
 }
 
+TEST_F(RendererTest, CoveredPixelsCountEachQuadInsideItsViewportAndClip) {
+    Quad diamond = solidQuad(Rect(), {9, 9, 9, 255});
+    diamond.bl.x = 4, diamond.bl.y = 0;
+    diamond.br.x = 8, diamond.br.y = 4;
+    diamond.tl.x = 0, diamond.tl.y = 4;
+    diamond.tr.x = 4, diamond.tr.y = 8;
+    struct Case {
+        const char* name;
+        Quad quad;
+        bool clipToLeftHalf;
+        double pixels;
+    };
+    const Case cases[] = {
+        {"inside", solidQuad(Rect(2, 1, 4, 2), {9, 9, 9, 255}), false, 8},
+        {"half beyond the right edge", solidQuad(Rect(12, 0, 8, 4), {9, 9, 9, 255}), false, 16},
+        {"cut by a clip", solidQuad(Rect(2, 0, 12, 2), {9, 9, 9, 255}), true, 12},
+        {"turned a quarter of a right angle", diamond, false, 32},
+        {"wholly outside", solidQuad(Rect(20, 20, 4, 4), {9, 9, 9, 255}), false, 0},
+    };
+    for (const Case& c : cases) {
+        const double before = renderer->getTotalStats().pixels;
+        RenderTexture* canvas = openCanvas(16, 8);
+        if (c.clipToLeftHalf)
+            renderer->pushClipRect(Rect(0, 0, 8, 8));
+        addQuad(c.quad);
+        addQuad(c.quad);
+        if (c.clipToLeftHalf)
+            renderer->popClipRect();
+        canvas->end();
+        renderer->render();
+        EXPECT_DOUBLE_EQ(renderer->getStats().pixels, 2 * c.pixels) << c.name;
+        EXPECT_DOUBLE_EQ(renderer->getTotalStats().pixels - before, 2 * c.pixels) << c.name;
+    }
+}
+
 TEST_F(RendererTest, StatesSharingAProgramKeepTheirOwnValues) {
     ShaderProgram* program =
         ShaderProgram::create(ShaderProgram::defaultVertexSource(), kTintFragment);

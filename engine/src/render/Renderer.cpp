@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <utility>
@@ -19,6 +20,18 @@ namespace {
 // Four vertices per quad must stay addressable by a GLushort index.
 constexpr size_t kMaxQuadsPerDraw = 16383;
 
+// The whole pixels a clip lets through: edges round to the nearest pixel boundary, as
+// rasterised quad edges do.
+Rect scissorPixels(const Rect& clip) {
+    const long left = std::lround(clip.minX());
+    const long bottom = std::lround(clip.minY());
+    const long right = std::lround(clip.maxX());
+    const long top = std::lround(clip.maxY());
+    return Rect(static_cast<float>(left), static_cast<float>(bottom),
+                static_cast<float>(std::max(0L, right - left)),
+                static_cast<float>(std::max(0L, top - bottom)));
+}
+
 const void* bufferOffset(size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
@@ -30,6 +43,64 @@ Rect intersection(const Rect& a, const Rect& b) {
     const float right = std::min(a.maxX(), b.maxX());
     const float top = std::min(a.maxY(), b.maxY());
     return Rect(left, bottom, std::max(0.f, right - left), std::max(0.f, top - bottom));
+}
+
+// A convex polygon of at most a quad clipped by the four sides of a box.
+struct Polygon {
+    struct Point {
+        double x, y;
+    };
+    std::array<Point, 8> points;
+    size_t count = 0;
+};
+
+// The part of `polygon` where coordinate `axis` (0: x, 1: y) lies on the kept side of `limit`:
+// at or above it when `keepAbove`, else at or below it.
+Polygon clipToSide(const Polygon& polygon, int axis, double limit, bool keepAbove) {
+    auto inside = [&](const Polygon::Point& p) {
+        const double value = axis == 0 ? p.x : p.y;
+        return keepAbove ? value >= limit : value <= limit;
+    };
+    Polygon kept;
+    for (size_t i = 0; i < polygon.count; ++i) {
+        const Polygon::Point& from = polygon.points[i];
+        const Polygon::Point& to = polygon.points[(i + 1) % polygon.count];
+        if (inside(from))
+            kept.points[kept.count++] = from;
+        if (inside(from) != inside(to)) {
+            const double a = axis == 0 ? from.x : from.y;
+            const double b = axis == 0 ? to.x : to.y;
+            const double t = (limit - a) / (b - a);
+            kept.points[kept.count++] = {from.x + (to.x - from.x) * t,
+                                         from.y + (to.y - from.y) * t};
+        }
+    }
+    return kept;
+}
+
+// Framebuffer pixels `quad` covers inside `bounds` once `projection` and the viewport place
+// it. A quad with a corner behind the eye counts as covering all of `bounds`.
+double coveredPixels(const Quad& quad, const RenderTarget& target, const Rect& bounds) {
+    Polygon polygon;
+    for (const Vertex* v : {&quad.bl, &quad.br, &quad.tr, &quad.tl}) {
+        const Vec4 clip = target.projection.transform(v->x, v->y, v->z, v->w);
+        if (clip.w <= 1e-6f)
+            return static_cast<double>(bounds.size.width) * bounds.size.height;
+        const double x = target.viewportX + (clip.x / clip.w + 1.0) * target.viewportWidth / 2;
+        const double y = target.viewportY + (clip.y / clip.w + 1.0) * target.viewportHeight / 2;
+        polygon.points[polygon.count++] = {x, y};
+    }
+    polygon = clipToSide(polygon, 0, bounds.minX(), true);
+    polygon = clipToSide(polygon, 0, bounds.maxX(), false);
+    polygon = clipToSide(polygon, 1, bounds.minY(), true);
+    polygon = clipToSide(polygon, 1, bounds.maxY(), false);
+    double twiceArea = 0;
+    for (size_t i = 0; i < polygon.count; ++i) {
+        const Polygon::Point& a = polygon.points[i];
+        const Polygon::Point& b = polygon.points[(i + 1) % polygon.count];
+        twiceArea += a.x * b.y - b.x * a.y;
+    }
+    return std::abs(twiceArea) / 2;
 }
 
 }  // namespace
@@ -199,6 +270,9 @@ void Renderer::render() {
     m_executingCustoms.clear();
     m_executingTargets.clear();
     m_executingClips.clear();
+    m_totalStats.drawCalls += m_stats.drawCalls;
+    m_totalStats.quads += m_stats.quads;
+    m_totalStats.pixels += m_stats.pixels;
     // Code drawing outside the queue (clears, read-backs) must not be clipped.
     glDisable(GL_SCISSOR_TEST);
     m_defaultProgram = nullptr;
@@ -332,6 +406,18 @@ void Renderer::drawBatch(const Command& command, size_t firstQuad, size_t quadCo
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quadCount * 6), GL_UNSIGNED_SHORT, nullptr);
     ++m_stats.drawCalls;
     m_stats.quads += static_cast<unsigned>(quadCount);
+    const Rect bounds = drawableBounds();
+    for (size_t i = firstQuad; i < firstQuad + quadCount; ++i)
+        m_stats.pixels += coveredPixels(m_executingQuads[i], currentTarget(), bounds);
+}
+
+Rect Renderer::drawableBounds() const {
+    const RenderTarget& target = currentTarget();
+    const Rect viewport(static_cast<float>(target.viewportX), static_cast<float>(target.viewportY),
+                        static_cast<float>(target.viewportWidth),
+                        static_cast<float>(target.viewportHeight));
+    const std::vector<Rect>& clips = m_clipStacks.back();
+    return clips.empty() ? viewport : intersection(viewport, scissorPixels(clips.back()));
 }
 
 const RenderTarget& Renderer::currentTarget() const {
@@ -351,16 +437,10 @@ void Renderer::applyCurrentClip() {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
-    // Edges round to the nearest pixel boundary, as rasterised quad edges do.
-    const Rect& clip = clips.back();
-    const long left = std::lround(clip.minX());
-    const long bottom = std::lround(clip.minY());
-    const long right = std::lround(clip.maxX());
-    const long top = std::lround(clip.maxY());
+    const Rect scissor = scissorPixels(clips.back());
     glEnable(GL_SCISSOR_TEST);
-    glScissor(static_cast<GLint>(left), static_cast<GLint>(bottom),
-              static_cast<GLsizei>(std::max(0L, right - left)),
-              static_cast<GLsizei>(std::max(0L, top - bottom)));
+    glScissor(static_cast<GLint>(scissor.minX()), static_cast<GLint>(scissor.minY()),
+              static_cast<GLsizei>(scissor.size.width), static_cast<GLsizei>(scissor.size.height));
 }
 
 }  // namespace eng
