@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -43,6 +44,30 @@ Rect intersection(const Rect& a, const Rect& b) {
     const float right = std::min(a.maxX(), b.maxX());
     const float top = std::min(a.maxY(), b.maxY());
     return Rect(left, bottom, std::max(0.f, right - left), std::max(0.f, top - bottom));
+}
+
+bool isTransparent(const Vertex& v) {
+    return v.a == 0;
+}
+
+bool isBlack(const Vertex& v) {
+    return v.r == 0 && v.g == 0 && v.b == 0 && v.a == 0;
+}
+
+// Whether the default program drawing `quad` with `blend` leaves every pixel as it was. A
+// vertex colour of zero makes a zero source, which adds nothing and keeps the destination whole
+// when the destination factor is one for it. A straight-alpha source of alpha zero adds nothing
+// either, and keeps the destination when its factor depends on the source alpha alone.
+bool leavesTargetUnchanged(const Quad& quad, const BlendFunc& blend) {
+    const Vertex* corners[4] = {&quad.bl, &quad.br, &quad.tl, &quad.tr};
+    const bool keepsForZero = blend.dst == GL_ONE || blend.dst == GL_ONE_MINUS_SRC_ALPHA ||
+                              blend.dst == GL_ONE_MINUS_SRC_COLOR;
+    if (keepsForZero &&
+        std::all_of(corners, corners + 4, [](const Vertex* v) { return isBlack(*v); }))
+        return true;
+    const bool keepsForClear = blend.dst == GL_ONE || blend.dst == GL_ONE_MINUS_SRC_ALPHA;
+    return blend.src == GL_SRC_ALPHA && keepsForClear &&
+           std::all_of(corners, corners + 4, [](const Vertex* v) { return isTransparent(*v); });
 }
 
 // A convex polygon of at most a quad clipped by the four sides of a box.
@@ -151,7 +176,17 @@ void Renderer::addQuads(Texture2D* texture, ProgramState* state, const BlendFunc
         return;
     }
     const size_t first = m_quads.size();
-    m_quads.insert(m_quads.end(), quads, quads + count);
+    if (state) {
+        m_quads.insert(m_quads.end(), quads, quads + count);
+    } else {
+        // The default program's colour is texture times vertex colour; quads that cannot
+        // change the target are not worth their fill.
+        std::copy_if(quads, quads + count, std::back_inserter(m_quads),
+                     [&](const Quad& quad) { return !leavesTargetUnchanged(quad, blend); });
+        count = m_quads.size() - first;
+        if (count == 0)
+            return;
+    }
     if (!m_commands.empty()) {
         Command& last = m_commands.back();
         if (last.kind == Command::Kind::Quads && last.texture == texture && last.state == state &&
