@@ -60,9 +60,7 @@ bool isBlack(const Vertex& v) {
 // either, and keeps the destination when its factor depends on the source alpha alone.
 bool leavesTargetUnchanged(const Quad& quad, const BlendFunc& blend) {
     const Vertex* corners[4] = {&quad.bl, &quad.br, &quad.tl, &quad.tr};
-    const bool keepsForZero = blend.dst == GL_ONE || blend.dst == GL_ONE_MINUS_SRC_ALPHA ||
-                              blend.dst == GL_ONE_MINUS_SRC_COLOR;
-    if (keepsForZero &&
+    if (clearSourceKeepsTarget(blend) &&
         std::all_of(corners, corners + 4, [](const Vertex* v) { return isBlack(*v); }))
         return true;
     const bool keepsForClear = blend.dst == GL_ONE || blend.dst == GL_ONE_MINUS_SRC_ALPHA;
@@ -129,6 +127,30 @@ double coveredPixels(const Quad& quad, const RenderTarget& target, const Rect& b
 }
 
 }  // namespace
+
+bool clearSourceKeepsTarget(const BlendFunc& blend) {
+    return blend.dst == GL_ONE || blend.dst == GL_ONE_MINUS_SRC_ALPHA ||
+           blend.dst == GL_ONE_MINUS_SRC_COLOR;
+}
+
+Rect pixelBoundsOf(const Rect& region, const Mat4& transform, const RenderTarget& target) {
+    const Mat4 toClipSpace = target.projection * transform;
+    const Vec2 corners[4] = {{region.minX(), region.minY()},
+                             {region.maxX(), region.minY()},
+                             {region.minX(), region.maxY()},
+                             {region.maxX(), region.maxY()}};
+    float left = 0.f, right = 0.f, bottom = 0.f, top = 0.f;
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 ndc = toClipSpace.transformPoint(corners[i]);
+        const float x = target.viewportX + (ndc.x + 1.f) * 0.5f * target.viewportWidth;
+        const float y = target.viewportY + (ndc.y + 1.f) * 0.5f * target.viewportHeight;
+        left = i == 0 ? x : std::min(left, x);
+        right = i == 0 ? x : std::max(right, x);
+        bottom = i == 0 ? y : std::min(bottom, y);
+        top = i == 0 ? y : std::max(top, y);
+    }
+    return Rect(left, bottom, right - left, top - bottom);
+}
 
 Renderer::Renderer() = default;
 

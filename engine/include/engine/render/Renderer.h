@@ -39,6 +39,15 @@ struct RenderTarget {
     Mat4 projection;
 };
 
+/// The framebuffer pixels around `region` (node space) of a node drawn with `transform` into
+/// `target`: the box around its corners after the transform, the projection and the viewport
+/// mapping, origin at the lower left.
+Rect pixelBoundsOf(const Rect& region, const Mat4& transform, const RenderTarget& target);
+
+/// Whether a source of (0, 0, 0, 0) blended with `blend` leaves the target as it was: true when
+/// the destination factor is one for such a source.
+bool clearSourceKeepsTarget(const BlendFunc& blend);
+
 /// Counters of executed queues.
 struct RenderStats {
     unsigned drawCalls = 0;
