@@ -4,8 +4,10 @@
     generate.py --out <Resources> [--sheets <contact sheet folder>] [--cache <folder>] [--jobs N]
 
 Jobs run in a process pool. A job whose inputs (its arguments and the source of the modules it
-draws with) are unchanged since the last run, and whose outputs exist, is skipped. Files in the
-resource folder that no job makes are removed, so the folder always holds exactly this set.
+draws with) are unchanged since the last run, and whose outputs exist, is skipped; so are the
+contact sheets and screen mock-ups when the pictures and documents they show and the code that
+draws them are unchanged. Files in the resource folder that no job makes are removed, so the
+folder always holds exactly this set.
 """
 
 import argparse
@@ -90,14 +92,15 @@ def _key(name, args, modules):
     return digest.hexdigest()
 
 
+def _is_done(stage, cache, outputs, key):
+    return os.path.exists(os.path.join(cache, key)) and all(os.path.exists(os.path.join(stage, o)) for o in outputs)
+
+
 def _run(job):
     stage, cache, (name, function, args, outputs, key) = job
-    stamp = os.path.join(cache, key)
-    if os.path.exists(stamp) and all(os.path.exists(os.path.join(stage, o)) for o in outputs):
-        return name, False
     function(stage, *args)
-    open(stamp, "w").close()
-    return name, True
+    open(os.path.join(cache, key), "w").close()
+    return name
 
 
 def _worker_count(requested):
@@ -110,33 +113,56 @@ def _worker_count(requested):
 
 
 def write_json(root, relative, document):
+    """Writes the document and returns the bytes written."""
     atlas.write_json(root, relative, document)
+    with open(os.path.join(root, relative), "rb") as stream:
+        return stream.read()
 
 
 def build(out_dir, stage, sheets, cache, workers):
     os.makedirs(cache, exist_ok=True)
-    all_jobs = jobs()
-    with ProcessPoolExecutor(max_workers=workers) as pool:
-        made = sum(fresh for _, fresh in pool.map(_run, [(stage, cache, j[:4] + (_key(*j[0:1], j[2], j[4]),))
-                                                         for j in all_jobs]))
+    all_jobs = [job[:4] + (_key(job[0], job[2], job[4]),) for job in jobs()]
+    # Workers are started only for jobs that have something to do.
+    stale = [job for job in all_jobs if not _is_done(stage, cache, job[3], job[4])]
+    if stale:
+        with ProcessPoolExecutor(max_workers=min(workers, len(stale))) as pool:
+            list(pool.map(_run, [(stage, cache, job) for job in stale]))
     outputs = {o for job in all_jobs for o in job[3]}
+    review = hashlib.sha256()
+    for job in sorted(all_jobs, key=lambda job: job[0]):
+        review.update(("%s %s\n" % (job[0], job[4])).encode())
     builder = layout.Builder(stage)
     for relative, make in sorted(layout.LAYOUTS.items()):
-        write_json(stage, relative, make(builder))
+        review.update(write_json(stage, relative, make(builder)))
         outputs.add(relative)
     for module in content.ARMATURES.values():
-        write_json(stage, module.EXPORT, module.export_document())
+        review.update(write_json(stage, module.EXPORT, module.export_document()))
         outputs.add(module.EXPORT)
     for relative, make in sorted(content.CONFIGS.items()):
-        _write_bytes(stage, relative, make().encode("utf-8"))
+        review.update(_write_bytes(stage, relative, make().encode("utf-8")))
         outputs.add(relative)
     shipped = sorted(o for o in outputs if not o.startswith("previews/"))
     _publish(stage, out_dir, shipped)
     if sheets:
-        pictures = [o for o in outputs if o.endswith((".png", ".jpg"))]
-        contact.write_sheets(stage, pictures, sheets, os.path.join(FONT_DIR, "Quicksand-Bold.ttf"))
-        _mock_ups(stage, sheets)
-    return made, len(all_jobs)
+        _review_pages(stage, sheets, outputs, review)
+    return len(stale), len(all_jobs)
+
+
+def _review_pages(stage, sheets, outputs, review):
+    """The contact sheets and mock-ups, redrawn only when what they show or draw with changed."""
+    for module in (contact, sys.modules[__name__]):
+        review.update(inspect.getsource(module).encode())
+    stamp = os.path.join(sheets, ".made-from")
+    digest = review.hexdigest()
+    if os.path.exists(stamp):
+        with open(stamp, encoding="utf-8") as stream:
+            if stream.read() == digest:
+                return
+    pictures = [o for o in outputs if o.endswith((".png", ".jpg"))]
+    contact.write_sheets(stage, pictures, sheets, os.path.join(FONT_DIR, "Quicksand-Bold.ttf"))
+    _mock_ups(stage, sheets)
+    with open(stamp, "w", encoding="utf-8") as stream:
+        stream.write(digest)
 
 
 def _write_bytes(root, relative, data):
@@ -144,6 +170,7 @@ def _write_bytes(root, relative, data):
     os.makedirs(os.path.dirname(target), exist_ok=True)
     with open(target, "wb") as stream:
         stream.write(data)
+    return data
 
 
 def _mock_ups(stage, sheets):

@@ -21,6 +21,11 @@ constexpr int kParticles = 500;
 constexpr float kLife = 2.f;
 constexpr float kFrame = 1.f / 60.f;
 constexpr float kSize = 12.f;
+// A 16 x 16 white PNG in base64, embedded in the system's description as content embeds its
+// pictures.
+constexpr char kWhitePicture[] =
+    "iVBORw0KGgoAAAANSUhEUgAAABAAAAAQCAYAAAAf8/9hAAAAHklEQVR42mP8////fwYKABMDhWDUgFEDRg0YLAYAAGvK"
+    "BBwG1jmvAAAAAElFTkSuQmCC";
 
 eng::Texture2D* whiteTexture() {
     const std::vector<uint8_t> pixels(16 * 16 * 4, 255);
@@ -36,6 +41,7 @@ eng::ParticleConfig fountain() {
     config.speed = {200.f, 50.f};
     config.gravity = {0.f, -150.f};
     config.finishColor.a = {0.f, 0.f};
+    config.textureImageData = kWhitePicture;
     return config;
 }
 
@@ -92,7 +98,6 @@ void BM_ParticleSystem(benchmark::State& state) {
     eng::Director* director = eng::Director::getInstance();
     eng::Scene* scene = eng::Scene::create();
     eng::ParticleSystem* system = eng::ParticleSystem::createWithConfig(fountain());
-    system->setTexture(whiteTexture());
     system->setPosition(320, 200);
     scene->addChild(system);
     director->runWithScene(scene);

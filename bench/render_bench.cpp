@@ -1,8 +1,11 @@
 // Frame cost of the scene graph (nodes, transforms, batching renderer) against the same quads
-// drawn by a plain GLES2 loop. Prints the ratio of the two at the end of the run.
+// drawn by a plain GLES2 loop. After the benchmarks, the two run in alternating passes and the
+// median ratio of the passes is printed with its spread, so that changes in machine load hit
+// both sides alike.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -24,6 +27,8 @@ constexpr int kSpriteCount = 1000;
 constexpr int kTextureSize = 64;
 constexpr float kWidth = 640.f;
 constexpr float kHeight = 960.f;
+constexpr int kRatioPasses = 15;
+constexpr int kFramesPerPass = 20;
 
 // Where sprite `i` stands, how it is turned and tinted; shared by both paths.
 struct Placement {
@@ -53,22 +58,26 @@ eng::Texture2D* makeTexture() {
     return eng::Texture2D::createWithData(pixels.data(), kTextureSize, kTextureSize, true);
 }
 
-// Mean wall time per frame of the last run of each benchmark, in seconds.
-double g_rawFrameSeconds = 0;
-double g_sceneFrameSeconds = 0;
+// Wall time of `frames` frames, each finished with glFinish, in seconds.
+template <class DrawFrame>
+double timeFrames(int frames, DrawFrame drawFrame) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) {
+        drawFrame();
+        glFinish();
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 template <class DrawFrame>
-void runFrames(benchmark::State& state, double& meanSeconds, DrawFrame drawFrame) {
+void runFrames(benchmark::State& state, DrawFrame drawFrame) {
     // One untimed frame first: the driver compiles shaders and allocates buffers on first use.
     drawFrame();
     glFinish();
-    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         drawFrame();
         glFinish();
     }
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    meanSeconds = elapsed.count() / static_cast<double>(state.iterations());
 }
 
 // The reference: rotation and tint computed in a plain loop, one upload and one draw.
@@ -176,41 +185,72 @@ private:
 void BM_RawLoop(benchmark::State& state) {
     eng::Texture2D* texture = makeTexture();
     RawQuads raw(texture);
-    runFrames(state, g_rawFrameSeconds, [&] { raw.drawFrame(); });
+    runFrames(state, [&] { raw.drawFrame(); });
     eng::AutoreleasePool::getInstance()->drain();
 }
 
-void BM_SceneGraph(benchmark::State& state) {
-    eng::Director* director = eng::Director::getInstance();
-    eng::Texture2D* texture = makeTexture();
-    eng::Scene* scene = eng::Scene::create();
-    std::vector<eng::Sprite*> sprites;
-    for (int i = 0; i < kSpriteCount; ++i) {
-        const Placement placement = placementOf(i);
-        eng::Sprite* sprite = eng::Sprite::createWithTexture(texture);
-        sprite->setPosition(placement.x, placement.y);
-        sprite->setRotation(placement.degrees);
-        sprite->setColor(placement.tint);
-        scene->addChild(sprite);
-        sprites.push_back(sprite);
+// The same sprites as nodes of a scene, made the running scene.
+class SpriteScene {
+public:
+    explicit SpriteScene(eng::Texture2D* texture) {
+        eng::Scene* scene = eng::Scene::create();
+        for (int i = 0; i < kSpriteCount; ++i) {
+            const Placement placement = placementOf(i);
+            eng::Sprite* sprite = eng::Sprite::createWithTexture(texture);
+            sprite->setPosition(placement.x, placement.y);
+            sprite->setRotation(placement.degrees);
+            sprite->setColor(placement.tint);
+            scene->addChild(sprite);
+            m_sprites.push_back(sprite);
+        }
+        eng::Director::getInstance()->runWithScene(scene);
     }
-    director->runWithScene(scene);
+    ~SpriteScene() {
+        eng::Director::getInstance()->reset();
+        eng::AutoreleasePool::getInstance()->drain();
+    }
+    SpriteScene(const SpriteScene&) = delete;
+    SpriteScene& operator=(const SpriteScene&) = delete;
 
-    runFrames(state, g_sceneFrameSeconds, [&] {
-        for (eng::Sprite* sprite : sprites)
+    void drawFrame() {
+        for (eng::Sprite* sprite : m_sprites)
             sprite->setRotation(sprite->getRotation() + 1.f);
-        director->drawScene();
-    });
-    if (g_rawFrameSeconds > 0) {
-        state.counters["ratio_scene_raw"] = g_sceneFrameSeconds / g_rawFrameSeconds;
+        eng::Director::getInstance()->drawScene();
     }
-    director->reset();
-    eng::AutoreleasePool::getInstance()->drain();
+
+private:
+    std::vector<eng::Sprite*> m_sprites;
+};
+
+void BM_SceneGraph(benchmark::State& state) {
+    SpriteScene scene(makeTexture());
+    runFrames(state, [&] { scene.drawFrame(); });
+}
+
+// Raw loop and scene graph in alternating passes; prints the median of the passes' ratios and
+// their spread.
+void printInterleavedRatio() {
+    eng::Texture2D* texture = makeTexture();
+    RawQuads raw(texture);
+    SpriteScene scene(texture);
+    timeFrames(1, [&] { raw.drawFrame(); });
+    timeFrames(1, [&] { scene.drawFrame(); });
+    std::vector<double> ratios;
+    for (int pass = 0; pass < kRatioPasses; ++pass) {
+        const double rawSeconds = timeFrames(kFramesPerPass, [&] { raw.drawFrame(); });
+        const double sceneSeconds = timeFrames(kFramesPerPass, [&] { scene.drawFrame(); });
+        ratios.push_back(sceneSeconds / rawSeconds);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    std::printf(
+        "ratio scene/raw over %d alternating passes of %d frames: median %.3f, "
+        "quartiles %.3f to %.3f, range %.3f to %.3f\n",
+        kRatioPasses, kFramesPerPass, ratios[ratios.size() / 2], ratios[ratios.size() / 4],
+        ratios[ratios.size() * 3 / 4], ratios.front(), ratios.back());
 }
 
 }  // namespace
 
-// Registered in this order so the raw reference has run when the scene benchmark reports.
 BENCHMARK(BM_RawLoop)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneGraph)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -229,8 +269,6 @@ int main(int argc, char** argv) {
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_rawFrameSeconds > 0 && g_sceneFrameSeconds > 0) {
-        std::printf("ratio scene/raw = %.3f\n", g_sceneFrameSeconds / g_rawFrameSeconds);
-    }
+    printInterleavedRatio();
     return 0;
 }

@@ -139,6 +139,62 @@ TEST_F(RendererTest, BlendFunctionsCombineSourceAndDestinationAsDefined) {
     }
 }
 
+TEST_F(RendererTest, QuadsThatCannotChangeTheTargetAreNotDrawn) {
+    // Destination (40, 80, 120, 200); the quad's vertex colour is the case's source.
+    struct Case {
+        const char* name;
+        BlendFunc blend;
+        Color4B source;
+        unsigned drawnQuads;
+        Channels expected;
+    };
+    const Channels kept{40, 80, 120, 200};
+    const Case cases[] = {
+        {"premultiplied, clear", BlendFunc::ALPHA_PREMULTIPLIED, {0, 0, 0, 0}, 0, kept},
+        {"additive, clear", BlendFunc::ADDITIVE, {0, 0, 0, 0}, 0, kept},
+        {"straight, alpha zero", BlendFunc::ALPHA_NON_PREMULTIPLIED, {90, 90, 90, 0}, 0, kept},
+        {"additive, alpha zero", BlendFunc::ADDITIVE, {90, 90, 90, 0}, 0, kept},
+        {"keeps the colour's complement", {GL_ONE, GL_ONE_MINUS_SRC_COLOR}, {0, 0, 0, 0}, 0, kept},
+        {"premultiplied, alpha zero adds colour",
+         BlendFunc::ALPHA_PREMULTIPLIED,
+         {90, 0, 0, 0},
+         1,
+         {130, 80, 120, 200}},
+        {"erase brush", {GL_ZERO, GL_SRC_ALPHA}, {0, 0, 0, 0}, 1, {0, 0, 0, 0}},
+        {"blending off", BlendFunc::DISABLE, {0, 0, 0, 0}, 1, {0, 0, 0, 0}},
+        {"destination scaled by alpha", {GL_ONE, GL_SRC_ALPHA}, {0, 0, 0, 0}, 1, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        RenderTexture* canvas = RenderTexture::create(2, 2);
+        ASSERT_NE(canvas, nullptr);
+        canvas->beginWithClear(40 / 255.f, 80 / 255.f, 120 / 255.f, 200 / 255.f);
+        addQuad(solidQuad(Rect(0, 0, 2, 2), c.source), c.blend);
+        canvas->end();
+        renderer->render();
+        EXPECT_EQ(renderer->getStats().quads, c.drawnQuads) << c.name;
+        std::unique_ptr<Image> image = canvas->newImage();
+        ASSERT_TRUE(image);
+        const Channels actual = channels(image->getPixel(1, 1));
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(actual[i], c.expected[i], 1) << c.name << ", channel " << i;
+    }
+}
+
+TEST_F(RendererTest, ClearQuadsOfAProgramStateAreDrawn) {
+    // A program of its own may not multiply by the vertex colour, so its quads always draw.
+    ShaderProgram* program =
+        ShaderProgram::create(ShaderProgram::defaultVertexSource(), kTintFragment);
+    ASSERT_NE(program, nullptr);
+    ProgramState* red = ProgramState::create(program);
+    red->setUniformVec4("u_tint", 1, 0, 0, 1);
+    RenderTexture* canvas = openCanvas(2, 2);
+    addQuad(solidQuad(Rect(0, 0, 2, 2), {0, 0, 0, 0}), BlendFunc::ALPHA_PREMULTIPLIED, red);
+    canvas->end();
+    std::unique_ptr<Image> image = canvas->newImage();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(channels(image->getPixel(0, 0)), (Channels{255, 0, 0, 255}));
+}
+
 TEST_F(RendererTest, CustomCommandsSplitBatchesWithoutChangingThePicture) {
     // Overlapping translucent quads, so drawing order and blending show in the result.
     std::vector<Quad> quads;
@@ -202,6 +258,41 @@ TEST_F(RendererTest, RunsLongerThanOneIndexBufferAreSplitAndDrawnWhole) {
             ++wrongPixels;
     }
     EXPECT_EQ(wrongPixels, 0);
+}
+
+TEST_F(RendererTest, CoveredPixelsCountEachQuadInsideItsViewportAndClip) {
+    Quad diamond = solidQuad(Rect(), {9, 9, 9, 255});
+    diamond.bl.x = 4, diamond.bl.y = 0;
+    diamond.br.x = 8, diamond.br.y = 4;
+    diamond.tl.x = 0, diamond.tl.y = 4;
+    diamond.tr.x = 4, diamond.tr.y = 8;
+    struct Case {
+        const char* name;
+        Quad quad;
+        bool clipToLeftHalf;
+        double pixels;
+    };
+    const Case cases[] = {
+        {"inside", solidQuad(Rect(2, 1, 4, 2), {9, 9, 9, 255}), false, 8},
+        {"half beyond the right edge", solidQuad(Rect(12, 0, 8, 4), {9, 9, 9, 255}), false, 16},
+        {"cut by a clip", solidQuad(Rect(2, 0, 12, 2), {9, 9, 9, 255}), true, 12},
+        {"turned a quarter of a right angle", diamond, false, 32},
+        {"wholly outside", solidQuad(Rect(20, 20, 4, 4), {9, 9, 9, 255}), false, 0},
+    };
+    for (const Case& c : cases) {
+        const double before = renderer->getTotalStats().pixels;
+        RenderTexture* canvas = openCanvas(16, 8);
+        if (c.clipToLeftHalf)
+            renderer->pushClipRect(Rect(0, 0, 8, 8));
+        addQuad(c.quad);
+        addQuad(c.quad);
+        if (c.clipToLeftHalf)
+            renderer->popClipRect();
+        canvas->end();
+        renderer->render();
+        EXPECT_DOUBLE_EQ(renderer->getStats().pixels, 2 * c.pixels) << c.name;
+        EXPECT_DOUBLE_EQ(renderer->getTotalStats().pixels - before, 2 * c.pixels) << c.name;
+    }
 }
 
 TEST_F(RendererTest, StatesSharingAProgramKeepTheirOwnValues) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/AutoreleasePool.h"
@@ -13,6 +14,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "support/HeadlessGL.h"
+#include "support/ImageCompare.h"
 
 using namespace eng;
 
@@ -105,6 +107,71 @@ TEST_F(SpriteTest, TrimmedFrameDrawsAtItsOffsetInsideTheOriginalSize) {
             const bool inside = x >= 3 && x <= 4 && y >= 3 && y <= 4;
             EXPECT_EQ(rows[y][x], inside ? R : _) << x << "," << y;
         }
+    }
+}
+
+TEST_F(SpriteTest, DrawingOnlyTheVisiblePartChangesNoPixel) {
+    // A 128 x 128 picture, clear but for a block of graded colours, drawn with linear filtering
+    // under several placements: the sprite leaves out the clear part, and the picture is the
+    // same as the whole quad drawn directly.
+    std::vector<uint8_t> rgba(128 * 128 * 4, 0);
+    for (int y = 50; y < 80; ++y) {
+        for (int x = 40; x < 70; ++x) {
+            uint8_t* p = &rgba[static_cast<size_t>((y * 128 + x) * 4)];
+            const auto alpha = static_cast<uint8_t>(120 + (x * 7 + y * 3) % 136);
+            p[0] = static_cast<uint8_t>(x * 3 % alpha), p[1] = static_cast<uint8_t>(y * 5 % alpha);
+            p[2] = static_cast<uint8_t>((x + y) % alpha), p[3] = alpha;
+        }
+    }
+    Texture2D* texture = Texture2D::createWithData(rgba.data(), 128, 128, true);
+    ASSERT_NE(texture, nullptr);
+    struct Case {
+        const char* name;
+        Vec2 position;
+        float scale, rotation;
+        bool flipX, flipY;
+    };
+    const Case cases[] = {
+        {"unmoved", {0, 0}, 1.f, 0.f, false, false},
+        {"enlarged off the pixel grid", {5.3f, 7.6f}, 1.37f, 0.f, false, false},
+        {"turned", {100, 20}, 1.f, 33.f, false, false},
+        {"flipped and reduced", {30.5f, 12.25f}, 0.6f, 0.f, true, false},
+        {"flipped and turned", {90, 110}, 1.2f, -71.f, false, true},
+    };
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    for (const Case& c : cases) {
+        Sprite* sprite = Sprite::createWithTexture(texture);
+        sprite->setPosition(c.position);
+        sprite->setScale(c.scale);
+        sprite->setRotation(c.rotation);
+        sprite->setFlippedX(c.flipX);
+        sprite->setFlippedY(c.flipY);
+        sprite->setAnchorPoint({0, 0});
+
+        RenderTexture* clipped = RenderTexture::create(256, 256);
+        clipped->beginWithClear(0.2f, 0.3f, 0.4f, 1.f);
+        sprite->visit(renderer, Mat4::IDENTITY);
+        clipped->end();
+        renderer->render();
+        const double clippedPixels = renderer->getStats().pixels;
+
+        Quad quad = sprite->getQuad();
+        const Mat4& transform = sprite->getNodeToParentTransform();
+        for (Vertex* v : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
+            const Vec4 p = transform.transform(v->x, v->y);
+            v->x = p.x, v->y = p.y;
+        }
+        RenderTexture* whole = RenderTexture::create(256, 256);
+        whole->beginWithClear(0.2f, 0.3f, 0.4f, 1.f);
+        renderer->addQuads(texture, nullptr, sprite->getBlendFunc(), &quad, 1);
+        whole->end();
+        renderer->render();
+        const double wholePixels = renderer->getStats().pixels;
+
+        std::unique_ptr<Image> clippedImage = clipped->newImage(), wholeImage = whole->newImage();
+        ASSERT_TRUE(clippedImage && wholeImage);
+        EXPECT_TRUE(test::imagesEqual(*clippedImage, *wholeImage)) << c.name;
+        EXPECT_LT(clippedPixels, wholePixels / 4) << c.name;
     }
 }
 

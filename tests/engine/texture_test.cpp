@@ -234,6 +234,55 @@ TEST_F(TextureTest, InvalidUploadsFailWithALogLine) {
     EXPECT_TRUE(logs.contains("Texture2D"));
 }
 
+TEST_F(TextureTest, VisibleRectHoldsEveryPixelThatIsNotClear) {
+    // 6 x 4 pictures; each case sets a few pixels (x, y from the top) to its colour.
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> pixels;
+        Color4B color;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {"all clear", {}, {0, 0, 0, 0}, Rect()},
+        {"one pixel", {{3, 2}}, {10, 20, 30, 255}, Rect(3, 2, 1, 1)},
+        {"faint pixels", {{1, 0}, {4, 1}}, {0, 0, 0, 1}, Rect(1, 0, 4, 2)},
+        {"colour under zero alpha is clear once premultiplied", {{2, 2}}, {255, 0, 0, 0}, Rect()},
+        {"opposite corners", {{0, 0}, {5, 3}}, {9, 9, 9, 9}, Rect(0, 0, 6, 4)},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> rgba(6 * 4 * 4, 0);
+        for (const auto& [x, y] : c.pixels) {
+            uint8_t* p = &rgba[static_cast<size_t>((y * 6 + x) * 4)];
+            p[0] = c.color.r, p[1] = c.color.g, p[2] = c.color.b, p[3] = c.color.a;
+        }
+        Image image;
+        ASSERT_TRUE(image.initWithRawData(6, 4, rgba.data()));
+        Texture2D* texture = Texture2D::createWithImage(image);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->getVisibleRectInPixels(), c.expected) << c.name;
+    }
+}
+
+TEST_F(TextureTest, VisibleRectIsTheWholeTextureWhenSamplingReachesFurther) {
+    std::vector<uint8_t> rgba(16 * 8 * 4, 0);
+    rgba[(3 * 16 + 5) * 4 + 3] = 255;
+    const Rect whole(0, 0, 16, 8);
+    Texture2D* target = Texture2D::createWithData(nullptr, 16, 8, true);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->getVisibleRectInPixels(), whole) << "unknown content";
+
+    Texture2D* mipmapped = Texture2D::createWithData(rgba.data(), 16, 8, true);
+    ASSERT_NE(mipmapped, nullptr);
+    EXPECT_EQ(mipmapped->getVisibleRectInPixels(), Rect(5, 3, 1, 1));
+    ASSERT_TRUE(mipmapped->generateMipmap());
+    EXPECT_EQ(mipmapped->getVisibleRectInPixels(), whole) << "mipmaps";
+
+    Texture2D* repeated = Texture2D::createWithData(rgba.data(), 16, 8, true);
+    ASSERT_NE(repeated, nullptr);
+    repeated->setTexParameters({GL_LINEAR, GL_LINEAR, GL_REPEAT, GL_CLAMP_TO_EDGE});
+    EXPECT_EQ(repeated->getVisibleRectInPixels(), whole) << "repeated";
+}
+
 TEST_F(TextureTest, MipmapsNeedPowerOfTwoSizes) {
     Texture2D* powerOfTwo = Texture2D::createWithData(nullptr, 16, 8, true);
     Texture2D* odd = Texture2D::createWithData(nullptr, 12, 8, true);

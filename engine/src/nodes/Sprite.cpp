@@ -1,5 +1,7 @@
 #include "engine/nodes/Sprite.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/core/Director.h"
@@ -11,6 +13,38 @@
 #include "engine/render/TextureCache.h"
 
 namespace eng {
+
+namespace {
+
+// Clipping ends the batch, so a sprite clips only when that saves at least this many pixels.
+constexpr float kLeastClippedPixels = 64.f * 64.f;
+// Texture pixels kept round the visible ones: linear filtering mixes in the next pixel, and one
+// more allows for the rasteriser's rounding.
+constexpr float kFilterReach = 2.f;
+
+Rect intersection(const Rect& a, const Rect& b) {
+    const float left = std::max(a.minX(), b.minX());
+    const float bottom = std::max(a.minY(), b.minY());
+    const float right = std::min(a.maxX(), b.maxX());
+    const float top = std::min(a.maxY(), b.maxY());
+    return Rect(left, bottom, std::max(0.f, right - left), std::max(0.f, top - bottom));
+}
+
+float area(const Rect& r) {
+    return r.size.width * r.size.height;
+}
+
+// Whole pixels holding `r`.
+Rect outwardToPixels(const Rect& r) {
+    const float left = std::floor(r.minX()), bottom = std::floor(r.minY());
+    return Rect(left, bottom, std::ceil(r.maxX()) - left, std::ceil(r.maxY()) - bottom);
+}
+
+bool isAffine(const Mat4& m) {
+    return m.m[3] == 0.f && m.m[7] == 0.f && m.m[11] == 0.f && m.m[15] == 1.f;
+}
+
+}  // namespace
 
 Sprite* Sprite::create() {
     return createWithInit<Sprite>();
@@ -239,7 +273,66 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform) {
         const Vec4 p = transform.transform(v->x, v->y);
         v->x = p.x, v->y = p.y, v->z = p.z, v->w = p.w;
     }
-    renderer->addQuads(m_texture, getProgramState(), m_blendFunc, &quad, 1);
+    Rect clip;
+    switch (coverage(transform, renderer->getQueuedTarget(), clip)) {
+        case Coverage::Nothing:
+            return;
+        case Coverage::Whole:
+            renderer->addQuads(m_texture, getProgramState(), m_blendFunc, &quad, 1);
+            return;
+        case Coverage::Clipped:
+            renderer->pushClipRect(clip);
+            renderer->addQuads(m_texture, getProgramState(), m_blendFunc, &quad, 1);
+            renderer->popClipRect();
+            return;
+    }
+}
+
+// Pixels of the quad whose texture coordinates lie away from every visible texture pixel get
+// a clear source from the default program, which the blend keeps the target through; leaving
+// them out changes no pixel. Rotated frames, frames reaching beyond the texture and
+// non-affine transforms are drawn whole.
+Sprite::Coverage Sprite::coverage(const Mat4& transform, const RenderTarget& target,
+                                  Rect& clip) const {
+    if (getProgramState() || m_rectRotated || !clearSourceKeepsTarget(m_blendFunc) ||
+        !isAffine(transform) || !isAffine(target.projection))
+        return Coverage::Whole;
+    const float scale = Director::getInstance()->getContentScaleFactor();
+    const Rect frame(m_rect.origin * scale, m_rect.size * scale);
+    const Rect texture(Vec2(), m_texture->getContentSizeInPixels());
+    if (intersection(frame, texture) != frame)
+        return Coverage::Whole;
+    const Rect& visible = m_texture->getVisibleRectInPixels();
+    if (area(visible) == 0.f)
+        return Coverage::Nothing;
+    const Rect reach(visible.origin.x - kFilterReach, visible.origin.y - kFilterReach,
+                     visible.size.width + 2 * kFilterReach, visible.size.height + 2 * kFilterReach);
+    const Rect kept = intersection(frame, reach);
+    if (area(kept) == 0.f)
+        return Coverage::Nothing;
+    if (kept == frame)
+        return Coverage::Whole;
+    const Rect quad(m_quad.bl.x, m_quad.bl.y, m_quad.tr.x - m_quad.bl.x, m_quad.tr.y - m_quad.bl.y);
+    const Rect whole = pixelBoundsOf(quad, transform, target);
+    clip = outwardToPixels(pixelBoundsOf(framePixelsToNode(frame, kept), transform, target));
+    return area(whole) - area(clip) >= kLeastClippedPixels ? Coverage::Clipped : Coverage::Whole;
+}
+
+Rect Sprite::framePixelsToNode(const Rect& frame, const Rect& texels) const {
+    // The quad spans the frame; texture rows run downwards from the quad's top edge, and a
+    // flipped sprite shows the frame mirrored.
+    const float x1 = m_quad.bl.x, x2 = m_quad.tr.x, y1 = m_quad.bl.y, y2 = m_quad.tr.y;
+    auto nodeX = [&](float px) {
+        const float f = (px - frame.minX()) / frame.size.width;
+        return m_flippedX ? x2 - f * (x2 - x1) : x1 + f * (x2 - x1);
+    };
+    auto nodeY = [&](float py) {
+        const float f = (py - frame.minY()) / frame.size.height;
+        return m_flippedY ? y1 + f * (y2 - y1) : y2 - f * (y2 - y1);
+    };
+    const float ax = nodeX(texels.minX()), bx = nodeX(texels.maxX());
+    const float ay = nodeY(texels.minY()), by = nodeY(texels.maxY());
+    return Rect(std::min(ax, bx), std::min(ay, by), std::abs(bx - ax), std::abs(by - ay));
 }
 
 }  // namespace eng

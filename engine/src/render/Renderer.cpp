@@ -1,8 +1,10 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -19,6 +21,18 @@ namespace {
 // Four vertices per quad must stay addressable by a GLushort index.
 constexpr size_t kMaxQuadsPerDraw = 16383;
 
+// The whole pixels a clip lets through: edges round to the nearest pixel boundary, as
+// rasterised quad edges do.
+Rect scissorPixels(const Rect& clip) {
+    const long left = std::lround(clip.minX());
+    const long bottom = std::lround(clip.minY());
+    const long right = std::lround(clip.maxX());
+    const long top = std::lround(clip.maxY());
+    return Rect(static_cast<float>(left), static_cast<float>(bottom),
+                static_cast<float>(std::max(0L, right - left)),
+                static_cast<float>(std::max(0L, top - bottom)));
+}
+
 const void* bufferOffset(size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
@@ -32,7 +46,111 @@ Rect intersection(const Rect& a, const Rect& b) {
     return Rect(left, bottom, std::max(0.f, right - left), std::max(0.f, top - bottom));
 }
 
+bool isTransparent(const Vertex& v) {
+    return v.a == 0;
+}
+
+bool isBlack(const Vertex& v) {
+    return v.r == 0 && v.g == 0 && v.b == 0 && v.a == 0;
+}
+
+// Whether the default program drawing `quad` with `blend` leaves every pixel as it was. A
+// vertex colour of zero makes a zero source, which adds nothing and keeps the destination whole
+// when the destination factor is one for it. A straight-alpha source of alpha zero adds nothing
+// either, and keeps the destination when its factor depends on the source alpha alone.
+bool leavesTargetUnchanged(const Quad& quad, const BlendFunc& blend) {
+    const Vertex* corners[4] = {&quad.bl, &quad.br, &quad.tl, &quad.tr};
+    if (clearSourceKeepsTarget(blend) &&
+        std::all_of(corners, corners + 4, [](const Vertex* v) { return isBlack(*v); }))
+        return true;
+    const bool keepsForClear = blend.dst == GL_ONE || blend.dst == GL_ONE_MINUS_SRC_ALPHA;
+    return blend.src == GL_SRC_ALPHA && keepsForClear &&
+           std::all_of(corners, corners + 4, [](const Vertex* v) { return isTransparent(*v); });
+}
+
+// A convex polygon of at most a quad clipped by the four sides of a box.
+struct Polygon {
+    struct Point {
+        double x, y;
+    };
+    std::array<Point, 8> points;
+    size_t count = 0;
+};
+
+// The part of `polygon` where coordinate `axis` (0: x, 1: y) lies on the kept side of `limit`:
+// at or above it when `keepAbove`, else at or below it.
+Polygon clipToSide(const Polygon& polygon, int axis, double limit, bool keepAbove) {
+    auto inside = [&](const Polygon::Point& p) {
+        const double value = axis == 0 ? p.x : p.y;
+        return keepAbove ? value >= limit : value <= limit;
+    };
+    Polygon kept;
+    for (size_t i = 0; i < polygon.count; ++i) {
+        const Polygon::Point& from = polygon.points[i];
+        const Polygon::Point& to = polygon.points[(i + 1) % polygon.count];
+        if (inside(from))
+            kept.points[kept.count++] = from;
+        if (inside(from) != inside(to)) {
+            const double a = axis == 0 ? from.x : from.y;
+            const double b = axis == 0 ? to.x : to.y;
+            const double t = (limit - a) / (b - a);
+            kept.points[kept.count++] = {from.x + (to.x - from.x) * t,
+                                         from.y + (to.y - from.y) * t};
+        }
+    }
+    return kept;
+}
+
+// Framebuffer pixels `quad` covers inside `bounds` once `projection` and the viewport place
+// it. A quad with a corner behind the eye counts as covering all of `bounds`.
+double coveredPixels(const Quad& quad, const RenderTarget& target, const Rect& bounds) {
+    Polygon polygon;
+    for (const Vertex* v : {&quad.bl, &quad.br, &quad.tr, &quad.tl}) {
+        const Vec4 clip = target.projection.transform(v->x, v->y, v->z, v->w);
+        if (clip.w <= 1e-6f)
+            return static_cast<double>(bounds.size.width) * bounds.size.height;
+        const double x = target.viewportX + (clip.x / clip.w + 1.0) * target.viewportWidth / 2;
+        const double y = target.viewportY + (clip.y / clip.w + 1.0) * target.viewportHeight / 2;
+        polygon.points[polygon.count++] = {x, y};
+    }
+    polygon = clipToSide(polygon, 0, bounds.minX(), true);
+    polygon = clipToSide(polygon, 0, bounds.maxX(), false);
+    polygon = clipToSide(polygon, 1, bounds.minY(), true);
+    polygon = clipToSide(polygon, 1, bounds.maxY(), false);
+    double twiceArea = 0;
+    for (size_t i = 0; i < polygon.count; ++i) {
+        const Polygon::Point& a = polygon.points[i];
+        const Polygon::Point& b = polygon.points[(i + 1) % polygon.count];
+        twiceArea += a.x * b.y - b.x * a.y;
+    }
+    return std::abs(twiceArea) / 2;
+}
+
 }  // namespace
+
+bool clearSourceKeepsTarget(const BlendFunc& blend) {
+    return blend.dst == GL_ONE || blend.dst == GL_ONE_MINUS_SRC_ALPHA ||
+           blend.dst == GL_ONE_MINUS_SRC_COLOR;
+}
+
+Rect pixelBoundsOf(const Rect& region, const Mat4& transform, const RenderTarget& target) {
+    const Mat4 toClipSpace = target.projection * transform;
+    const Vec2 corners[4] = {{region.minX(), region.minY()},
+                             {region.maxX(), region.minY()},
+                             {region.minX(), region.maxY()},
+                             {region.maxX(), region.maxY()}};
+    float left = 0.f, right = 0.f, bottom = 0.f, top = 0.f;
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 ndc = toClipSpace.transformPoint(corners[i]);
+        const float x = target.viewportX + (ndc.x + 1.f) * 0.5f * target.viewportWidth;
+        const float y = target.viewportY + (ndc.y + 1.f) * 0.5f * target.viewportHeight;
+        left = i == 0 ? x : std::min(left, x);
+        right = i == 0 ? x : std::max(right, x);
+        bottom = i == 0 ? y : std::min(bottom, y);
+        top = i == 0 ? y : std::max(top, y);
+    }
+    return Rect(left, bottom, right - left, top - bottom);
+}
 
 Renderer::Renderer() = default;
 
@@ -80,7 +198,17 @@ void Renderer::addQuads(Texture2D* texture, ProgramState* state, const BlendFunc
         return;
     }
     const size_t first = m_quads.size();
-    m_quads.insert(m_quads.end(), quads, quads + count);
+    if (state) {
+        m_quads.insert(m_quads.end(), quads, quads + count);
+    } else {
+        // The default program's colour is texture times vertex colour; quads that cannot
+        // change the target are not worth their fill.
+        std::copy_if(quads, quads + count, std::back_inserter(m_quads),
+                     [&](const Quad& quad) { return !leavesTargetUnchanged(quad, blend); });
+        count = m_quads.size() - first;
+        if (count == 0)
+            return;
+    }
     if (!m_commands.empty()) {
         Command& last = m_commands.back();
         if (last.kind == Command::Kind::Quads && last.texture == texture && last.state == state &&
@@ -199,6 +327,9 @@ void Renderer::render() {
     m_executingCustoms.clear();
     m_executingTargets.clear();
     m_executingClips.clear();
+    m_totalStats.drawCalls += m_stats.drawCalls;
+    m_totalStats.quads += m_stats.quads;
+    m_totalStats.pixels += m_stats.pixels;
     // Code drawing outside the queue (clears, read-backs) must not be clipped.
     glDisable(GL_SCISSOR_TEST);
     m_defaultProgram = nullptr;
@@ -332,6 +463,18 @@ void Renderer::drawBatch(const Command& command, size_t firstQuad, size_t quadCo
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quadCount * 6), GL_UNSIGNED_SHORT, nullptr);
     ++m_stats.drawCalls;
     m_stats.quads += static_cast<unsigned>(quadCount);
+    const Rect bounds = drawableBounds();
+    for (size_t i = firstQuad; i < firstQuad + quadCount; ++i)
+        m_stats.pixels += coveredPixels(m_executingQuads[i], currentTarget(), bounds);
+}
+
+Rect Renderer::drawableBounds() const {
+    const RenderTarget& target = currentTarget();
+    const Rect viewport(static_cast<float>(target.viewportX), static_cast<float>(target.viewportY),
+                        static_cast<float>(target.viewportWidth),
+                        static_cast<float>(target.viewportHeight));
+    const std::vector<Rect>& clips = m_clipStacks.back();
+    return clips.empty() ? viewport : intersection(viewport, scissorPixels(clips.back()));
 }
 
 const RenderTarget& Renderer::currentTarget() const {
@@ -351,16 +494,10 @@ void Renderer::applyCurrentClip() {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
-    // Edges round to the nearest pixel boundary, as rasterised quad edges do.
-    const Rect& clip = clips.back();
-    const long left = std::lround(clip.minX());
-    const long bottom = std::lround(clip.minY());
-    const long right = std::lround(clip.maxX());
-    const long top = std::lround(clip.maxY());
+    const Rect scissor = scissorPixels(clips.back());
     glEnable(GL_SCISSOR_TEST);
-    glScissor(static_cast<GLint>(left), static_cast<GLint>(bottom),
-              static_cast<GLsizei>(std::max(0L, right - left)),
-              static_cast<GLsizei>(std::max(0L, top - bottom)));
+    glScissor(static_cast<GLint>(scissor.minX()), static_cast<GLint>(scissor.minY()),
+              static_cast<GLsizei>(scissor.size.width), static_cast<GLsizei>(scissor.size.height));
 }
 
 }  // namespace eng

@@ -66,7 +66,13 @@ protected:
     void setTextureCoords(const Rect& rectInPoints);
 
 private:
+    /// How much of the sprite can change the target: all of it, nothing, or only `clip`.
+    enum class Coverage { Whole, Nothing, Clipped };
+
     void updateQuadPositions();
+    Coverage coverage(const Mat4& transform, const RenderTarget& target, Rect& clip) const;
+    /// The texture pixels `texels` of the frame as a rectangle of the sprite's own space.
+    Rect framePixelsToNode(const Rect& frame, const Rect& texels) const;
 
     Texture2D* m_texture = nullptr;
     Rect m_rect;

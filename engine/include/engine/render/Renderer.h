@@ -39,10 +39,22 @@ struct RenderTarget {
     Mat4 projection;
 };
 
-/// Counters of the last executed queue.
+/// The framebuffer pixels around `region` (node space) of a node drawn with `transform` into
+/// `target`: the box around its corners after the transform, the projection and the viewport
+/// mapping, origin at the lower left.
+Rect pixelBoundsOf(const Rect& region, const Mat4& transform, const RenderTarget& target);
+
+/// Whether a source of (0, 0, 0, 0) blended with `blend` leaves the target as it was: true when
+/// the destination factor is one for such a source.
+bool clearSourceKeepsTarget(const BlendFunc& blend);
+
+/// Counters of executed queues.
 struct RenderStats {
     unsigned drawCalls = 0;
     unsigned quads = 0;
+    /// Framebuffer pixels the drawn quads cover, each quad clipped to its target's viewport and
+    /// clip: the fill work of the queue, counted the same way on every machine.
+    double pixels = 0;
 };
 
 /// Records drawing commands and executes them in order. Consecutive quads that share
@@ -78,7 +90,10 @@ public:
     /// The target in effect where the next command is queued.
     const RenderTarget& getQueuedTarget() const;
 
+    /// The counters of the last executed queue.
     const RenderStats& getStats() const { return m_stats; }
+    /// The counters summed over every queue executed since the renderer was made.
+    const RenderStats& getTotalStats() const { return m_totalStats; }
     /// Number of commands waiting.
     size_t pendingCommands() const { return m_commands.size(); }
 
@@ -104,6 +119,8 @@ private:
     // Binds the framebuffer, viewport and clip of the target on top of the executing stack.
     void applyCurrentTarget();
     void applyCurrentClip();
+    // The current target's viewport within its clip, in framebuffer pixels.
+    Rect drawableBounds() const;
     const RenderTarget& currentTarget() const;
     void releaseCommands(std::vector<Command>& commands);
 
@@ -128,6 +145,7 @@ private:
     std::vector<std::vector<Rect>> m_clipStacks{1};
     RenderTarget m_baseTarget;
     RenderStats m_stats;
+    RenderStats m_totalStats;
     bool m_rendering = false;
     ShaderProgram* m_defaultProgram = nullptr;
     uint32_t m_vertexBuffer = 0;

@@ -54,6 +54,12 @@ public:
     /// power-of-two sizes only: returns false and logs otherwise.
     bool generateMipmap();
     bool hasMipmaps() const { return m_hasMipmaps; }
+    /// The smallest rectangle of texture pixels (top-left origin) outside which every pixel is
+    /// (0, 0, 0, 0), found when the pixels were uploaded; drawing outside it adds nothing. The
+    /// whole texture when its content is unknown (render targets) or sampling reaches further
+    /// than the neighbouring pixel (mipmaps, wrapping other than clamping to the edge). Empty
+    /// for a texture with no visible pixel.
+    const Rect& getVisibleRectInPixels() const { return m_visibleRect; }
 
     /// The file the texture came from (empty for generated ones); set by the texture cache.
     const std::string& getPath() const { return m_path; }
@@ -64,12 +70,14 @@ protected:
 
 private:
     void applyFilters(uint32_t minFilter, uint32_t magFilter);
+    void forgetVisibleRect();
 
     uint32_t m_name = 0;
     int m_pixelsWide = 0;
     int m_pixelsHigh = 0;
     bool m_premultiplied = false;
     bool m_hasMipmaps = false;
+    Rect m_visibleRect;
     std::string m_path;
 };
 
