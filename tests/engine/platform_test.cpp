@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Scene.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/HeadlessView.h"
 #include "engine/platform/WindowView.h"
@@ -72,6 +75,34 @@ TEST_F(HeadlessViewTest, ReadScreenPutsTheBottomOfTheFrameInTheLastRows) {
     EXPECT_EQ(image->getPixel(320, 949), black);
     EXPECT_EQ(image->getPixel(320, 950), red);
     EXPECT_EQ(image->getPixel(639, 959), red);
+}
+
+// Resident memory of this process in kilobytes, from the kernel's status file.
+long residentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    }
+    return -1;
+}
+
+// Frames that are presented and never read back must not pile up in the driver.
+TEST_F(HeadlessViewTest, PresentedFramesDoNotPileUp) {
+    Director* director = Director::getInstance();
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create({200, 100, 50, 128}));
+    director->runWithScene(scene);
+    auto frame = [&](int) { director->drawScene(); };
+    for (int i = 0; i < 100; ++i)
+        frame(i);
+    const long before = residentKilobytes();
+    ASSERT_GT(before, 0);
+    for (int i = 0; i < 3000; ++i)
+        frame(i);
+    EXPECT_LT(residentKilobytes() - before, 64 * 1024) << "kilobytes gained over 3000 frames";
+    director->reset();
 }
 
 TEST_F(HeadlessViewTest, FrameToDesignFollowsTheResolutionPolicy) {

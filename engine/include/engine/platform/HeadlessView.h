@@ -18,7 +18,9 @@ public:
     bool init(const Size& frameSize);
 
     void makeCurrent() override;
-    void present() override {}
+    /// Hands the frame's commands to the driver, as a swap would: a software rasteriser
+    /// otherwise queues every undisplayed frame and its memory grows without end.
+    void present() override;
     bool pollEvents() override { return true; }
     std::string getName() const override { return "headless"; }
 

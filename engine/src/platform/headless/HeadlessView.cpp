@@ -2,6 +2,7 @@
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#include <GLES2/gl2.h>
 
 #include "engine/core/Log.h"
 #include "platform/DriverPreload.h"
@@ -110,6 +111,10 @@ void HeadlessView::makeCurrent() {
     if (!eglMakeCurrent(sharedDisplay().display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_context)) {
         log("HeadlessView: cannot make the context current (error 0x%x)", eglGetError());
     }
+}
+
+void HeadlessView::present() {
+    glFlush();
 }
 
 }  // namespace eng
