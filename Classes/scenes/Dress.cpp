@@ -177,6 +177,13 @@ void Dress::takeOff(const std::string& boneName) {
         bone->changeDisplayWithIndex(-1, true);
 }
 
+// Every part of the category comes off, so that no sleeve or second piece stays behind.
+void Dress::takeOffCategory(const std::string& category) {
+    for (int part = 1; Bone* bone = m_Model->getBone(format("%s_%d", category.c_str(), part));
+         ++part)
+        bone->changeDisplayWithIndex(-1, true);
+}
+
 void Dress::initGridAndAdapter() {
     if (m_IconGrid || !m_ItemPanel)
         return;
@@ -224,10 +231,10 @@ void Dress::changeClothes(const std::string& category, int index, bool hideMissi
         return;
     if (index > 1) {
         if (category == "top" || category == "bottom") {
-            takeOff("suit_1");
+            takeOffCategory("suit");
         } else if (category == "suit") {
-            takeOff("top_1");
-            takeOff("bottom_1");
+            takeOffCategory("top");
+            takeOffCategory("bottom");
             sparkleOn("suit_1", "particle/magic_dress_fullbody.plist");
         } else {
             sparkleOn(category + "_1", "particle/magic_dress_partarea.plist");

@@ -145,7 +145,7 @@ TEST_F(DressSceneTest, SuitsTopsAndBottomsTakeEachOtherOffAndSparkle) {
         int sparklesAdded;
     };
     const Step steps[] = {
-        {"suit", 4, true, false, false, 1},   // a suit replaces top and bottom, full sparkle
+        {"suit", 4, true, false, false, 1},   // a suit replaces the two-part top and the bottom
         {"suit", 1, false, false, false, 0},  // suit 1 brings nothing back
         {"suit", 3, true, false, false, 1},   //
         {"top", 2, false, true, false, 0},    // a top takes the suit off, the bottom stays off
@@ -158,7 +158,9 @@ TEST_F(DressSceneTest, SuitsTopsAndBottomsTakeEachOtherOffAndSparkle) {
         dress->changeClothes(step.category, step.item, true);
         const std::string what = std::string(step.category) + " " + std::to_string(step.item);
         EXPECT_EQ(bone("suit_1")->getDisplayRenderNode() != nullptr, step.suit) << what;
-        EXPECT_EQ(bone("top_1")->getDisplayRenderNode() != nullptr, step.top) << what;
+        for (const char* topPart : {"top_1", "top_2"})  // the sleeves are the second part
+            EXPECT_EQ(bone(topPart)->getDisplayRenderNode() != nullptr, step.top)
+                << what << " " << topPart;
         EXPECT_EQ(bone("bottom_1")->getDisplayRenderNode() != nullptr, step.bottom) << what;
         EXPECT_EQ(sparkles() - before, step.sparklesAdded) << what;
     }
