@@ -55,6 +55,8 @@ constexpr char kTowel[] = "towel_on_hair";
 constexpr char kBadPimpleName[] = "痘痘和痘印骨骼的名称可能有问题";
 /// Pages holding the shower tools.
 constexpr int kShowerPages = 3;
+/// Tag of the tweezers' pinch on their use picture.
+constexpr int kPinchTag = 0x7e2e;
 
 // printf-style formatting of the picture and sound names.
 template <class... Args>
@@ -370,17 +372,23 @@ void Spa::detachBonePicture(const std::string& boneName) {
          RemoveSelf::create()}));
 }
 
+// The tweezers logic reports every brow hair, so one stroke may start several pinches. A new
+// pinch first ends the running one, whose stop puts the tweezers' own picture back; so every
+// pinch starts from that picture and hands it back when it ends.
 void Spa::playTweezers(Tool* tool) {
     if (!tool->m_UseImg)
         return;
+    tool->m_UseImg->stopActionByTag(kPinchTag);
     Animation* pinch = Animation::create();
     pinch->addSpriteFrameWithFile("content/spa/tweezers_d.png");
     pinch->addSpriteFrameWithFile("content/spa/tweezers_u.png");
     pinch->setDelayPerUnit(0.2f);
     pinch->setLoops(2);
     pinch->setRestoreOriginalFrame(true);
-    if (Animate* animate = Animate::create(pinch))
+    if (Animate* animate = Animate::create(pinch)) {
+        animate->setTag(kPinchTag);
         tool->m_UseImg->runAction(animate);
+    }
 }
 
 void Spa::setDryerFollowUpShown(bool shown) {

@@ -292,14 +292,19 @@ TEST_F(SpaSceneTest, LogicEventsOfTheToolsChangeTheModel) {
     seconds(1.1);
     EXPECT_EQ(spa->m_UILayer->getChildrenCount(), uiChildren);
 
-    // The tweezers pinch twice and show their own picture again.
+    // The tweezers pinch twice and show their own picture again, also after a stroke that
+    // took several hairs, each reported while the previous pinch still ran.
     Sprite* use = tool(9, 2)->m_UseImg;
     Texture2D* own = use->getTexture();
-    sendLogic(LogicEvent::kDone, tool(9, 2), "");
-    frames(1);
-    EXPECT_NE(use->getTexture(), own);
-    seconds(0.9);
-    EXPECT_EQ(use->getTexture(), own);
+    for (int hairsInStroke : {1, 4, 3}) {
+        for (int hair = 0; hair < hairsInStroke; ++hair) {
+            sendLogic(LogicEvent::kDone, tool(9, 2), "brow_hair");
+            frames(hair % 2 ? 7 : 1);  // hairs taken while pinched and while open
+            EXPECT_NE(use->getTexture(), own) << hairsInStroke << " hairs";
+        }
+        seconds(0.9);
+        EXPECT_EQ(use->getTexture(), own) << "after a stroke of " << hairsInStroke << " hairs";
+    }
 }
 
 TEST_F(SpaSceneTest, TheLastPageShowsNextOnceAndNextLeavesForTheMakeUp) {
