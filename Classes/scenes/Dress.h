@@ -73,6 +73,8 @@ public:
     /// Set once the model wears its first outfit: after the initial dressing of a new model,
     /// or at once for a model taken over. From then on the player's changes are complimented.
     bool m_InitialDressDone = false;
+    /// The category list's roll-in has started and has not yet been seen at its top.
+    bool m_CategoryRollInPending = false;
 
     Dress() = default;
 
@@ -92,6 +94,8 @@ private:
     /// Turns the panel edge-on, runs `swapFaces`, turns it back, and allows the next flip.
     void flipPanel(std::function<void()> swapFaces);
     void showCategoryFace(bool categoriesShown);
+    /// Lets a roll-in that a touch stopped run on to the top of the list.
+    void finishCategoryRollIn();
     void gotoShare();
     void gotoMakeUp();
 };

@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/ScrollView.h"
+#include "engine/nodes/Transition.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
@@ -202,6 +203,35 @@ TEST_F(DressSceneTest, CategoryFlipsToTheGridAndATouchOutsideFlipsBack) {
     EXPECT_TRUE(dress->m_IconGrid->isVisible());
     EXPECT_NEAR(list->getContentOffset().y, dress->m_IconGrid->getMinOffsetY(), 1e-3)
         << "the roll in happens once";
+}
+
+TEST_F(DressSceneTest, ACategoryTappedDuringTheRollInOpensAndTheListStillRollsInWhole) {
+    director->runWithScene(Scene::create());
+    frames(1);
+    director->pushScene(TransitionFade::create(0.5f, Dress::scene()));
+    seconds(0.6);  // the fade is over: the list rolls from its end to its top in 1 s
+    dress = shown<Dress>();
+    ASSERT_NE(dress, nullptr);
+    ui::ScrollView* list = dress->m_CategoryList;
+    const float top = list->getContentSize().height - list->getInnerContainerSize().height;
+    seconds(0.25);
+    ASSERT_TRUE(list->isAutoScrolling()) << "still rolling in";
+    const Vec2 at = list->getWorldPosition();
+    std::string underFinger;
+    for (const char* name : Dress::btnName)
+        if (static_cast<ui::Widget*>(list->seekWidgetByName(name))->hitTest(at))
+            underFinger = name;
+    ASSERT_FALSE(underFinger.empty());
+    finger.down(at);
+    frames(1);
+    finger.up(at);
+    EXPECT_EQ(dress->m_Category, underFinger);
+    seconds(0.5);
+    EXPECT_TRUE(dress->m_IconGrid->isVisible());
+    finger.tap(Vec2(150, 480));  // beside the panel: flip back
+    seconds(0.5);
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_NEAR(list->getInnerContainerPosition().y, top, 0.5f) << "the list rolled in whole";
 }
 
 TEST_F(DressSceneTest, TakenOverModelKeepsItsOutfitAndChangesAreComplimented) {
