@@ -41,10 +41,21 @@ const json* walk(const json* value, const std::string& dotted) {
     return value;
 }
 
+// Whether the dumped node is the one `name` asks for: its name, or for a name holding a '/'
+// the picture a sprite shows (texture paths are resolved: the end is compared).
+bool isNamed(const json& node, const std::string& name) {
+    if (name.find('/') == std::string::npos)
+        return node.value("name", std::string()) == name;
+    const std::string path = node.value("texture", std::string());
+    return path == name || (path.size() > name.size() &&
+                            path.compare(path.size() - name.size(), name.size(), name) == 0 &&
+                            path[path.size() - name.size() - 1] == '/');
+}
+
 const json* findNode(const json& node, const std::string& name) {
     if (!node.is_object())
         return nullptr;
-    if (node.value("name", std::string()) == name)
+    if (isNamed(node, name))
         return &node;
     auto children = node.find("children");
     if (children == node.end() || !children->is_array())
@@ -105,7 +116,13 @@ const json* findStateValue(const json& state, const std::string& path) {
     if (path.compare(0, kNodePrefix.size(), kNodePrefix) != 0)
         return walk(&state, path);
     const std::string rest = path.substr(kNodePrefix.size());
-    const size_t dot = rest.find('.');
+    // A picture path keeps the dot of its extension: the field starts at the dot after it.
+    size_t dot = rest.find('.');
+    const size_t slash = rest.rfind('/');
+    if (slash != std::string::npos) {
+        const size_t extension = rest.find('.', slash);
+        dot = extension == std::string::npos ? extension : rest.find('.', extension + 1);
+    }
     auto nodes = state.find("nodes");
     if (dot == std::string::npos || dot == 0 || nodes == state.end())
         return nullptr;

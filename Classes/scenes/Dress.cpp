@@ -1,5 +1,6 @@
 #include "scenes/Dress.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "GameData.h"
@@ -51,6 +52,9 @@ constexpr char kCategorySound[] = "sound/ui/magic_zing.mp3";
 constexpr char kComplimentKey[] = "dress_compliment";
 constexpr float kFlipTurn = 0.2f;
 constexpr float kComplimentDelay = 1.0f;
+/// The category list's roll into view, and the rest of it after a tap stopped it.
+constexpr float kRollIn = 1.0f;
+constexpr float kRollInFinish = 0.4f;
 
 // printf-style formatting of the picture and sound names.
 template <class... Args>
@@ -177,6 +181,13 @@ void Dress::takeOff(const std::string& boneName) {
         bone->changeDisplayWithIndex(-1, true);
 }
 
+// Every part of the category comes off, so that no sleeve or second piece stays behind.
+void Dress::takeOffCategory(const std::string& category) {
+    for (int part = 1; Bone* bone = m_Model->getBone(format("%s_%d", category.c_str(), part));
+         ++part)
+        bone->changeDisplayWithIndex(-1, true);
+}
+
 void Dress::initGridAndAdapter() {
     if (m_IconGrid || !m_ItemPanel)
         return;
@@ -224,10 +235,10 @@ void Dress::changeClothes(const std::string& category, int index, bool hideMissi
         return;
     if (index > 1) {
         if (category == "top" || category == "bottom") {
-            takeOff("suit_1");
+            takeOffCategory("suit");
         } else if (category == "suit") {
-            takeOff("top_1");
-            takeOff("bottom_1");
+            takeOffCategory("top");
+            takeOffCategory("bottom");
             sparkleOn("suit_1", "particle/magic_dress_fullbody.plist");
         } else {
             sparkleOn(category + "_1", "particle/magic_dress_partarea.plist");
@@ -260,6 +271,7 @@ void Dress::delayToPlayMusic(float) {
 void Dress::dressCallback(Ref* sender, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED)
         return;
+    finishCategoryRollIn();
     if (auto* button = dynamic_cast<ui::Button*>(sender)) {
         AudioUtil::getInstance()->playEffect(kCategorySound);
         m_Category = button->getName();
@@ -373,6 +385,23 @@ void Dress::onEnter() {
 
 void Dress::onEnterTransitionDidFinish() {
     DressLayer::onEnterTransitionDidFinish();
-    if (m_CategoryList)
-        m_CategoryList->scrollToTop(1.0f, true);
+    if (!m_CategoryList)
+        return;
+    m_CategoryList->scrollToTop(kRollIn, true);
+    m_CategoryRollInPending = true;
+}
+
+// A touch on the list stops its roll-in where it is; a tap on a category lets it roll on to
+// the top, so the list is whole when the panel flips back.
+void Dress::finishCategoryRollIn() {
+    if (!m_CategoryRollInPending || !m_CategoryList)
+        return;
+    const float top =
+        m_CategoryList->getContentSize().height - m_CategoryList->getInnerContainerSize().height;
+    if (std::fabs(m_CategoryList->getInnerContainerPosition().y - top) < 0.5f) {
+        m_CategoryRollInPending = false;
+        return;
+    }
+    if (!m_CategoryList->isAutoScrolling())
+        m_CategoryList->scrollToTop(kRollInFinish, true);
 }

@@ -73,6 +73,8 @@ public:
     /// Set once the model wears its first outfit: after the initial dressing of a new model,
     /// or at once for a model taken over. From then on the player's changes are complimented.
     bool m_InitialDressDone = false;
+    /// The category list's roll-in has started and has not yet been seen at its top.
+    bool m_CategoryRollInPending = false;
 
     Dress() = default;
 
@@ -84,12 +86,16 @@ private:
     void buildNewModel();
     void wearMakeUpChoice(const std::string& boneName, const std::string& pattern, int number);
     void takeOff(const std::string& boneName);
+    /// Takes off every part "<category>_1", "<category>_2", ... of the category.
+    void takeOffCategory(const std::string& category);
     /// A one-shot particle effect at the world centre of the picture of `boneName`; skipped
     /// when the bone shows nothing.
     void sparkleOn(const std::string& boneName, const std::string& particleFile);
     /// Turns the panel edge-on, runs `swapFaces`, turns it back, and allows the next flip.
     void flipPanel(std::function<void()> swapFaces);
     void showCategoryFace(bool categoriesShown);
+    /// Lets a roll-in that a touch stopped run on to the top of the list.
+    void finishCategoryRollIn();
     void gotoShare();
     void gotoMakeUp();
 };

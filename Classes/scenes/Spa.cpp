@@ -15,6 +15,7 @@
 #include "codebase/core/LoadingScene.h"
 #include "codebase/core/SceneController.h"
 #include "codebase/core/platform/systemfunction/STSystemFunction.h"
+#include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/Animate.h"
@@ -26,6 +27,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
@@ -55,6 +57,14 @@ constexpr char kTowel[] = "towel_on_hair";
 constexpr char kBadPimpleName[] = "痘痘和痘印骨骼的名称可能有问题";
 /// Pages holding the shower tools.
 constexpr int kShowerPages = 3;
+constexpr char kSwipeHintKey[] = "swipe_hint";
+constexpr char kSwipeHintPicture[] = "content/spa/swipe_hand.png";
+/// Seconds without a page turn or a tool in use before the hand swipes across the shelf.
+constexpr float kSwipeHintPause = 4.0f;
+/// How far the hand swipes, points.
+constexpr float kSwipeHintTravel = 240.f;
+/// Tag of the tweezers' pinch on their use picture.
+constexpr int kPinchTag = 0x7e2e;
 
 // printf-style formatting of the picture and sound names.
 template <class... Args>
@@ -107,6 +117,7 @@ bool Spa::init() {
         addToUILayer(m_ToolShelf, 50, 0);
         m_ToolShelf->setPage(kOpeningPage);
         m_ToolShelf->setIndicate("content/point_2.png", "content/point_1.png");
+        makeSwipeHint();
     }
     m_ModalLayer = PopLayer::create(Color4B{0, 0, 0, 0});
     if (m_ModalLayer)
@@ -182,7 +193,47 @@ void Spa::onEnterTransitionDidFinish() {
         if (m_ModalLayer)
             m_ModalLayer->removeFromParent();
         m_ModalLayer = nullptr;
+        startSwipeHint();
     });
+}
+
+// Until the child first turns the shelf, a hand swipes across it every few seconds while no
+// tool is in use. The hand is a plain picture: touches go through it to the shelf.
+void Spa::startSwipeHint() {
+    if (m_ShelfSwiped || !m_SwipeHint || !m_ToolShelf || m_ToolShelf->getPageCount() < 2)
+        return;
+    unschedule(kSwipeHintKey);  // a new pause starts
+    schedule([this](float) { showSwipeHint(); }, kSwipeHintKey, kSwipeHintPause,
+             Scheduler::REPEAT_FOREVER, kSwipeHintPause);
+}
+
+void Spa::makeSwipeHint() {
+    m_SwipeHint = Sprite::create(kSwipeHintPicture);
+    if (!m_SwipeHint)
+        return;
+    m_SwipeHint->setAnchorPoint(Vec2(0.3f, 0.95f));  // the fingertip
+    m_SwipeHint->setScale(0.8f);
+    m_SwipeHint->setVisible(false);
+    addToUILayer(m_SwipeHint, 51, 0);
+}
+
+void Spa::stopSwipeHint() {
+    unschedule(kSwipeHintKey);
+    if (m_SwipeHint) {
+        m_SwipeHint->stopAllActions();
+        m_SwipeHint->setVisible(false);
+    }
+}
+
+void Spa::showSwipeHint() {
+    const Vec2 start = m_ToolShelf->getPosition() + Vec2(kSwipeHintTravel / 2, 110.f);
+    m_SwipeHint->setPosition(start);
+    m_SwipeHint->setOpacity(0);
+    m_SwipeHint->setVisible(true);
+    m_SwipeHint->runAction(
+        Sequence::create({FadeIn::create(0.2f),
+                          EaseSineInOut::create(MoveBy::create(0.9f, Vec2(-kSwipeHintTravel, 0.f))),
+                          FadeOut::create(0.3f), Hide::create()}));
 }
 
 Tool* Spa::toolAt(int page, int index) const {
@@ -206,6 +257,7 @@ bool usesShowerParticle(const Tool* tool) {
 }  // namespace
 
 void Spa::toolBegin(Tool* tool) {
+    stopSwipeHint();
     setFaceOverlay(1);
     if (isToolAt(tool, 1, 2)) {
         if (!isBoneShow(kWetHair)) {
@@ -220,6 +272,7 @@ void Spa::toolBegin(Tool* tool) {
 }
 
 void Spa::toolEnd(Tool* tool) {
+    startSwipeHint();
     setFaceOverlay(2);
     if (usesShowerParticle(tool)) {
         fadeBoneSkinIn(kWaterDrop, 1.0f);
@@ -370,17 +423,23 @@ void Spa::detachBonePicture(const std::string& boneName) {
          RemoveSelf::create()}));
 }
 
+// The tweezers logic reports every brow hair, so one stroke may start several pinches. A new
+// pinch first ends the running one, whose stop puts the tweezers' own picture back; so every
+// pinch starts from that picture and hands it back when it ends.
 void Spa::playTweezers(Tool* tool) {
     if (!tool->m_UseImg)
         return;
+    tool->m_UseImg->stopActionByTag(kPinchTag);
     Animation* pinch = Animation::create();
     pinch->addSpriteFrameWithFile("content/spa/tweezers_d.png");
     pinch->addSpriteFrameWithFile("content/spa/tweezers_u.png");
     pinch->setDelayPerUnit(0.2f);
     pinch->setLoops(2);
     pinch->setRestoreOriginalFrame(true);
-    if (Animate* animate = Animate::create(pinch))
+    if (Animate* animate = Animate::create(pinch)) {
+        animate->setTag(kPinchTag);
         tool->m_UseImg->runAction(animate);
+    }
 }
 
 void Spa::setDryerFollowUpShown(bool shown) {
@@ -390,6 +449,8 @@ void Spa::setDryerFollowUpShown(bool shown) {
 
 void Spa::pageChange(int page) {
     SpaLayer::pageChange(page);
+    m_ShelfSwiped = true;
+    stopSwipeHint();
     if (page == 1) {
         fadeBoneSkinOut(kDryHair, 0.5f);
     } else if (page == 2) {

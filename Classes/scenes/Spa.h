@@ -11,6 +11,7 @@ namespace eng {
 class EventCustom;
 class EventListenerCustom;
 class Scene;
+class Sprite;
 namespace ui {
 class Button;
 }
@@ -60,6 +61,10 @@ public:
     /// Blocks touches until the opening scroll has finished; null afterwards.
     PopLayer* m_ModalLayer = nullptr;
     eng::ui::Button* m_NextButton = nullptr;
+    /// The hand that shows that the shelf swipes, above the shelf; hidden between swipes.
+    eng::Sprite* m_SwipeHint = nullptr;
+    /// The child has turned the shelf: the hand is no longer shown.
+    bool m_ShelfSwiped = false;
 
     Spa() = default;
 
@@ -85,5 +90,10 @@ private:
     void handBubblesToShower(Tool* bubbleTool);
     void treatPimple(const std::string& boneName);
     void playTweezers(Tool* tool);
+    /// Shows the swipe hand every few seconds until the shelf is turned the first time.
+    void startSwipeHint();
+    void makeSwipeHint();
+    void stopSwipeHint();
+    void showSwipeHint();
     void gotoMakeUp();
 };

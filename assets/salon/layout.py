@@ -159,6 +159,7 @@ def make(b):
     ]))
 
 
+CATEGORY_SCALE = 0.9
 DRESS_CATEGORIES = ["hat", "top", "bottom", "suit", "shoes", "gloves", "bracelet", "handbag"]
 
 
@@ -166,10 +167,14 @@ def dress(b):
     panel = sc.UI + "dress/item_bg.png"
     pw, ph = b.size(panel)
     bw, bh = b.size(sc.UI + "dress/btn_hat.png")
+    # Buttons a little smaller than their pictures, so that half of the sixth one peeks out
+    # under the list's edge and shows that the list scrolls.
+    bh *= CATEGORY_SCALE
     step = bh + 8
     inner = (pw - 30, step * len(DRESS_CATEGORIES) + 10)
     buttons = [b.button(name, (inner[0] / 2, inner[1] - 10 - step * i - bh / 2), sc.UI + f"dress/btn_{name}.png",
-                        sc.UI + f"dress/btn_{name}_pressed.png") for i, name in enumerate(DRESS_CATEGORIES)]
+                        sc.UI + f"dress/btn_{name}_pressed.png", scale=[CATEGORY_SCALE, CATEGORY_SCALE])
+               for i, name in enumerate(DRESS_CATEGORIES)]
     back = sc.UI + "dress/btn_back.png"
     return b.document(full_screen(b, "dress_root", [
         _stage_buttons(b),

@@ -257,6 +257,7 @@ def pictures():
         ROOT + "brush_big.png": (brush, (120,)),
         ROOT + "tweezers_d.png": (stage.tool_use_svg, (tools.tweezers(False),)),
         ROOT + "tweezers_u.png": (stage.tool_use_svg, (tools.tweezers(True),)),
+        ROOT + "swipe_hand.png": (swipe_hand, ()),
         "content/bg/bg2.png": (background, ()),
     })
     for name in {row["tool"] for row in ROWS}:
@@ -265,6 +266,26 @@ def pictures():
         table[TOOL_DIR + name + "_s.png"] = (stage.tool_select_svg, (colour,))
         table[TOOL_DIR + name + "_u.png"] = (stage.tool_use_svg, (draw,))
     return table
+
+
+def swipe_hand():
+    """A white pointing hand, the hint that the shelf swipes: the index finger up at the left,
+    the other fingers folded to its right with their knuckles showing, the thumb across the
+    front, and a short motion trail to its right."""
+    s = Svg(120, 150)
+    O = p.OUTLINE
+    for k, y in enumerate((52, 70, 88)):
+        s.add(path(f"M {100 + 6 * k} {y} L {118 - 2 * k} {y}", "none", "#ffffff", 7, opacity=0.9),
+              path(f"M {100 + 6 * k} {y} L {118 - 2 * k} {y}", "none", O, 2.5, opacity=0.6))
+    s.add(rect(22, 6, 26, 84, 13, "#ffffff", O, 5),                      # the index finger
+          ellipse(35, 18, 7, 5, "#ffe3ee", "none", 0))                      # its nail
+    for x in (56, 72):                                                      # the folded fingers
+        s.add(rect(x - 4, 58, 20, 34, 10, "#ffffff", O, 5))
+    s.add(rect(82, 64, 16, 30, 8, "#ffffff", O, 5),
+          path("M 18 80 L 100 80 L 100 112 Q 96 142 62 142 Q 26 142 20 116 Z", "#ffffff", O, 5),
+          path("M 26 86 L 98 86", "none", "#ffffff", 8),                   # fingers meet the palm
+          path("M 34 104 Q 52 96 74 106", "none", O, 4.5))                  # the thumb across
+    return s.document()
 
 
 def _framed(size, draw):

@@ -140,8 +140,11 @@ def point(x, y):
 COLUMNS = ["defaultImg", "selectImg", "useImg", "page", "defaultEffect", "beforeEffect", "usingEffect",
            "afterEffect", "clickEffect", "logic", "particle", "boneName", "soundLoop", "soundClick",
            "dragPoint", "responsePoint", "actionPoint", "targetPath", "brushPath"]
-EFFECTS = {"defaultEffect": "Default_1", "beforeEffect": "Before_1", "usingEffect": "Using_1",
-           "afterEffect": "After_1", "clickEffect": "Click_3"}
+# The effects of every tool (a row may name its own): it rests in its bubble, dims while the
+# finger presses it, leaves the bubble for the finger only once the use starts, glides back into
+# the bubble when the use ends, and after a tap simply lights up in the bubble again.
+EFFECTS = {"defaultEffect": "Default_1", "beforeEffect": "Before_3", "usingEffect": "Using_1",
+           "afterEffect": "After_6", "clickEffect": "Click_3"}
 
 
 def config_text(rows):

@@ -126,7 +126,9 @@ const json kState = json::parse(R"({
   "system": {"album": ["1.jpg", "2.jpg"]},
   "nodes": {"name": "", "class": "eng::Scene", "children": [
      {"name": "layer", "children": [
-        {"name": "public_btn_next", "visible": true, "position": [320, 60], "children": []}]},
+        {"name": "public_btn_next", "visible": true, "position": [320, 60], "children": []},
+        {"name": "", "visible": false, "texture": "/res/content/tool/comb_u.png", "children": []},
+        {"name": "", "visible": true, "texture": "/res/content/tool/comb_n.png", "children": []}]},
      {"name": "public_btn_next", "visible": false, "children": []}]}
 })");
 
@@ -161,6 +163,12 @@ TEST(ExpectCheck, OperatorsCompareNumbersBooleansAndText) {
         {"node:public_btn_next.position.0", ExpectOp::Equal, "320", true},
         {"node:missing.visible", ExpectOp::Equal, "true", false},
         {"node:public_btn_next", ExpectOp::Equal, "true", false},
+        {"node:content/tool/comb_n.png.visible", ExpectOp::Equal, "true", true},
+        {"node:content/tool/comb_u.png.visible", ExpectOp::Equal, "false", true},
+        {"node:tool/comb_n.png.visible", ExpectOp::Equal, "true", true},
+        {"node:ol/comb_n.png.visible", ExpectOp::Equal, "true", false},  // whole folder names
+        {"node:content/tool/comb.visible", ExpectOp::Equal, "true", false},
+        {"node:content/tool/comb_n.png", ExpectOp::Equal, "true", false},
         {"game.nothing", ExpectOp::NotEqual, "1", false},
     };
     for (const auto& c : cases) {

@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/ScrollView.h"
+#include "engine/nodes/Transition.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
@@ -145,7 +146,7 @@ TEST_F(DressSceneTest, SuitsTopsAndBottomsTakeEachOtherOffAndSparkle) {
         int sparklesAdded;
     };
     const Step steps[] = {
-        {"suit", 4, true, false, false, 1},   // a suit replaces top and bottom, full sparkle
+        {"suit", 4, true, false, false, 1},   // a suit replaces the two-part top and the bottom
         {"suit", 1, false, false, false, 0},  // suit 1 brings nothing back
         {"suit", 3, true, false, false, 1},   //
         {"top", 2, false, true, false, 0},    // a top takes the suit off, the bottom stays off
@@ -158,7 +159,9 @@ TEST_F(DressSceneTest, SuitsTopsAndBottomsTakeEachOtherOffAndSparkle) {
         dress->changeClothes(step.category, step.item, true);
         const std::string what = std::string(step.category) + " " + std::to_string(step.item);
         EXPECT_EQ(bone("suit_1")->getDisplayRenderNode() != nullptr, step.suit) << what;
-        EXPECT_EQ(bone("top_1")->getDisplayRenderNode() != nullptr, step.top) << what;
+        for (const char* topPart : {"top_1", "top_2"})  // the sleeves are the second part
+            EXPECT_EQ(bone(topPart)->getDisplayRenderNode() != nullptr, step.top)
+                << what << " " << topPart;
         EXPECT_EQ(bone("bottom_1")->getDisplayRenderNode() != nullptr, step.bottom) << what;
         EXPECT_EQ(sparkles() - before, step.sparklesAdded) << what;
     }
@@ -200,6 +203,35 @@ TEST_F(DressSceneTest, CategoryFlipsToTheGridAndATouchOutsideFlipsBack) {
     EXPECT_TRUE(dress->m_IconGrid->isVisible());
     EXPECT_NEAR(list->getContentOffset().y, dress->m_IconGrid->getMinOffsetY(), 1e-3)
         << "the roll in happens once";
+}
+
+TEST_F(DressSceneTest, ACategoryTappedDuringTheRollInOpensAndTheListStillRollsInWhole) {
+    director->runWithScene(Scene::create());
+    frames(1);
+    director->pushScene(TransitionFade::create(0.5f, Dress::scene()));
+    seconds(0.6);  // the fade is over: the list rolls from its end to its top in 1 s
+    dress = shown<Dress>();
+    ASSERT_NE(dress, nullptr);
+    ui::ScrollView* list = dress->m_CategoryList;
+    const float top = list->getContentSize().height - list->getInnerContainerSize().height;
+    seconds(0.25);
+    ASSERT_TRUE(list->isAutoScrolling()) << "still rolling in";
+    const Vec2 at = list->getWorldPosition();
+    std::string underFinger;
+    for (const char* name : Dress::btnName)
+        if (static_cast<ui::Widget*>(list->seekWidgetByName(name))->hitTest(at))
+            underFinger = name;
+    ASSERT_FALSE(underFinger.empty());
+    finger.down(at);
+    frames(1);
+    finger.up(at);
+    EXPECT_EQ(dress->m_Category, underFinger);
+    seconds(0.5);
+    EXPECT_TRUE(dress->m_IconGrid->isVisible());
+    finger.tap(Vec2(150, 480));  // beside the panel: flip back
+    seconds(0.5);
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_NEAR(list->getInnerContainerPosition().y, top, 0.5f) << "the list rolled in whole";
 }
 
 TEST_F(DressSceneTest, TakenOverModelKeepsItsOutfitAndChangesAreComplimented) {

@@ -409,6 +409,29 @@ TEST_F(OperateLogicTest, ACoverIsPaintedAtOnceAndWipedTenPercentAPeriodWhereTheT
     EXPECT_EQ(wipe->getCanvasNode(), nullptr);
 }
 
+TEST_F(OperateLogicTest, AWipeCoversTheWholePathMovedBetweenTicksAndTheStrokesTail) {
+    auto* wipe = make<Logic_2>("Logic_2", "face", "cover.png", "brush.png");
+    ScribbleArmatureNode* canvas = wipe->getCanvasNode();
+    ASSERT_NE(canvas, nullptr);
+    advance(kFrame);
+    // A quick stroke across the face (world x 380 to 420 is canvas x 0 to 40): four moves
+    // between two ticks, then after a tick one more move and the finger lifts at once.
+    auto strokeAlong = [&](float y) {
+        for (float x = 384; x < 416; x += 8)
+            wipe->touchMove(Vec2(x, y), Vec2(x + 8, y));
+    };
+    wipe->touchDown(Vec2(384, 500));
+    strokeAlong(500);
+    advance(0.05f);
+    for (int x : {4, 12, 20, 28, 36})
+        EXPECT_LT(canvasPixel(canvas, x, 20).a, 255) << "wiped at canvas x " << x;
+    strokeAlong(490);
+    wipe->touchEnd(Vec2(416, 490));
+    for (int x : {4, 20, 36})
+        EXPECT_LT(canvasPixel(canvas, x, 10).a, 255) << "the tail wiped at canvas x " << x;
+    EXPECT_EQ(canvasPixel(canvas, 20, 36).a, 255) << "away from the path nothing is wiped";
+}
+
 TEST_F(OperateLogicTest, MakeUpPaintsTheChosenColourAndTheEraserCollectsCanvasesAsTheyAppear) {
     auto* filled = make<Logic_12>("Logic_12", "eye_l", "lips", "brush.png");
     ASSERT_NE(filled->getCanvasNode(), nullptr);

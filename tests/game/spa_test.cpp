@@ -292,14 +292,56 @@ TEST_F(SpaSceneTest, LogicEventsOfTheToolsChangeTheModel) {
     seconds(1.1);
     EXPECT_EQ(spa->m_UILayer->getChildrenCount(), uiChildren);
 
-    // The tweezers pinch twice and show their own picture again.
+    // The tweezers pinch twice and show their own picture again, also after a stroke that
+    // took several hairs, each reported while the previous pinch still ran.
     Sprite* use = tool(9, 2)->m_UseImg;
     Texture2D* own = use->getTexture();
-    sendLogic(LogicEvent::kDone, tool(9, 2), "");
-    frames(1);
-    EXPECT_NE(use->getTexture(), own);
-    seconds(0.9);
-    EXPECT_EQ(use->getTexture(), own);
+    for (int hairsInStroke : {1, 4, 3}) {
+        for (int hair = 0; hair < hairsInStroke; ++hair) {
+            sendLogic(LogicEvent::kDone, tool(9, 2), "brow_hair");
+            frames(hair % 2 ? 7 : 1);  // hairs taken while pinched and while open
+            EXPECT_NE(use->getTexture(), own) << hairsInStroke << " hairs";
+        }
+        seconds(0.9);
+        EXPECT_EQ(use->getTexture(), own) << "after a stroke of " << hairsInStroke << " hairs";
+    }
+}
+
+TEST_F(SpaSceneTest, AHandSwipesAcrossTheShelfUntilTheChildTurnsItAndTouchesGoThrough) {
+    open();
+    ASSERT_NE(spa->m_SwipeHint, nullptr);
+    seconds(3.5);
+    EXPECT_FALSE(spa->m_SwipeHint->isVisible()) << "not yet";
+    seconds(0.7);
+    EXPECT_TRUE(spa->m_SwipeHint->isVisible());
+    const float startX = spa->m_SwipeHint->getPositionX();
+    seconds(0.6);
+    EXPECT_LT(spa->m_SwipeHint->getPositionX(), startX - 50) << "the hand swipes to the left";
+
+    // A tool in use hides the hand and puts off the next swipe.
+    Tool* shower = tool(1, 2);
+    spa->toolBegin(shower);
+    EXPECT_FALSE(spa->m_SwipeHint->isVisible());
+    seconds(5);
+    EXPECT_FALSE(spa->m_SwipeHint->isVisible());
+    spa->toolEnd(shower);
+    seconds(4.2);
+    EXPECT_TRUE(spa->m_SwipeHint->isVisible()) << "shown again after a pause";
+
+    // The hand takes no touch: a swipe over it turns the shelf, and then it is gone for good.
+    const Vec2 onShelf = spa->m_ToolShelf->convertToWorldSpace(
+        Vec2(spa->m_ToolShelf->getContentSize().width / 2, 100));
+    finger.down(onShelf);
+    for (int step = 1; step <= 10; ++step) {
+        finger.move(onShelf - Vec2(30.f * step, 0));
+        frames(1);
+    }
+    finger.up(onShelf - Vec2(300, 0));
+    seconds(0.5);
+    EXPECT_EQ(spa->m_ToolShelf->getCurPageIndex(), 1);
+    EXPECT_FALSE(spa->m_SwipeHint->isVisible());
+    seconds(10);
+    EXPECT_FALSE(spa->m_SwipeHint->isVisible());
 }
 
 TEST_F(SpaSceneTest, TheLastPageShowsNextOnceAndNextLeavesForTheMakeUp) {

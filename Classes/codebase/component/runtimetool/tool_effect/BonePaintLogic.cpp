@@ -205,28 +205,46 @@ void Logic_2::touchDown(const eng::Vec2& point) {
         m_CanvasNode->setBrushAlphaTestValue(0.99f);
         if (held)
             m_PaintFrom = m_PaintTo = point;
+        m_PathSinceTick.clear();
         startTimer("schdulePaint", 0.05f, [this](float dt) { schdulePaint(dt); });
     }
     sendEvent(LogicEvent::kBegin, boneName());
 }
 
+// A tick wipes the whole path the finger took since the previous tick; without a move since
+// then it wipes the last segment again.
 void Logic_2::schdulePaint(float) {
-    m_CanvasNode = stillShown(m_Armature, boneName(), m_CanvasNode);
-    if (m_CanvasNode)
+    if (!wipePathSinceTick() && m_CanvasNode)
         m_CanvasNode->paint(m_PaintFrom, m_PaintTo);
+}
+
+bool Logic_2::wipePathSinceTick() {
+    m_CanvasNode = stillShown(m_Armature, boneName(), m_CanvasNode);
+    const bool moved = m_PathSinceTick.size() >= 2;
+    if (m_CanvasNode && moved) {
+        for (size_t i = 1; i < m_PathSinceTick.size(); ++i)
+            m_CanvasNode->paint(m_PathSinceTick[i - 1], m_PathSinceTick[i]);
+    }
+    m_PathSinceTick.clear();
+    return moved;
 }
 
 void Logic_2::touchMove(const eng::Vec2& previous, const eng::Vec2& current) {
     OperateLogic::touchMove(previous, current);
-    if (m_CanvasNode) {
-        m_PaintFrom = previous;
-        m_PaintTo = current;
-    }
+    if (!m_CanvasNode)
+        return;
+    m_PaintFrom = previous;
+    m_PaintTo = current;
+    if (m_PathSinceTick.empty() || m_PathSinceTick.back() != previous)
+        m_PathSinceTick.push_back(previous);
+    m_PathSinceTick.push_back(current);
 }
 
+// The moves after the last tick are wiped too, so a stroke's tail leaves no speckles.
 void Logic_2::touchEnd(const eng::Vec2& point) {
     OperateLogic::touchEnd(point);
     stopTimer("schdulePaint");
+    wipePathSinceTick();
     sendEvent(LogicEvent::kDone, boneName());
 }
 

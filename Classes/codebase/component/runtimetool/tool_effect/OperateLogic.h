@@ -299,13 +299,19 @@ public:
     void touchDown(const eng::Vec2& point) override;
     void touchMove(const eng::Vec2& previous, const eng::Vec2& current) override;
     void touchEnd(const eng::Vec2& point) override;
-    /// Paint timer callback: wipes the last segment again.
+    /// Paint timer callback: wipes the path moved along since the last tick, or the last
+    /// segment again when the finger rested.
     void schdulePaint(float dt);
     ScribbleArmatureNode* getCanvasNode() const { return m_CanvasNode; }
 
 protected:
+    /// Wipes and forgets the path moved along since the last tick; false when there was none.
+    bool wipePathSinceTick();
+
     eng::Vec2 m_PaintFrom;
     eng::Vec2 m_PaintTo;
+    /// The points the finger moved through since the last tick, in order.
+    std::vector<eng::Vec2> m_PathSinceTick;
     eng::Armature* m_Armature = nullptr;
     ScribbleArmatureNode* m_CanvasNode = nullptr;
 };
