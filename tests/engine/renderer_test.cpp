@@ -23,12 +23,15 @@
 #include "engine/render/Texture2D.h"
 #include "support/HeadlessGL.h"
 #include "support/ImageCompare.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 using ::testing::ContainsRegex;
 using ::testing::HasSubstr;
 
 namespace {
+
+using eng::test::LogCapture;
 
 using Channels = std::array<int, 4>;
 
@@ -50,19 +53,6 @@ Quad solidQuad(const Rect& r, const Color4B& color) {
     }
     return quad;
 }
-
-/// Collects log lines while alive.
-class LogCapture {
-public:
-    LogCapture() {
-        setLogHook([this](const std::string& line) { m_text += line + "\n"; });
-    }
-    ~LogCapture() { setLogHook({}); }
-    const std::string& text() const { return m_text; }
-
-private:
-    std::string m_text;
-};
 
 constexpr const char* kTintFragment =
     "uniform vec4 u_tint;\n"

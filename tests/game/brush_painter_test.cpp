@@ -16,6 +16,7 @@
 #include "engine/render/Renderer.h"
 #include "game/scribble_pictures.h"
 #include "support/HeadlessGL.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 using namespace scribble_test;
@@ -210,12 +211,11 @@ TEST_F(BrushPainterTest, AlphaThresholdsDiscardWeakBrushAndTargetPixels) {
 }
 
 TEST_F(BrushPainterTest, ThresholdOutsideTheUnitRangeIsReportedAndStillSet) {
-    std::vector<std::string> lines;
-    setLogHook([&](const std::string& line) { lines.push_back(line); });
+    eng::test::LogCapture logs;
     m_painter->setBrushAlphaTestValue(1.5f);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front(), "Assert failed: Apha value must in [0.0,1.0]");
-    setLogHook({});
+    logs.stop();
+    ASSERT_FALSE(logs.lines().empty());
+    EXPECT_EQ(logs.lines().front(), "Assert failed: Apha value must in [0.0,1.0]");
 
     // 1.5 is kept: even an opaque brush no longer paints.
     fill(kRed);
