@@ -245,30 +245,16 @@ struct SwallowCase {
 
 TEST_F(EventsTest, OnlyClaimersSeeTheRestOfATouch) {
     const std::vector<SwallowCase> cases = {
-        {"claimed and swallowed",
-         true,
-         true,
-         true,
-         Code::ENDED,
-         {"front.began", "front.moved", "front.ended"}},
-        {"claimed without swallowing",
-         true,
-         false,
-         true,
-         Code::ENDED,
-         {"front.began", "back.began", "front.moved", "back.moved", "front.ended", "back.ended"}},
-        {"declined by a swallowing listener",
-         false,
-         true,
-         true,
-         Code::ENDED,
-         {"front.began", "back.began", "back.moved", "back.ended"}},
-        {"claimed by the front only",
-         true,
-         false,
-         false,
-         Code::CANCELLED,
-         {"front.began", "back.began", "front.moved", "front.cancelled"}},
+        // clang-format off
+        {"claimed and swallowed",             true,  true,  true,  Code::ENDED,
+           {"front.began", "front.moved", "front.ended"}},
+        {"claimed without swallowing",        true,  false, true,  Code::ENDED,
+           {"front.began", "back.began", "front.moved", "back.moved", "front.ended", "back.ended"}},
+        {"declined by a swallowing listener", false, true,  true,  Code::ENDED,
+           {"front.began", "back.began", "back.moved", "back.ended"}},
+        {"claimed by the front only",         true,  false, false, Code::CANCELLED,
+           {"front.began", "back.began", "front.moved", "front.cancelled"}},
+        // clang-format on
     };
     for (const SwallowCase& c : cases) {
         SCOPED_TRACE(c.label);

@@ -140,19 +140,17 @@ TEST_F(RendererTest, QuadsThatCannotChangeTheTargetAreNotDrawn) {
     };
     const Channels kept{40, 80, 120, 200};
     const Case cases[] = {
-        {"premultiplied, clear", BlendFunc::ALPHA_PREMULTIPLIED, {0, 0, 0, 0}, 0, kept},
-        {"additive, clear", BlendFunc::ADDITIVE, {0, 0, 0, 0}, 0, kept},
-        {"straight, alpha zero", BlendFunc::ALPHA_NON_PREMULTIPLIED, {90, 90, 90, 0}, 0, kept},
-        {"additive, alpha zero", BlendFunc::ADDITIVE, {90, 90, 90, 0}, 0, kept},
-        {"keeps the colour's complement", {GL_ONE, GL_ONE_MINUS_SRC_COLOR}, {0, 0, 0, 0}, 0, kept},
-        {"premultiplied, alpha zero adds colour",
-         BlendFunc::ALPHA_PREMULTIPLIED,
-         {90, 0, 0, 0},
-         1,
-         {130, 80, 120, 200}},
-        {"erase brush", {GL_ZERO, GL_SRC_ALPHA}, {0, 0, 0, 0}, 1, {0, 0, 0, 0}},
-        {"blending off", BlendFunc::DISABLE, {0, 0, 0, 0}, 1, {0, 0, 0, 0}},
-        {"destination scaled by alpha", {GL_ONE, GL_SRC_ALPHA}, {0, 0, 0, 0}, 1, {0, 0, 0, 0}},
+        // clang-format off
+        {"premultiplied, clear",                  BlendFunc::ALPHA_PREMULTIPLIED,     {0, 0, 0, 0},    0, kept},
+        {"additive, clear",                       BlendFunc::ADDITIVE,                {0, 0, 0, 0},    0, kept},
+        {"straight, alpha zero",                  BlendFunc::ALPHA_NON_PREMULTIPLIED, {90, 90, 90, 0}, 0, kept},
+        {"additive, alpha zero",                  BlendFunc::ADDITIVE,                {90, 90, 90, 0}, 0, kept},
+        {"keeps the colour's complement",         {GL_ONE, GL_ONE_MINUS_SRC_COLOR},   {0, 0, 0, 0},    0, kept},
+        {"premultiplied, alpha zero adds colour", BlendFunc::ALPHA_PREMULTIPLIED,     {90, 0, 0, 0},   1, {130, 80, 120, 200}},
+        {"erase brush",                           {GL_ZERO, GL_SRC_ALPHA},            {0, 0, 0, 0},    1, {0, 0, 0, 0}},
+        {"blending off",                          BlendFunc::DISABLE,                 {0, 0, 0, 0},    1, {0, 0, 0, 0}},
+        {"destination scaled by alpha",           {GL_ONE, GL_SRC_ALPHA},             {0, 0, 0, 0},    1, {0, 0, 0, 0}},
+        // clang-format on
     };
     for (const Case& c : cases) {
         RenderTexture* canvas = RenderTexture::create(2, 2);

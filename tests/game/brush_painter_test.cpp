@@ -147,29 +147,17 @@ TEST_F(BrushPainterTest, ModesBlendTheDabIntoTheCanvas) {
         Color4B expected;  // premultiplied
     };
     const std::vector<Case> cases = {
-        {"paint copies", kBrushPaint, true, 1.f, kWhite, halfGreen, false, {0, 128, 0, 128}},
-        {"blend", kBrushBlend, true, 1.f, kWhite, halfGreen, false, {127, 128, 0, 255}},
-        {"alpha blend", kBrushAlphaBlend, true, 1.f, kWhite, halfGreen, false, {127, 64, 0, 191}},
-        {"erase by target alpha",
-         kBrushErase,
-         true,
-         1.f,
-         kWhite,
-         halfGreen,
-         false,
-         {128, 0, 0, 128}},
-        {"erase fully", kBrushErase, false, 1.f, kWhite, kGreen, false, kClear},
-        {"erase keeps at rate 0", kBrushErase, false, 0.f, kWhite, kGreen, false, kRed},
-        {"erase keeps 90%", kBrushErase, false, 0.1f, kWhite, kGreen, false, {230, 0, 0, 230}},
-        {"paint ignores brush alpha", kBrushPaint, true, 1.f, halfWhite, kGreen, false, kGreen},
-        {"soft edges composite",
-         kBrushPaint,
-         true,
-         1.f,
-         halfWhite,
-         kGreen,
-         true,
-         {127, 128, 0, 255}},
+        // clang-format off
+        {"paint copies",              kBrushPaint,      true,  1.f,  kWhite,    halfGreen, false, {0, 128, 0, 128}},
+        {"blend",                     kBrushBlend,      true,  1.f,  kWhite,    halfGreen, false, {127, 128, 0, 255}},
+        {"alpha blend",               kBrushAlphaBlend, true,  1.f,  kWhite,    halfGreen, false, {127, 64, 0, 191}},
+        {"erase by target alpha",     kBrushErase,      true,  1.f,  kWhite,    halfGreen, false, {128, 0, 0, 128}},
+        {"erase fully",               kBrushErase,      false, 1.f,  kWhite,    kGreen,    false, kClear},
+        {"erase keeps at rate 0",     kBrushErase,      false, 0.f,  kWhite,    kGreen,    false, kRed},
+        {"erase keeps 90%",           kBrushErase,      false, 0.1f, kWhite,    kGreen,    false, {230, 0, 0, 230}},
+        {"paint ignores brush alpha", kBrushPaint,      true,  1.f,  halfWhite, kGreen,    false, kGreen},
+        {"soft edges composite",      kBrushPaint,      true,  1.f,  halfWhite, kGreen,    true,  {127, 128, 0, 255}},
+        // clang-format on
     };
     for (const Case& c : cases) {
         fill(kRed);
