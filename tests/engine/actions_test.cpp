@@ -15,7 +15,7 @@
 #include "engine/actions/Animation.h"
 #include "engine/actions/OrbitCamera.h"
 #include "engine/core/AutoreleasePool.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteFrame.h"

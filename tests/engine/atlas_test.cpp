@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/AutoreleasePool.h"
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/director/Director.h"
 #include "engine/nodes/AtlasReader.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteFrameCache.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/core/AutoreleasePool.h"
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/director/Director.h"
 #include "engine/nodes/ClippingRectNode.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/core/AutoreleasePool.h"
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/director/Director.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/GLView.h"

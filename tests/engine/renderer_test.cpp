@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/core/AutoreleasePool.h"
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/director/Director.h"
 #include "engine/render/GL.h"
 #include "engine/render/Image.h"
 #include "engine/render/ProgramCache.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "engine/core/AutoreleasePool.h"
-#include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
+#include "engine/director/Director.h"
 #include "engine/render/GL.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"

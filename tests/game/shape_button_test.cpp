@@ -7,8 +7,8 @@
 
 #include "GameTestSupport.h"
 #include "engine/core/AutoreleasePool.h"
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/nodes/Scene.h"
 #include "engine/render/Image.h"
