@@ -4,9 +4,9 @@
 #include "codebase/core/AdapterScreen.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
+#include "engine/director/Director.h"
 #include "engine/nodes/Transition.h"
 #include "scenes/ShareScene.h"
 

@@ -12,8 +12,8 @@
 #include "Recorder.h"
 #include "Runner.h"
 #include "SalonApplication.h"
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/director/Director.h"
 #include "engine/platform/GLView.h"
 #include "engine/render/Image.h"
 

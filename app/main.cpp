@@ -8,11 +8,11 @@
 #include "Play.h"
 #include "Script.h"
 #include "codebase/core/platform/systemfunction/desktop/DesktopSystemFunction.h"
-#include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/UserSettings.h"
+#include "engine/director/Director.h"
 #include "engine/platform/HeadlessView.h"
 #include "engine/platform/WindowView.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/AutoreleasePool.h"
-#include "engine/core/Director.h"
 #include "engine/core/Random.h"
+#include "engine/director/Director.h"
 #include "engine/nodes/Scene.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/GL.h"

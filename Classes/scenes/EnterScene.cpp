@@ -1,7 +1,7 @@
 #include "scenes/EnterScene.h"
 
 #include "codebase/core/AdapterScreen.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/TextureCache.h"

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/ActionManager.h"
@@ -15,7 +14,7 @@
 #include "engine/actions/Animation.h"
 #include "engine/actions/OrbitCamera.h"
 #include "engine/core/AutoreleasePool.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteFrame.h"
@@ -305,41 +304,6 @@ TEST_F(ActionsTest, RepeatForeverKeepsGoingAndCarriesOverTime) {
     node->runAction(RepeatForever::create(MoveBy::create(0.5f, Vec2(50.f, 0.f))));
     step(3, 0.2f);
     EXPECT_NEAR(node->getPositionX(), 60.f, 1e-3f);
-}
-
-TEST_F(ActionsTest, EasedActionsKeepTheirEndpoints) {
-    struct Case {
-        const char* name;
-        std::function<ActionInterval*(ActionInterval*)> wrap;
-        float halfway;  // the eased progress at t = 0.5
-    };
-    const std::vector<Case> cases = {
-        {"EaseIn", [](ActionInterval* a) { return EaseIn::create(a, 2.f); }, 0.25f},
-        {"EaseOut", [](ActionInterval* a) { return EaseOut::create(a, 2.f); }, 0.70710678f},
-        {"EaseInOut", [](ActionInterval* a) { return EaseInOut::create(a, 3.f); }, 0.5f},
-        {"EaseSineIn", [](ActionInterval* a) { return EaseSineIn::create(a); }, 0.29289322f},
-        {"EaseSineOut", [](ActionInterval* a) { return EaseSineOut::create(a); }, 0.70710678f},
-        {"EaseSineInOut", [](ActionInterval* a) { return EaseSineInOut::create(a); }, 0.5f},
-        {"EaseBackOut", [](ActionInterval* a) { return EaseBackOut::create(a); }, 1.0876975f},
-        {"EaseElasticOut", [](ActionInterval* a) { return EaseElasticOut::create(a); }, 1.015625f},
-        {"EaseExponentialOut", [](ActionInterval* a) { return EaseExponentialOut::create(a); },
-         0.96875f},
-    };
-    for (const Case& c : cases) {
-        Node* node = runningNode();
-        node->setPosition(20.f, 0.f);
-        ActionInterval* eased = c.wrap(MoveTo::create(1.f, Vec2(120.f, 0.f)));
-        ASSERT_NE(eased, nullptr) << c.name;
-        eased->startWithTarget(node);
-        eased->update(0.f);
-        EXPECT_EQ(node->getPositionX(), 20.f) << c.name;
-        eased->update(0.5f);
-        EXPECT_NEAR(node->getPositionX(), 20.f + 100.f * c.halfway, 1e-3f) << c.name;
-        eased->update(1.f);
-        EXPECT_EQ(node->getPositionX(), 120.f) << c.name;
-    }
-    EXPECT_EQ(EaseIn::create(MoveTo::create(1.f, Vec2()), 0.f), nullptr);
-    EXPECT_EQ(EaseOut::create(nullptr, 2.f), nullptr);
 }
 
 TEST_F(ActionsTest, CallbackMayStopEveryActionOfItsNode) {

@@ -13,14 +13,15 @@
 #include "engine/armature/Bone.h"
 #include "engine/armature/Skin.h"
 #include "engine/core/AutoreleasePool.h"
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
+#include "engine/director/Director.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 #include "support/HeadlessGL.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 
@@ -71,7 +72,7 @@ protected:
     void SetUp() override {
         if (!test::headlessView())
             GTEST_SKIP() << "no headless GL context";
-        setLogHook([this](const std::string& line) { m_log += line + "\n"; });
+        m_log.start();
         ASSERT_TRUE(ArmatureDataManager::getInstance()->addArmatureFileInfo(kRig));
         SpriteFrameCache::getInstance()
             ->getSpriteFrameByName("body.png")
@@ -88,7 +89,7 @@ protected:
             m_armature->release();
         }
         ArmatureDataManager::getInstance()->removeAll();
-        setLogHook({});
+        m_log.stop();
         AutoreleasePool::getInstance()->drain();
     }
     static void step(int frames, float frameLength = kFrame) {
@@ -99,7 +100,7 @@ protected:
 
     const std::string kRig = fixture("rig.ExportJson");
     Armature* m_armature = nullptr;
-    std::string m_log;
+    test::LogCapture m_log{false};
 };
 
 // body: a 4 x 2 red picture centred on (10, 10). arm: child of body at (6, 0), turned a quarter
@@ -165,7 +166,7 @@ TEST_F(ArmatureTest, NonLoopingAnimationEndsOnItsLastFrameAndLoopingWraps) {
 
     animation->play("no_such");
     EXPECT_EQ(animation->getCurrentMovementID(), "blink");
-    EXPECT_NE(m_log.find("no_such"), std::string::npos);
+    EXPECT_TRUE(m_log.contains("no_such"));
     animation->playWithIndex(7);
     EXPECT_EQ(animation->getCurrentMovementID(), "blink");
 }
@@ -192,7 +193,7 @@ TEST_F(ArmatureTest, ChangingTheDisplayIndex) {
     EXPECT_EQ(slot->getDisplayRenderNode(), nullptr);
     slot->changeDisplayWithIndex(5, false);
     EXPECT_EQ(slot->getCurrentDisplayIndex(), 0);
-    EXPECT_NE(m_log.find("no display 5"), std::string::npos);
+    EXPECT_TRUE(m_log.contains("no display 5"));
 
     bone("body")->changeDisplayWithIndex(-1, false);
     const Picture picture(m_armature);
@@ -201,8 +202,8 @@ TEST_F(ArmatureTest, ChangingTheDisplayIndex) {
 }
 
 TEST_F(ArmatureTest, MissingPictureLeavesAnEmptyDisplayAndTheRestLoads) {
-    EXPECT_NE(m_log.find("lost.json"), std::string::npos);
-    EXPECT_NE(m_log.find("lost_picture.png"), std::string::npos);
+    EXPECT_TRUE(m_log.contains("lost.json"));
+    EXPECT_TRUE(m_log.contains("lost_picture.png"));
     EXPECT_EQ(bone("ghost")->getCurrentDisplayIndex(), 0);
     EXPECT_EQ(bone("ghost")->getDisplayRenderNode(), nullptr);
     EXPECT_NE(bone("body")->getDisplayRenderNode(), nullptr);
@@ -295,16 +296,14 @@ TEST(ArmatureFileTest, BrokenExportsAreRefused) {
         {"display_out_of_range.ExportJson", "'displayIndex' is out of range"},
         {"absent.ExportJson", "cannot read"},
     };
-    std::string log;
-    setLogHook([&log](const std::string& line) { log += line + "\n"; });
+    test::LogCapture logs;
     for (const Case& c : cases) {
-        log.clear();
+        logs.clear();
         EXPECT_FALSE(ArmatureDataManager::getInstance()->addArmatureFileInfo(fixture(c.file)));
-        EXPECT_NE(log.find(c.file), std::string::npos) << log;
-        EXPECT_NE(log.find(c.problem), std::string::npos) << log;
+        EXPECT_TRUE(logs.contains(c.file)) << logs.text();
+        EXPECT_TRUE(logs.contains(c.problem)) << logs.text();
         EXPECT_EQ(ArmatureDataManager::getInstance()->getArmatureData("rig"), nullptr);
     }
-    setLogHook({});
 }
 
 TEST(ArmatureFileTest, KeyFramesFillMissingFieldsWithDefaults) {

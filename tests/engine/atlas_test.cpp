@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/AutoreleasePool.h"
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/director/Director.h"
 #include "engine/nodes/AtlasReader.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteFrameCache.h"
@@ -15,6 +15,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 #include "support/HeadlessGL.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 
@@ -56,14 +57,14 @@ protected:
         if (!test::headlessView())
             GTEST_SKIP() << "no headless GL context";
         SpriteFrameCache::getInstance()->removeSpriteFrames();
-        setLogHook([this](const std::string& line) { m_log += line + "\n"; });
+        m_log.start();
     }
     void TearDown() override {
-        setLogHook({});
+        m_log.stop();
         SpriteFrameCache::getInstance()->removeSpriteFrames();
         AutoreleasePool::getInstance()->drain();
     }
-    std::string m_log;
+    test::LogCapture m_log{false};
 };
 
 TEST_F(AtlasTest, PlainRotatedAndTrimmedFramesShowTheirPictures) {
@@ -88,7 +89,7 @@ TEST_F(AtlasTest, BrokenDescriptionsAddNothingAndNameTheFile) {
         m_log.clear();
         EXPECT_FALSE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(fixture(name)))
             << name;
-        EXPECT_NE(m_log.find(name), std::string::npos) << name << " log: " << m_log;
+        EXPECT_TRUE(m_log.contains(name)) << name << " log: " << m_log.text();
         for (const char* frame : {"plain.png", "turned.png", "trimmed.png"})
             EXPECT_FALSE(SpriteFrameCache::getInstance()->hasSpriteFrame(frame)) << name;
     }

@@ -14,29 +14,16 @@
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kTone = "tone.mp3";
+using eng::test::LogCapture;
 
-// Collects every log line while alive.
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture() {
-        setLogHook([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { setLogHook({}); }
-    bool contains(const std::string& text) const {
-        for (const std::string& line : lines) {
-            if (line.find(text) != std::string::npos)
-                return true;
-        }
-        return false;
-    }
-};
+constexpr const char* kTone = "tone.mp3";
 
 // Sets SDL's audio driver for the lifetime of the object.
 struct AudioDriverOverride {
@@ -146,7 +133,7 @@ TEST_F(AudioTest, MissingOrEmptySoundIsLoggedAndNeverReachesTheBackend) {
         audio()->stopEffect(0);
         EXPECT_TRUE(recording->getCalls().empty());
         EXPECT_FALSE(audio()->isBackgroundMusicPlaying());
-        EXPECT_EQ(capture.lines.size(), 5u);
+        EXPECT_EQ(capture.lines().size(), 5u);
         EXPECT_TRUE(capture.contains("\"" + path + "\" not found"));
     }
 }
@@ -196,10 +183,10 @@ TEST_F(AudioTest, NoSoundDeviceFallsBackToSilenceAndPlayGoesOn) {
     LogCapture capture;
     EXPECT_NE(dynamic_cast<SilentAudioBackend*>(audio()->getBackend()), nullptr);
     EXPECT_TRUE(capture.contains("sound is silent"));
-    const size_t linesAfterOpening = capture.lines.size();
+    const size_t linesAfterOpening = capture.lines().size();
     EXPECT_NE(audio()->playEffect(kTone), 0u);
     audio()->playBackgroundMusic(kTone, true);
-    EXPECT_EQ(capture.lines.size(), linesAfterOpening);
+    EXPECT_EQ(capture.lines().size(), linesAfterOpening);
 }
 
 // The real mixer on SDL's dummy driver, which mixes on its own thread without a sound card.

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/core/AutoreleasePool.h"
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/director/Director.h"
 #include "engine/nodes/ClippingRectNode.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"
@@ -17,6 +17,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "support/HeadlessGL.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 
@@ -51,7 +52,6 @@ protected:
     void TearDown() override {
         if (!view)
             return;
-        setLogHook({});
         director->reset();
         AutoreleasePool::getInstance()->drain();
     }
@@ -109,10 +109,9 @@ TEST_F(ClippingTest, NestedClipsIntersectAndAPushedTargetStartsUnclipped) {
     }
 
     // A pop without a push is refused and changes nothing.
-    std::string logged;
-    setLogHook([&logged](const std::string& line) { logged += line; });
+    test::LogCapture logs;
     renderer->popClipRect();
-    EXPECT_NE(logged.find("no clip pushed"), std::string::npos);
+    EXPECT_TRUE(logs.contains("no clip pushed"));
 }
 
 TEST_F(ClippingTest, ScrollViewCutsAChildHalfOutsideAtTheViewEdge) {

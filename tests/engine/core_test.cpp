@@ -20,20 +20,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/UserSettings.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
 
 namespace {
 
-// Collects every log line while alive.
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture() {
-        setLogHook([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { setLogHook({}); }
-};
+using eng::test::LogCapture;
 
 // A fresh, empty folder for one test; named after the running test so that tests run in
 // parallel processes never share one.
@@ -74,7 +68,7 @@ TEST(LogTest, TaggedLinesCarryLevelLetterAndTag) {
     for (const auto& [level, expected] : cases) {
         LogCapture capture;
         logTagged(level, "main", "n=%d", 7);
-        EXPECT_EQ(capture.lines, std::vector<std::string>{expected});
+        EXPECT_EQ(capture.lines(), std::vector<std::string>{expected});
     }
 }
 
@@ -86,15 +80,15 @@ TEST(LogTest, ReportAssertWritesMessageThenPosition) {
     const std::vector<std::string> expected = {
         "Assert failed: count >= 0", "Thing.cpp function:update line:42", "Assert failed: bare",
         "Thing.cpp function:draw line:7"};
-    EXPECT_EQ(capture.lines, expected);
+    EXPECT_EQ(capture.lines(), expected);
 }
 
 TEST(LogTest, LongLinesAreWrittenWhole) {
     LogCapture capture;
     const std::string text(5000, 'x');
     log("<%s>", text.c_str());
-    ASSERT_EQ(capture.lines.size(), 1u);
-    EXPECT_EQ(capture.lines[0], "<" + text + ">");
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_EQ(capture.lines()[0], "<" + text + ">");
 }
 
 TEST(LogTest, HookThatLogsDoesNotRecurse) {
@@ -139,8 +133,8 @@ TEST(LogTest, UnopenableFileIsReported) {
     LogCapture capture;
     const fs::path path = freshFolder("log-missing") / "no-such-folder" / "run.log";
     EXPECT_FALSE(setLogFile(path.string()));
-    ASSERT_EQ(capture.lines.size(), 1u);
-    EXPECT_NE(capture.lines[0].find("cannot open log file"), std::string::npos);
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_NE(capture.lines()[0].find("cannot open log file"), std::string::npos);
 }
 
 // ---- Clock ----
@@ -209,7 +203,7 @@ TEST(RandomTest, RangeIntStaysInsideInclusiveBounds) {
             EXPECT_EQ(seen.size(), static_cast<size_t>(high - low + 1));
         }
         // Reversed bounds still work but are reported.
-        EXPECT_EQ(capture.lines.empty(), c.low <= c.high);
+        EXPECT_EQ(capture.lines().empty(), c.low <= c.high);
     }
 }
 
@@ -291,7 +285,7 @@ TEST_F(FileUtilsTest, LooksUpSearchPathsInOrderThenTheRoot) {
             EXPECT_EQ(files->getString(fullPath), c.expectedContent) << c.name;
             EXPECT_TRUE(files->isFileExist(c.name));
         }
-        EXPECT_TRUE(capture.lines.empty()) << c.name;
+        EXPECT_TRUE(capture.lines().empty()) << c.name;
     }
     for (const std::string& folder : files->getSearchPaths())
         EXPECT_EQ(folder.back(), '/');
@@ -315,7 +309,7 @@ TEST_F(FileUtilsTest, GetDataReportsUnreadableFiles) {
     EXPECT_TRUE(files->getData("a").empty());  // a folder, not a file
     const std::vector<std::string> expected = {"FileUtils: cannot read missing.txt",
                                                "FileUtils: cannot read a"};
-    EXPECT_EQ(capture.lines, expected);
+    EXPECT_EQ(capture.lines(), expected);
     EXPECT_TRUE(files->isDirectoryExist("a"));
     EXPECT_FALSE(files->isDirectoryExist("x.txt"));
 }
@@ -360,8 +354,8 @@ TEST_F(FileUtilsTest, WriteFileAtomicallyFailsCleanly) {
     for (const std::string& target : targets) {
         LogCapture capture;
         EXPECT_FALSE(FileUtils::writeFileAtomically(target, "data", 4)) << target;
-        ASSERT_EQ(capture.lines.size(), 1u) << target;
-        EXPECT_NE(capture.lines[0].find("FileUtils: cannot write"), std::string::npos);
+        ASSERT_EQ(capture.lines().size(), 1u) << target;
+        EXPECT_NE(capture.lines()[0].find("FileUtils: cannot write"), std::string::npos);
     }
     EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"taken"});
     EXPECT_EQ(readText(folder / "taken/inside.txt"), "keep");
@@ -388,7 +382,7 @@ TEST_F(UserSettingsTest, ValuesSurviveAReload) {
     {
         LogCapture capture;
         settings->load(m_path.string());  // missing: silent
-        EXPECT_TRUE(capture.lines.empty());
+        EXPECT_TRUE(capture.lines().empty());
     }
     EXPECT_TRUE(settings->getBool("AllAudio", true));
     settings->setBool("AllAudio", false);
@@ -423,8 +417,8 @@ TEST_F(UserSettingsTest, UnreadableFilesReadAsDefaults) {
         LogCapture capture;
         settings->load(m_path.string());
         EXPECT_FALSE(settings->getBool("A", false)) << content;
-        EXPECT_EQ(capture.lines, std::vector<std::string>{"UserSettings: " + m_path.string() +
-                                                          " unreadable, using defaults"})
+        EXPECT_EQ(capture.lines(), std::vector<std::string>{"UserSettings: " + m_path.string() +
+                                                            " unreadable, using defaults"})
             << content;
     }
 }
@@ -442,7 +436,7 @@ TEST_F(UserSettingsTest, OtherTypesReadAsTheDefault) {
     EXPECT_EQ(settings->getInt("On", 9), 9);
     EXPECT_EQ(settings->getInt("Ratio", 7), 7);
     EXPECT_EQ(settings->getInt("Huge", 7), 7);
-    EXPECT_EQ(capture.lines.size(), 2u);  // Ratio and Huge are ignored with a note
+    EXPECT_EQ(capture.lines().size(), 2u);  // Ratio and Huge are ignored with a note
 }
 
 TEST_F(UserSettingsTest, FailedFlushIsReportedCountedAndKeepsValues) {
@@ -454,7 +448,7 @@ TEST_F(UserSettingsTest, FailedFlushIsReportedCountedAndKeepsValues) {
     settings->setBool("AllAudio", false);
     EXPECT_FALSE(settings->getBool("AllAudio", true));
     EXPECT_FALSE(settings->flush());
-    EXPECT_FALSE(capture.lines.empty());
+    EXPECT_FALSE(capture.lines().empty());
     EXPECT_EQ(settings->getFailedWrites(), failedBefore + 2);
 }
 
@@ -469,7 +463,7 @@ TEST_F(UserSettingsTest, AFolderInPlaceOfTheFileCannotBeLoaded) {
     LogCapture capture;
     EXPECT_FALSE(settings->load(m_path.parent_path().string()));
     EXPECT_FALSE(settings->getBool("A", false)) << "the earlier values are gone";
-    EXPECT_EQ(capture.lines,
+    EXPECT_EQ(capture.lines(),
               std::vector<std::string>{"UserSettings: " + m_path.parent_path().string() +
                                        " is not a file, using defaults"});
 }

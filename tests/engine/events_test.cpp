@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/AutoreleasePool.h"
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/director/Director.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -17,6 +17,7 @@
 #include "engine/nodes/Node.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Transition.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 
@@ -40,7 +41,7 @@ protected:
         if (m_customListener)
             dispatcher->removeEventListener(m_customListener);
         dispatcher->setEnabled(true);
-        setLogHook({});
+        logs.stop();
         AutoreleasePool::getInstance()->drain();
         EXPECT_EQ(dispatcher->listenerCount(), m_baselineListeners) << "listeners leaked";
     }
@@ -91,16 +92,12 @@ protected:
 
     void send(Code code, Touch* touch) { send(code, std::vector<Touch*>{touch}); }
 
-    // Captures log lines from here on.
-    void captureLog() {
-        setLogHook([this](const std::string& line) { logLines.push_back(line); });
-    }
-
     Director* director = Director::getInstance();
     EventDispatcher* dispatcher = director->getEventDispatcher();
     Scene* scene = nullptr;
     Journal journal;
-    std::vector<std::string> logLines;
+    /// Captures log lines once a case starts it.
+    test::LogCapture logs{false};
     EventListener* m_customListener = nullptr;
 
 private:
@@ -248,30 +245,16 @@ struct SwallowCase {
 
 TEST_F(EventsTest, OnlyClaimersSeeTheRestOfATouch) {
     const std::vector<SwallowCase> cases = {
-        {"claimed and swallowed",
-         true,
-         true,
-         true,
-         Code::ENDED,
-         {"front.began", "front.moved", "front.ended"}},
-        {"claimed without swallowing",
-         true,
-         false,
-         true,
-         Code::ENDED,
-         {"front.began", "back.began", "front.moved", "back.moved", "front.ended", "back.ended"}},
-        {"declined by a swallowing listener",
-         false,
-         true,
-         true,
-         Code::ENDED,
-         {"front.began", "back.began", "back.moved", "back.ended"}},
-        {"claimed by the front only",
-         true,
-         false,
-         false,
-         Code::CANCELLED,
-         {"front.began", "back.began", "front.moved", "front.cancelled"}},
+        // clang-format off
+        {"claimed and swallowed",             true,  true,  true,  Code::ENDED,
+           {"front.began", "front.moved", "front.ended"}},
+        {"claimed without swallowing",        true,  false, true,  Code::ENDED,
+           {"front.began", "back.began", "front.moved", "back.moved", "front.ended", "back.ended"}},
+        {"declined by a swallowing listener", false, true,  true,  Code::ENDED,
+           {"front.began", "back.began", "back.moved", "back.ended"}},
+        {"claimed by the front only",         true,  false, false, Code::CANCELLED,
+           {"front.began", "back.began", "front.moved", "front.cancelled"}},
+        // clang-format on
     };
     for (const SwallowCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -319,12 +302,12 @@ TEST_F(EventsTest, ListenerWithoutBeganIsSkippedWithOneLogLine) {
     auto* silent = EventListenerTouchOneByOne::create();
     addFixed(silent, -1);
     addFixed(recorder("other", false), 1);
-    captureLog();
+    logs.start();
     send(Code::BEGAN, makeTouch());
     send(Code::BEGAN, makeTouch());
-    setLogHook({});
+    logs.stop();
     EXPECT_EQ(journal, (Journal{"other.began", "other.began"}));
-    EXPECT_EQ(logLines.size(), 1u);
+    EXPECT_EQ(logs.lines().size(), 1u);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -609,7 +592,7 @@ TEST_F(EventsTest, BadRegistrationsAreLoggedAndIgnored) {
     auto* listener = recorder("once", false);
     addFixed(listener, 1);
     const size_t registered = dispatcher->listenerCount();
-    captureLog();
+    logs.start();
     dispatcher->addEventListenerWithFixedPriority(listener, 2);
     dispatcher->addEventListenerWithSceneGraphPriority(listener, scene);
     dispatcher->addEventListenerWithFixedPriority(recorder("zero"), 0);
@@ -618,8 +601,8 @@ TEST_F(EventsTest, BadRegistrationsAreLoggedAndIgnored) {
     EXPECT_EQ(dispatcher->addCustomEventListener("", [](EventCustom*) {}), nullptr);
     EXPECT_EQ(dispatcher->addCustomEventListener("unset", nullptr), nullptr);
     dispatcher->dispatchEvent(nullptr);
-    setLogHook({});
-    EXPECT_EQ(logLines.size(), 8u);
+    logs.stop();
+    EXPECT_EQ(logs.lines().size(), 8u);
     EXPECT_EQ(dispatcher->listenerCount(), registered);
 
     send(Code::BEGAN, makeTouch());

@@ -14,35 +14,15 @@
 #include "engine/particles/TextureImageData.h"
 #include "engine/render/Image.h"
 #include "support/ImageCompare.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 
 namespace {
 
+using eng::test::LogCapture;
+
 const std::string kImageDir = std::string(SALON_TEST_DATA_DIR) + "/images/";
-
-// Collects log lines while alive.
-class LogCapture {
-public:
-    LogCapture() {
-        setLogHook([this](const std::string& line) { m_lines.push_back(line); });
-    }
-    ~LogCapture() { setLogHook({}); }
-    bool contains(const std::string& fragment) const {
-        return std::any_of(m_lines.begin(), m_lines.end(), [&](const std::string& line) {
-            return line.find(fragment) != std::string::npos;
-        });
-    }
-    std::string all() const {
-        std::string text;
-        for (const auto& line : m_lines)
-            text += line + "\n";
-        return text;
-    }
-
-private:
-    std::vector<std::string> m_lines;
-};
 
 // A w x h image whose every channel varies, alpha included (0 and 255 among them), so a
 // channel swap, a lost row or a premultiplication shows.
@@ -234,7 +214,7 @@ TEST_P(BadImageData, FailsWithALogLine) {
     LogCapture logs;
     Image image;
     EXPECT_FALSE(image.initWithData(bytes.data(), bytes.size()));
-    EXPECT_TRUE(logs.contains(GetParam().logFragment)) << logs.all();
+    EXPECT_TRUE(logs.contains(GetParam().logFragment)) << logs.text();
     EXPECT_EQ(image.getDataLen(), 0u);
     EXPECT_EQ(image.getWidth(), 0);
 }
@@ -246,12 +226,12 @@ TEST(ImageCodec, MissingFileAndInvalidRawDataFailWithALogLine) {
     LogCapture logs;
     Image image;
     EXPECT_FALSE(image.initWithFile(kImageDir + "no_such_image.png"));
-    EXPECT_TRUE(logs.contains("no_such_image.png")) << logs.all();
+    EXPECT_TRUE(logs.contains("no_such_image.png")) << logs.text();
 
     const uint8_t pixel[4] = {1, 2, 3, 4};
     EXPECT_FALSE(image.initWithRawData(0, 1, pixel));
     EXPECT_FALSE(image.initWithRawData(1, 1, nullptr));
-    EXPECT_TRUE(logs.contains("invalid raw image")) << logs.all();
+    EXPECT_TRUE(logs.contains("invalid raw image")) << logs.text();
 }
 
 // ---- Pictures too large for a texture ----
@@ -353,7 +333,7 @@ TEST_P(OversizedPictures, AreRefusedFromTheHeader) {
     EXPECT_FALSE(image.initWithData(bytes.data(), bytes.size()));
     const std::string refusal = "picture of " + std::to_string(size.width) + "x" +
                                 std::to_string(size.height) + " pixels refused";
-    EXPECT_TRUE(logs.contains(refusal)) << logs.all();
+    EXPECT_TRUE(logs.contains(refusal)) << logs.text();
     EXPECT_EQ(image.getDataLen(), 0u);
 }
 
@@ -370,7 +350,7 @@ TEST(ImageCodec, OversizedPictureEmbeddedInAParticleIsRefused) {
     Image image;
     std::string error;
     EXPECT_FALSE(decodeTextureImageData(base64(pngClaiming(16384, 16384)), image, error));
-    EXPECT_TRUE(logs.contains("picture of 16384x16384 pixels refused")) << logs.all();
+    EXPECT_TRUE(logs.contains("picture of 16384x16384 pixels refused")) << logs.text();
     EXPECT_EQ(image.getDataLen(), 0u);
 }
 
@@ -406,7 +386,7 @@ TEST_F(ImageFiles, FailedSavesLeaveNoFile) {
 
     EXPECT_FALSE(pattern.saveToFile(path("pattern.bmp")));
     EXPECT_FALSE(std::filesystem::exists(path("pattern.bmp")));
-    EXPECT_TRUE(logs.contains("pattern.bmp")) << logs.all();
+    EXPECT_TRUE(logs.contains("pattern.bmp")) << logs.text();
 
     EXPECT_FALSE(Image().saveToFile(path("empty.png")));
     EXPECT_FALSE(std::filesystem::exists(path("empty.png")));

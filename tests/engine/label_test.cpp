@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "engine/core/AutoreleasePool.h"
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/director/Director.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/text/Label.h"
 #include "support/HeadlessGL.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 
@@ -30,10 +31,7 @@ float fitWidth(const std::string& text) {
 
 class LabelTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        setLogHook({});
-        AutoreleasePool::getInstance()->drain();
-    }
+    void TearDown() override { AutoreleasePool::getInstance()->drain(); }
 };
 
 TEST_F(LabelTest, BreaksLinesAtWordsInsideTheWidth) {
@@ -93,18 +91,14 @@ TEST_F(LabelTest, MissingFontIsLoggedOnceAndShowsNothing) {
     // every run of this test (a repeated run in the same process included).
     static int run = 0;
     const std::string font = "fonts/no_such_font_" + std::to_string(++run) + ".ttf";
-    std::vector<std::string> lines;
-    setLogHook([&lines](const std::string& line) { lines.push_back(line); });
+    test::LogCapture logs;
     Label* first = Label::createWithTTF("text", font, 20);
     Label* second = Label::createWithTTF("more", font, 20, Size(50, 10));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->getContentSize(), Size());
     EXPECT_EQ(first->getLineCount(), 0u);
     EXPECT_EQ(second->getContentSize(), Size(50, 10));
-    size_t mentions = 0;
-    for (const std::string& line : lines)
-        mentions += line.find(font) != std::string::npos;
-    EXPECT_EQ(mentions, 1u);
+    EXPECT_EQ(logs.count(font), 1u);
 }
 
 // Pixels drawn by labels in a headless GL canvas.

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/AutoreleasePool.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/Scene.h"
 
@@ -130,36 +130,19 @@ TEST_P(NodeTransformTest, MapsLocalPointsIntoParent) {
     expectNear(node->getParentToNodeTransform().transformPoint(c.expectedInParent), c.local);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NodeTransformTest,
-    ::testing::Values(
-        TransformCase{"translate", {10, 20}, {0, 0}, {100, 50}, 1, 1, 0, false, {5, 5}, {15, 25}},
-        TransformCase{"anchorCentre",
-                      {100, 100},
-                      {0.5f, 0.5f},
-                      {100, 50},
-                      1,
-                      1,
-                      0,
-                      false,
-                      {50, 25},
-                      {100, 100}},
-        TransformCase{
-            "ignoreAnchor", {100, 100}, {0.5f, 0.5f}, {100, 50}, 1, 1, 0, true, {0, 0}, {100, 100}},
-        TransformCase{"scaleAboutAnchor",
-                      {100, 100},
-                      {0.5f, 0.5f},
-                      {100, 50},
-                      2,
-                      3,
-                      0,
-                      false,
-                      {100, 50},
-                      {200, 175}},
-        // Positive rotation turns clockwise: the local +x axis points down in the parent.
-        TransformCase{
-            "rotateClockwise", {0, 0}, {0, 0}, {10, 10}, 1, 1, 90, false, {10, 0}, {0, -10}}),
-    [](const auto& info) { return std::string(info.param.name); });
+// clang-format off
+const TransformCase kTransformCases[] = {
+    {"translate",        {10, 20},   {0, 0},       {100, 50}, 1, 1, 0,  false, {5, 5},    {15, 25}},
+    {"anchorCentre",     {100, 100}, {0.5f, 0.5f}, {100, 50}, 1, 1, 0,  false, {50, 25},  {100, 100}},
+    {"ignoreAnchor",     {100, 100}, {0.5f, 0.5f}, {100, 50}, 1, 1, 0,  true,  {0, 0},    {100, 100}},
+    {"scaleAboutAnchor", {100, 100}, {0.5f, 0.5f}, {100, 50}, 2, 3, 0,  false, {100, 50}, {200, 175}},
+    // Positive rotation turns clockwise: the local +x axis points down in the parent.
+    {"rotateClockwise",  {0, 0},     {0, 0},       {10, 10},  1, 1, 90, false, {10, 0},   {0, -10}},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Cases, NodeTransformTest, ::testing::ValuesIn(kTransformCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NodeTest, WorldTransformsComposeThroughParents) {
     Node* root = Node::create();

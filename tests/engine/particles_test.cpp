@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "engine/core/AutoreleasePool.h"
-#include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/director/Director.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/particles/ParticleConfig.h"
@@ -22,6 +22,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "support/HeadlessGL.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 
@@ -53,12 +54,12 @@ protected:
         if (!test::headlessView())
             GTEST_SKIP() << "no headless GL context";
         Random::seed(1);
-        setLogHook([this](const std::string& line) { logLines.push_back(line); });
+        logs.start();
         scene = Scene::create();
         director->runWithScene(scene);
     }
     void TearDown() override {
-        setLogHook({});
+        logs.stop();
         director->reset();
         AutoreleasePool::getInstance()->drain();
     }
@@ -75,7 +76,7 @@ protected:
         return system;
     }
     bool logMentions(const std::string& a, const std::string& b) const {
-        for (const std::string& line : logLines) {
+        for (const std::string& line : logs.lines()) {
             if (line.find(a) != std::string::npos && line.find(b) != std::string::npos)
                 return true;
         }
@@ -95,7 +96,7 @@ protected:
 
     Director* director = Director::getInstance();
     Scene* scene = nullptr;
-    std::vector<std::string> logLines;
+    test::LogCapture logs{false};
 };
 
 constexpr Color4B kRed{255, 0, 0, 255}, kClear{0, 0, 0, 0};
@@ -163,7 +164,7 @@ TEST_F(ParticlesTest, MalformedFilesAreRefusedWithTheFileAndProblemLogged) {
         {"no_such_file.plist", "file not found"},
     };
     for (const auto& c : cases) {
-        logLines.clear();
+        logs.clear();
         EXPECT_EQ(ParticleSystem::create(kFixtures + c.file), nullptr) << c.file;
         EXPECT_TRUE(logMentions(c.file, c.problem)) << c.file << ": " << c.problem;
     }
@@ -354,7 +355,7 @@ TEST_F(ParticlesTest, AMissingPictureIsLoggedAndDrawsNothing) {
         {"embedded_truncated.plist", "not a complete gzip or zlib stream"},
     };
     for (const auto& c : cases) {
-        logLines.clear();
+        logs.clear();
         ParticleSystem* system = addSystem(c.file);
         ASSERT_NE(system, nullptr);
         EXPECT_EQ(system->getTexture(), nullptr);

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/core/AutoreleasePool.h"
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/director/Director.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/GLView.h"
@@ -20,9 +20,9 @@
 #include "engine/render/Texture2D.h"
 #include "support/HeadlessGL.h"
 #include "support/ImageCompare.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
-using ::testing::HasSubstr;
 
 namespace {
 
@@ -126,11 +126,9 @@ TEST_F(RenderTextureTest, ContentScaleFactorMultipliesThePixels) {
 TEST_F(RenderTextureTest, InvalidSizesAreRefused) {
     const int sizes[][2] = {{0, 4}, {4, 0}, {-3, 4}};
     for (const auto& size : sizes) {
-        std::string logged;
-        setLogHook([&](const std::string& line) { logged += line; });
+        test::LogCapture logs;
         EXPECT_EQ(RenderTexture::create(size[0], size[1]), nullptr) << size[0] << "x" << size[1];
-        setLogHook({});
-        EXPECT_THAT(logged, HasSubstr("invalid size"));
+        EXPECT_TRUE(logs.contains("invalid size")) << logs.text();
     }
 }
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/core/AutoreleasePool.h"
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/director/Director.h"
 #include "engine/render/GL.h"
 #include "engine/render/Image.h"
 #include "engine/render/ProgramCache.h"
@@ -23,12 +23,15 @@
 #include "engine/render/Texture2D.h"
 #include "support/HeadlessGL.h"
 #include "support/ImageCompare.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 using ::testing::ContainsRegex;
 using ::testing::HasSubstr;
 
 namespace {
+
+using eng::test::LogCapture;
 
 using Channels = std::array<int, 4>;
 
@@ -50,19 +53,6 @@ Quad solidQuad(const Rect& r, const Color4B& color) {
     }
     return quad;
 }
-
-/// Collects log lines while alive.
-class LogCapture {
-public:
-    LogCapture() {
-        setLogHook([this](const std::string& line) { m_text += line + "\n"; });
-    }
-    ~LogCapture() { setLogHook({}); }
-    const std::string& text() const { return m_text; }
-
-private:
-    std::string m_text;
-};
 
 constexpr const char* kTintFragment =
     "uniform vec4 u_tint;\n"
@@ -150,19 +140,17 @@ TEST_F(RendererTest, QuadsThatCannotChangeTheTargetAreNotDrawn) {
     };
     const Channels kept{40, 80, 120, 200};
     const Case cases[] = {
-        {"premultiplied, clear", BlendFunc::ALPHA_PREMULTIPLIED, {0, 0, 0, 0}, 0, kept},
-        {"additive, clear", BlendFunc::ADDITIVE, {0, 0, 0, 0}, 0, kept},
-        {"straight, alpha zero", BlendFunc::ALPHA_NON_PREMULTIPLIED, {90, 90, 90, 0}, 0, kept},
-        {"additive, alpha zero", BlendFunc::ADDITIVE, {90, 90, 90, 0}, 0, kept},
-        {"keeps the colour's complement", {GL_ONE, GL_ONE_MINUS_SRC_COLOR}, {0, 0, 0, 0}, 0, kept},
-        {"premultiplied, alpha zero adds colour",
-         BlendFunc::ALPHA_PREMULTIPLIED,
-         {90, 0, 0, 0},
-         1,
-         {130, 80, 120, 200}},
-        {"erase brush", {GL_ZERO, GL_SRC_ALPHA}, {0, 0, 0, 0}, 1, {0, 0, 0, 0}},
-        {"blending off", BlendFunc::DISABLE, {0, 0, 0, 0}, 1, {0, 0, 0, 0}},
-        {"destination scaled by alpha", {GL_ONE, GL_SRC_ALPHA}, {0, 0, 0, 0}, 1, {0, 0, 0, 0}},
+        // clang-format off
+        {"premultiplied, clear",                  BlendFunc::ALPHA_PREMULTIPLIED,     {0, 0, 0, 0},    0, kept},
+        {"additive, clear",                       BlendFunc::ADDITIVE,                {0, 0, 0, 0},    0, kept},
+        {"straight, alpha zero",                  BlendFunc::ALPHA_NON_PREMULTIPLIED, {90, 90, 90, 0}, 0, kept},
+        {"additive, alpha zero",                  BlendFunc::ADDITIVE,                {90, 90, 90, 0}, 0, kept},
+        {"keeps the colour's complement",         {GL_ONE, GL_ONE_MINUS_SRC_COLOR},   {0, 0, 0, 0},    0, kept},
+        {"premultiplied, alpha zero adds colour", BlendFunc::ALPHA_PREMULTIPLIED,     {90, 0, 0, 0},   1, {130, 80, 120, 200}},
+        {"erase brush",                           {GL_ZERO, GL_SRC_ALPHA},            {0, 0, 0, 0},    1, {0, 0, 0, 0}},
+        {"blending off",                          BlendFunc::DISABLE,                 {0, 0, 0, 0},    1, {0, 0, 0, 0}},
+        {"destination scaled by alpha",           {GL_ONE, GL_SRC_ALPHA},             {0, 0, 0, 0},    1, {0, 0, 0, 0}},
+        // clang-format on
     };
     for (const Case& c : cases) {
         RenderTexture* canvas = RenderTexture::create(2, 2);

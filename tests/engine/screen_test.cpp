@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "engine/core/AutoreleasePool.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Transition.h"

@@ -10,38 +10,25 @@
 #include <vector>
 
 #include "engine/core/AutoreleasePool.h"
-#include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
+#include "engine/director/Director.h"
 #include "engine/render/GL.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "support/HeadlessGL.h"
 #include "support/ImageCompare.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 
 namespace {
 
+using eng::test::LogCapture;
+
 const std::string kImageDir = std::string(SALON_TEST_DATA_DIR) + "/images";
-
-class LogCapture {
-public:
-    LogCapture() {
-        setLogHook([this](const std::string& line) { m_lines.push_back(line); });
-    }
-    ~LogCapture() { setLogHook({}); }
-    bool contains(const std::string& fragment) const {
-        return std::any_of(m_lines.begin(), m_lines.end(), [&](const std::string& line) {
-            return line.find(fragment) != std::string::npos;
-        });
-    }
-
-private:
-    std::vector<std::string> m_lines;
-};
 
 // Reads a texture's pixels back by attaching it to a framebuffer. Row 0 of the result is the
 // texture's first uploaded row.

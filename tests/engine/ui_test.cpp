@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "engine/core/AutoreleasePool.h"
-#include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
+#include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
@@ -27,6 +27,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "support/HeadlessGL.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 using namespace eng::ui;
@@ -72,24 +73,18 @@ protected:
         files->setSearchPaths({std::string(SALON_TEST_FIXTURES_DIR) + "/ui", prepareFontFolder()});
         scene = Scene::create();
         director->runWithScene(scene);
-        setLogHook([this](const std::string& line) { logLines.push_back(line); });
+        logs.start();
     }
 
     void TearDown() override {
-        setLogHook({});
+        logs.stop();
         director->reset();
         if (!m_savedPaths.empty() || scene)
             files->setSearchPaths(m_savedPaths);
         AutoreleasePool::getInstance()->drain();
     }
 
-    bool logged(const std::string& fragment) const {
-        for (const std::string& line : logLines) {
-            if (line.find(fragment) != std::string::npos)
-                return true;
-        }
-        return false;
-    }
+    bool logged(const std::string& fragment) const { return logs.contains(fragment); }
 
     Widget* loadHome() {
         Widget* root = LayoutReader::widgetFromJsonFile("home.json");
@@ -141,7 +136,7 @@ protected:
     Director* director = Director::getInstance();
     FileUtils* files = FileUtils::getInstance();
     Scene* scene = nullptr;
-    std::vector<std::string> logLines;
+    test::LogCapture logs{false};
     std::vector<std::string> journal;
 
 private:
@@ -208,11 +203,12 @@ TEST_F(UiTest, BrokenFilesAreRefusedWithTheFileAndTheProblem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        logLines.clear();
+        logs.clear();
         EXPECT_EQ(LayoutReader::widgetFromJsonFile(c.file), nullptr);
-        ASSERT_EQ(logLines.size(), 1u);
-        EXPECT_NE(logLines[0].find(c.file), std::string::npos) << logLines[0];
-        EXPECT_NE(logLines[0].find(c.problem), std::string::npos) << logLines[0];
+        const std::vector<std::string>& lines = logs.lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(c.file), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(c.problem), std::string::npos) << lines[0];
     }
 }
 
@@ -310,13 +306,13 @@ TEST(LayoutEdges, UnknownEdgesAreRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.edges);
-        std::vector<std::string> lines;
-        setLogHook([&lines](const std::string& line) { lines.push_back(line); });
+        test::LogCapture logs;
         const std::string text =
             std::string(R"({"format":"ui-layout","version":1,"root":{"type":"Panel","name":"p",)") +
             R"("edges":)" + c.edges + "}}";
         EXPECT_FALSE(parseLayout(text, "edges.json"));
-        setLogHook({});
+        logs.stop();
+        const std::vector<std::string>& lines = logs.lines();
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].find("root 'p'"), std::string::npos) << lines[0];
         EXPECT_NE(lines[0].find(c.problem), std::string::npos) << lines[0];

@@ -14,6 +14,7 @@
 #include "codebase/component/runtimetool/tool_effect/OperateLogic.h"
 #include "engine/core/Log.h"
 #include "engine/nodes/Scene.h"
+#include "support/LogCapture.h"
 
 namespace tool_test {
 
@@ -99,7 +100,7 @@ protected:
         if (!view)
             return;
         calls().clear();
-        eng::setLogHook([this](const std::string& line) { logLines.push_back(line); });
+        logs.start();
         scene = eng::Scene::create();
         content = eng::Node::create();
         scene->addChild(content, 50);
@@ -122,12 +123,7 @@ protected:
         content->addChild(tool);
         return tool;
     }
-    bool logged(const std::string& line) const {
-        for (const std::string& l : logLines)
-            if (l.find(line) != std::string::npos)
-                return true;
-        return false;
-    }
+    bool logged(const std::string& line) const { return logs.contains(line); }
     // Touches in design points (y up); the view takes frame pixels from the top.
     void press(const eng::Vec2& p) { view->handleTouchBegin(0, p.x, 960 - p.y); }
     void moveTo(const eng::Vec2& p) { view->handleTouchMove(0, p.x, 960 - p.y); }
@@ -137,7 +133,7 @@ protected:
     ToolManager* manager = ToolManager::getInstance();
     eng::Scene* scene = nullptr;
     eng::Node* content = nullptr;
-    std::vector<std::string> logLines;
+    eng::test::LogCapture logs{false};
 };
 
 }  // namespace tool_test

@@ -1,8 +1,8 @@
 #pragma once
 // Sends touches and keys through the director's event dispatcher, as the platform view does.
 
-#include "engine/core/Director.h"
 #include "engine/core/Types.h"
+#include "engine/director/Director.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"

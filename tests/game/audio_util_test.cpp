@@ -14,10 +14,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/UserSettings.h"
+#include "support/LogCapture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using eng::test::LogCapture;
 
 const std::string kHomeMusic = "sound/bg/be happy.mp3";
 const std::string kSpaMusic = "sound/bg/Chasing the Dolphins on the Sea.mp3";
@@ -33,15 +36,6 @@ std::string playMusic(const std::string& path) {
 std::string playOnce(const std::string& path, unsigned int id) {
     return "playEffect " + path + " id=" + std::to_string(id) + " loop=0 pitch=1 pan=0 gain=1";
 }
-
-// Collects every log line while alive.
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture() {
-        eng::setLogHook([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { eng::setLogHook({}); }
-};
 
 // A resource root holding (empty) sound files, a fresh settings file and a recording backend.
 class AudioUtilTest : public game_test::GameStateTest {
@@ -223,9 +217,9 @@ TEST_F(AudioUtilTest, RandomEffectLogsItsIndexAndPlaysThatVoiceOnce) {
     eng::Random::seed(7);
     LogCapture capture;
     for (size_t index : expected) {
-        capture.lines.clear();
+        capture.clear();
         audio.playRandomEffect(kVoices);
-        EXPECT_EQ(capture.lines,
+        EXPECT_EQ(capture.lines(),
                   std::vector<std::string>{"================>index:" + std::to_string(index)});
         const eng::AudioCall& call = m_recording->getCalls().back();
         EXPECT_EQ(call.path, kVoices[index]);
@@ -233,11 +227,11 @@ TEST_F(AudioUtilTest, RandomEffectLogsItsIndexAndPlaysThatVoiceOnce) {
     }
 
     m_recording->clearCalls();
-    capture.lines.clear();
+    capture.clear();
     audio.playRandomEffect({});
     EXPECT_EQ(takeCalls(), std::vector<std::string>{});
-    ASSERT_FALSE(capture.lines.empty());
-    EXPECT_NE(capture.lines.front().find("Assert failed"), std::string::npos);
+    ASSERT_FALSE(capture.lines().empty());
+    EXPECT_NE(capture.lines().front().find("Assert failed"), std::string::npos);
 }
 
 TEST_F(AudioUtilTest, SharedInstanceReadsTheStoredSwitchesWhenFirstUsed) {

@@ -12,9 +12,9 @@
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/armature/Bone.h"
 #include "engine/core/AutoreleasePool.h"
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
+#include "engine/director/Director.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -24,6 +24,7 @@
 #include "engine/render/Renderer.h"
 #include "game/scribble_pictures.h"
 #include "support/HeadlessGL.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 using namespace scribble_test;
@@ -55,7 +56,7 @@ protected:
         GameStateTest::SetUp();
         if (!test::headlessView())
             GTEST_SKIP() << "no headless GL context";
-        setLogHook([this](const std::string& line) { m_log += line + "\n"; });
+        m_log.start();
         ASSERT_TRUE(ArmatureDataManager::getInstance()->addArmatureFileInfo(
             std::string(SALON_TEST_FIXTURES_DIR) + "/bone_painting/face.ExportJson"));
         m_armature = Armature::create("face");
@@ -97,7 +98,7 @@ protected:
 
     Armature* m_armature = nullptr;
     std::string m_brush, m_quadrants;
-    std::string m_log;
+    eng::test::LogCapture m_log{false};
 };
 
 TEST_F(BonePaintingTest, PositionInArmatureUsesTranslationAndDiagonalOnly) {
@@ -230,11 +231,11 @@ TEST_F(BonePaintingTest, MissingBoneIsReportedAndTheTransformKept) {
     for (const Case& c : cases) {
         m_log.clear();
         c.call();
-        EXPECT_NE(m_log.find(std::string("Assert failed: bone can not be null\n"
-                                         "ScribbleArmatureNode.cpp function:") +
-                             c.function + " line:"),
+        EXPECT_NE(m_log.text().find(std::string("Assert failed: bone can not be null\n"
+                                                "ScribbleArmatureNode.cpp function:") +
+                                    c.function + " line:"),
                   std::string::npos)
-            << m_log;
+            << m_log.text();
         EXPECT_EQ(canvas->getBone(), nullptr);
         EXPECT_EQ(canvas->getNodeToParentTransform(), before) << c.function;
     }

@@ -8,14 +8,15 @@
 #include "GameTestSupport.h"
 #include "codebase/component/scribble/Scribble.h"
 #include "engine/core/AutoreleasePool.h"
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/director/Director.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "game/scribble_pictures.h"
 #include "support/HeadlessGL.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 using namespace scribble_test;
@@ -146,29 +147,17 @@ TEST_F(BrushPainterTest, ModesBlendTheDabIntoTheCanvas) {
         Color4B expected;  // premultiplied
     };
     const std::vector<Case> cases = {
-        {"paint copies", kBrushPaint, true, 1.f, kWhite, halfGreen, false, {0, 128, 0, 128}},
-        {"blend", kBrushBlend, true, 1.f, kWhite, halfGreen, false, {127, 128, 0, 255}},
-        {"alpha blend", kBrushAlphaBlend, true, 1.f, kWhite, halfGreen, false, {127, 64, 0, 191}},
-        {"erase by target alpha",
-         kBrushErase,
-         true,
-         1.f,
-         kWhite,
-         halfGreen,
-         false,
-         {128, 0, 0, 128}},
-        {"erase fully", kBrushErase, false, 1.f, kWhite, kGreen, false, kClear},
-        {"erase keeps at rate 0", kBrushErase, false, 0.f, kWhite, kGreen, false, kRed},
-        {"erase keeps 90%", kBrushErase, false, 0.1f, kWhite, kGreen, false, {230, 0, 0, 230}},
-        {"paint ignores brush alpha", kBrushPaint, true, 1.f, halfWhite, kGreen, false, kGreen},
-        {"soft edges composite",
-         kBrushPaint,
-         true,
-         1.f,
-         halfWhite,
-         kGreen,
-         true,
-         {127, 128, 0, 255}},
+        // clang-format off
+        {"paint copies",              kBrushPaint,      true,  1.f,  kWhite,    halfGreen, false, {0, 128, 0, 128}},
+        {"blend",                     kBrushBlend,      true,  1.f,  kWhite,    halfGreen, false, {127, 128, 0, 255}},
+        {"alpha blend",               kBrushAlphaBlend, true,  1.f,  kWhite,    halfGreen, false, {127, 64, 0, 191}},
+        {"erase by target alpha",     kBrushErase,      true,  1.f,  kWhite,    halfGreen, false, {128, 0, 0, 128}},
+        {"erase fully",               kBrushErase,      false, 1.f,  kWhite,    kGreen,    false, kClear},
+        {"erase keeps at rate 0",     kBrushErase,      false, 0.f,  kWhite,    kGreen,    false, kRed},
+        {"erase keeps 90%",           kBrushErase,      false, 0.1f, kWhite,    kGreen,    false, {230, 0, 0, 230}},
+        {"paint ignores brush alpha", kBrushPaint,      true,  1.f,  halfWhite, kGreen,    false, kGreen},
+        {"soft edges composite",      kBrushPaint,      true,  1.f,  halfWhite, kGreen,    true,  {127, 128, 0, 255}},
+        // clang-format on
     };
     for (const Case& c : cases) {
         fill(kRed);
@@ -210,12 +199,11 @@ TEST_F(BrushPainterTest, AlphaThresholdsDiscardWeakBrushAndTargetPixels) {
 }
 
 TEST_F(BrushPainterTest, ThresholdOutsideTheUnitRangeIsReportedAndStillSet) {
-    std::vector<std::string> lines;
-    setLogHook([&](const std::string& line) { lines.push_back(line); });
+    eng::test::LogCapture logs;
     m_painter->setBrushAlphaTestValue(1.5f);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front(), "Assert failed: Apha value must in [0.0,1.0]");
-    setLogHook({});
+    logs.stop();
+    ASSERT_FALSE(logs.lines().empty());
+    EXPECT_EQ(logs.lines().front(), "Assert failed: Apha value must in [0.0,1.0]");
 
     // 1.5 is kept: even an opaque brush no longer paints.
     fill(kRed);

@@ -26,6 +26,7 @@
 #include "framework/widgets/KDGridView.h"
 #include "scenes/Dress.h"
 #include "scenes/ShareScene.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 
@@ -41,7 +42,7 @@ protected:
         recording = backend.get();
         AudioEngine::getInstance()->setBackend(std::move(backend));
         GameData::getInstance()->setModelId(2);
-        setLogHook([this](const std::string& line) { logLines.push_back(line); });
+        logs.start();
     }
     /// Runs a new dress-up scene above a plain scene standing for the make-up scene.
     void start() {
@@ -68,12 +69,7 @@ protected:
             count += dynamic_cast<ParticleSystem*>(child) != nullptr;
         return count;
     }
-    bool logged(const std::string& text) const {
-        for (const std::string& line : logLines)
-            if (line.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
+    bool logged(const std::string& text) const { return logs.contains(text); }
     int effectsPlayed(const std::string& part) const {
         int count = 0;
         for (const std::string& line : recording->getCallLines())
@@ -89,7 +85,7 @@ protected:
 
     Dress* dress = nullptr;
     RecordingAudioBackend* recording = nullptr;
-    std::vector<std::string> logLines;
+    eng::test::LogCapture logs{false};
 };
 
 TEST_F(DressSceneTest, NewModelWearsTheMakeUpChoicesAndItemOneEverywhere) {

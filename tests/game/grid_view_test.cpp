@@ -10,9 +10,9 @@
 #include "GameTestSupport.h"
 #include "codebase/core/FileUtility.h"
 #include "engine/core/AutoreleasePool.h"
-#include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Scheduler.h"
+#include "engine/director/Director.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -159,89 +159,21 @@ TEST_F(GridViewTest, LayoutSizesTheContentAndPlacesItemsByRowAndColumn) {
     };
     using D = KDGridView::Direction;
     const Case cases[] = {
-        {"one column",
-         D::VERTICAL,
-         1,
-         0,
-         0,
-         10,
-         {300, 400},
-         7,
-         {300, 760},
-         -360,
-         110,
-         true,
-         {0, -360},
-         0,
-         {0, 760},
-         false},
-        {"fits the view",
-         D::VERTICAL,
-         1,
-         0,
-         0,
-         10,
-         {300, 800},
-         7,
-         {300, 760},
-         40,
-         110,
-         false,
-         {0, 40},
-         6,
-         {0, 100},
-         false},
+        // clang-format off
+        {"one column",                    D::VERTICAL,   1, 0, 0,  10, {300, 400}, 7,
+           {300, 760}, -360, 110, true,  {0, -360}, 0, {0, 760},                 false},
+        {"fits the view",                 D::VERTICAL,   1, 0, 0,  10, {300, 800}, 7,
+           {300, 760}, 40,   110, false, {0, 40},   6, {0, 100},                 false},
         // 7 icons in 3 columns: 3 rows; icon 4 is in row 1, column 1.
-        {"three columns with margins",
-         D::VERTICAL,
-         3,
-         5,
-         8,
-         10,
-         {400, 200},
-         7,
-         {400, 330},
-         -130,
-         110,
-         true,
-         {0, -130},
-         4,
-         {5 + 100 + 8, 325 - 110},
-         false},
+        {"three columns with margins",    D::VERTICAL,   3, 5, 8,  10, {400, 200}, 7,
+           {400, 330}, -130, 110, true,  {0, -130}, 4, {5 + 100 + 8, 325 - 110}, false},
         // 5 icons in 2 rows: 3 columns, filled top to bottom; icon 3 is row 1, column 1. The
         // content and the step follow the adapter's cells, the positions the icons' own size.
-        {"two rows",
-         D::HORIZONTAL,
-         2,
-         0,
-         20,
-         10,
-         {200, 300},
-         5,
-         {370, 300},
-         -170,
-         130,
-         true,
-         {0, 0},
-         3,
-         {100 + 20, 300 - 110},
-         true},
-        {"both axes lay out as vertical",
-         D::BOTH,
-         1,
-         0,
-         0,
-         10,
-         {300, 400},
-         2,
-         {300, 210},
-         190,
-         110,
-         false,
-         {0, 190},
-         1,
-         {0, 100},
-         false},
+        {"two rows",                      D::HORIZONTAL, 2, 0, 20, 10, {200, 300}, 5,
+           {370, 300}, -170, 130, true,  {0, 0},    3, {100 + 20, 300 - 110},    true},
+        {"both axes lay out as vertical", D::BOTH,       1, 0, 0,  10, {300, 400}, 2,
+           {300, 210}, 190,  110, false, {0, 190},  1, {0, 100},                 false},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -324,25 +256,17 @@ TEST_F(GridViewTest, ShortReleasesTapTheIconAndLongerOnesDragTheList) {
         bool movesTheList;
     };
     const Case cases[] = {
-        {"still", true, {}, {0, 0}, true, false},
-        {"moves inside the dead zone, released 9 away",
-         true,
-         {{0, 4}, {0, 8}},
-         {0, 9},
-         true,
-         false},
-        {"released 10 away", true, {{0, 4}, {0, 8}}, {0, 10}, false, false},
-        {"diagonal 4 and 4", true, {{4, 4}}, {4, 4}, true, false},
-        {"6 sideways cancels the press", true, {{6, 0}}, {6, 0}, false, false},
-        {"6 down scrolls and cancels", true, {{0, -6}}, {0, -6}, false, true},
-        {"dragging up", true, {{0, 10}, {0, 20}, {0, 30}}, {0, 30}, false, true},
+        // clang-format off
+        {"still",                                       true,  {},                          {0, 0},  true,  false},
+        {"moves inside the dead zone, released 9 away", true,  {{0, 4}, {0, 8}},            {0, 9},  true,  false},
+        {"released 10 away",                            true,  {{0, 4}, {0, 8}},            {0, 10}, false, false},
+        {"diagonal 4 and 4",                            true,  {{4, 4}},                    {4, 4},  true,  false},
+        {"6 sideways cancels the press",                true,  {{6, 0}},                    {6, 0},  false, false},
+        {"6 down scrolls and cancels",                  true,  {{0, -6}},                   {0, -6}, false, true},
+        {"dragging up",                                 true,  {{0, 10}, {0, 20}, {0, 30}}, {0, 30}, false, true},
         // Without scrolling every release on the pressed icon is a tap.
-        {"scrolling off, 40 along the icon",
-         false,
-         {{0, 10}, {0, 20}, {0, 40}},
-         {0, 40},
-         true,
-         false},
+        {"scrolling off, 40 along the icon",            false, {{0, 10}, {0, 20}, {0, 40}}, {0, 40}, true,  false},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

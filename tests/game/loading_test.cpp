@@ -15,6 +15,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/Transition.h"
 #include "engine/platform/GLView.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 
@@ -190,8 +191,7 @@ TEST_F(LoadingTest, WithoutAFactoryAPushedLoadingScenePopsBackToTheSceneBelow) {
 }
 
 TEST_F(LoadingTest, WhenTheRunningSceneIsNotALoadingSceneItIsPoppedWithAMessage) {
-    std::vector<std::string> lines;
-    setLogHook([&](const std::string& line) { lines.push_back(line); });
+    eng::test::LogCapture logs;
     director->pushScene(Scene::create());
     frames(1);
     SceneController* controller = SceneController::getInstance();
@@ -199,6 +199,7 @@ TEST_F(LoadingTest, WhenTheRunningSceneIsNotALoadingSceneItIsPoppedWithAMessage)
     EXPECT_TRUE(controller->gotoNextScene());
     frames(1);
     EXPECT_EQ(director->getSceneStackSize(), 1u);
+    const std::vector<std::string>& lines = logs.lines();
     EXPECT_NE(
         std::find(lines.begin(), lines.end(), "当前场景不是LoadingScene类,直接调用popScene弹出"),
         lines.end());

@@ -29,6 +29,7 @@
 #include "scenes/Dress.h"
 #include "scenes/MakeUp.h"
 #include "scenes/Spa.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 
@@ -46,7 +47,7 @@ protected:
         // The game looks pictures up under "content/" as well (the painting logics name theirs so).
         FileUtils::getInstance()->setSearchPaths({SALON_TEST_FIXTURES_DIR "/makeup", "content/"});
         GameData::getInstance()->setModelId(1);
-        setLogHook([this](const std::string& line) { logLines.push_back(line); });
+        logs.start();
     }
     /// Runs a new make-up scene; `open` lets the opening scroll finish.
     void start(bool open = true) {
@@ -68,12 +69,7 @@ protected:
         return sprite && sprite->getTexture() ? sprite->getTexture()->getPath() : "";
     }
     bool listShown() const { return makeUp->m_ItemPanel && makeUp->m_ItemPanel->isVisible(); }
-    bool logged(const std::string& text) const {
-        for (const std::string& line : logLines)
-            if (line.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
+    bool logged(const std::string& text) const { return logs.contains(text); }
     int effectsPlayed(const std::string& sound) const {
         int count = 0;
         for (const std::string& line : recording->getCallLines())
@@ -83,7 +79,7 @@ protected:
 
     MakeUp* makeUp = nullptr;
     RecordingAudioBackend* recording = nullptr;
-    std::vector<std::string> logLines;
+    eng::test::LogCapture logs{false};
 };
 
 bool endsWith(const std::string& text, const std::string& tail) {

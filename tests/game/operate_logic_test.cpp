@@ -17,10 +17,10 @@
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/armature/Bone.h"
 #include "engine/core/AutoreleasePool.h"
-#include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
+#include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
 #include "engine/nodes/Scene.h"
@@ -29,6 +29,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
 #include "support/HeadlessGL.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 
@@ -47,7 +48,7 @@ protected:
         if (!test::headlessView())
             GTEST_SKIP() << "no headless GL context";
         FileUtils::getInstance()->setResourceRoot(kFixtures);
-        setLogHook([this](const std::string& line) { log += line + "\n"; });
+        log.start();
         ASSERT_TRUE(ArmatureDataManager::getInstance()->addArmatureFileInfo("model.ExportJson"));
         scene = Scene::create();
         director->runWithScene(scene);
@@ -109,7 +110,7 @@ protected:
     std::vector<OperateLogic*> logics;
     std::vector<std::string> events;
     std::vector<Tool*> senders;
-    std::string log;
+    eng::test::LogCapture log{false};
 };
 
 using OperateLogicRegistryTest = game_test::GameStateTest;
@@ -326,7 +327,7 @@ TEST_F(OperateLogicTest, BubblesComeFromOpaquePixelsAtThePreviousPointAtMostEver
     EXPECT_TRUE(missing->canCreate()) << "a missing picture lets the next move try again";
 
     make<Logic_3>("Logic_3", "nose", "bubble.png");
-    EXPECT_NE(log.find("Assert failed: 操作逻辑的中的骨骼名称有误"), std::string::npos) << log;
+    EXPECT_TRUE(log.contains("Assert failed: 操作逻辑的中的骨骼名称有误")) << log.text();
 }
 
 TEST_F(OperateLogicTest, TheBackBubbleMakerStopsAtOneHundredFiftyOne) {
@@ -464,7 +465,7 @@ TEST_F(OperateLogicTest, MakeUpPaintsTheChosenColourAndTheEraserCollectsCanvases
     EXPECT_TRUE(eraser->getPendingBones().empty());
 
     make<Logic_10>("Logic_10", "nose", "lips", "brush.png");
-    EXPECT_NE(log.find("逻辑要操作的骨骼不存在：nose"), std::string::npos) << log;
+    EXPECT_TRUE(log.contains("逻辑要操作的骨骼不存在：nose")) << log.text();
 }
 
 TEST_F(OperateLogicTest, AStrokeOfTheFadingPainterIsGoneThreeTenthsAfterRelease) {
@@ -488,7 +489,7 @@ TEST_F(OperateLogicTest, AStrokeOfTheFadingPainterIsGoneThreeTenthsAfterRelease)
     auto* notAModel = make<Logic_1>("Logic_1", "hair", "paint.png", "brush.png", host);
     notAModel->touchDown(Vec2(300, 300));
     EXPECT_EQ(notAModel->getCanvasNode(), nullptr);
-    EXPECT_NE(log.find("传入数据与逻辑处理类所需数据不符..."), std::string::npos);
+    EXPECT_TRUE(log.contains("传入数据与逻辑处理类所需数据不符..."));
 }
 
 }  // namespace
@@ -498,5 +499,5 @@ TEST_F(OperateLogicTest, AnEmptySoundCellIsSilenceNotAMissingFile) {
     logic->touchDown(Vec2(10, 10));
     logic->touchEnd(Vec2(10, 10));
     logic->touchClick(Vec2(10, 10));
-    EXPECT_EQ(log.find("not found"), std::string::npos) << log;
+    EXPECT_FALSE(log.contains("not found")) << log.text();
 }

@@ -9,8 +9,8 @@
 #include "codebase/component/scribble/ScribbleNode.h"
 #include "codebase/component/scribble/ScribbleTouchNode.h"
 #include "engine/core/AutoreleasePool.h"
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/director/Director.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -23,6 +23,7 @@
 #include "engine/render/TextureCache.h"
 #include "game/scribble_pictures.h"
 #include "support/HeadlessGL.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 using namespace scribble_test;
@@ -37,7 +38,7 @@ protected:
         GameStateTest::SetUp();
         if (!test::headlessView())
             GTEST_SKIP() << "no headless GL context";
-        setLogHook([this](const std::string& line) { m_log += line + "\n"; });
+        m_log.start();
         m_brush = writePicture("node_brush4", 4, 4, [](int, int) { return kWhite; });
         m_quadrants = writePicture("node_quadrants16", 16, 16, quadrants(16));
     }
@@ -50,7 +51,7 @@ protected:
     }
 
     std::string m_brush, m_quadrants;
-    std::string m_log;
+    eng::test::LogCapture m_log{false};
 };
 
 TEST_F(PaintingNodeTest, NewNodeHasACentredTransparentCanvasOfItsSize) {
@@ -125,21 +126,22 @@ TEST_F(PaintingNodeTest, BadBrushPathsKeepTheBrushButMissingOnesStillSetTheMode)
 
     m_log.clear();
     EXPECT_FALSE(node->useBrush("", kBrushErase));
-    EXPECT_NE(m_log.find("Warning: Dot use this function frequently"), std::string::npos);
+    EXPECT_TRUE(m_log.contains("Warning: Dot use this function frequently"));
     EXPECT_EQ(node->getScribble()->getBrushType(), kBrushPaint);
 
     m_log.clear();
     EXPECT_TRUE(node->useBrush("no/such/brush.png", kBrushErase));
-    EXPECT_NE(m_log.find("Assert failed: brush is null\nScribbleNode.cpp function:useBrush line:"),
-              std::string::npos)
-        << m_log;
+    EXPECT_NE(
+        m_log.text().find("Assert failed: brush is null\nScribbleNode.cpp function:useBrush line:"),
+        std::string::npos)
+        << m_log.text();
     EXPECT_EQ(node->getScribble()->getBrush()->getTexture(), before);
     EXPECT_EQ(node->getScribble()->getBrushType(), kBrushErase);
     EXPECT_EQ(node->getScribble()->getBrush()->getBlendFunc(), (BlendFunc{GL_ZERO, GL_SRC_ALPHA}));
 
     m_log.clear();
     EXPECT_TRUE(node->useBrush("no/such/brush.png", kBrushPaint, 2.f));
-    EXPECT_NE(m_log.find("Assert failed: brush is null"), std::string::npos);
+    EXPECT_TRUE(m_log.contains("Assert failed: brush is null"));
     EXPECT_EQ(node->getScribble()->getBrush()->getTexture(), before);
 }
 
@@ -161,7 +163,7 @@ TEST_F(PaintingNodeTest, TargetsAreKeptByPathAtTheirFirstPosition) {
 
     // A missing picture stores nothing and leaves the painter's target alone.
     EXPECT_FALSE(node->useTarget("no/such/target.png", Vec2(1, 1)));
-    EXPECT_NE(m_log.find("target picture 'no/such/target.png' is missing"), std::string::npos);
+    EXPECT_TRUE(m_log.contains("target picture 'no/such/target.png' is missing"));
     EXPECT_EQ(node->getScribble()->getTarget(), target);
     EXPECT_FALSE(node->addTarget("no/such/target.png"));
 }
@@ -196,7 +198,7 @@ TEST_F(PaintingNodeTest, PaintingAPictureDrawsItFromTheCanvasOrigin) {
     EXPECT_EQ(at(node, 8, 8), kClear);
 
     node->paint(std::string("no/such/picture.png"));
-    EXPECT_NE(m_log.find("picture 'no/such/picture.png' not painted"), std::string::npos);
+    EXPECT_TRUE(m_log.contains("picture 'no/such/picture.png' not painted"));
 }
 
 // Touches go through the director's dispatcher; a listener after the node records what it sees.

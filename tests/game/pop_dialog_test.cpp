@@ -14,6 +14,7 @@
 #include "framework/widgets/PopDialog.h"
 #include "framework/widgets/PopLayer.h"
 #include "game/TouchDriver.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 
@@ -164,20 +165,17 @@ protected:
         scene->addChild(blocker, 1);
         director->runWithScene(scene);
         frames(1);
-        setLogHook([this](const std::string& line) { logLines.push_back(line); });
+        logs.start();
     }
     int blockedLogs() const {
-        int count = 0;
-        for (const std::string& line : logLines)
-            count += line.find("popLayer touch began.......................") != std::string::npos;
-        return count;
+        return static_cast<int>(logs.count("popLayer touch began......................."));
     }
 
     Scene* scene = nullptr;
     ui::Button* button = nullptr;
     PopLayer* blocker = nullptr;
     int clicks = 0;
-    std::vector<std::string> logLines;
+    eng::test::LogCapture logs{false};
     salon::test::TouchDriver finger;
 };
 

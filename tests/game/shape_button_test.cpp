@@ -7,14 +7,15 @@
 
 #include "GameTestSupport.h"
 #include "engine/core/AutoreleasePool.h"
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/nodes/Scene.h"
 #include "engine/render/Image.h"
 #include "framework/widgets/ShapeButton.h"
 #include "game/TouchDriver.h"
 #include "support/HeadlessGL.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -168,15 +169,11 @@ TEST_F(ShapeButtonTest, ReleaseOrCancelAnywhereInsideTheBoxClicks) {
 }
 
 TEST_F(ShapeButtonTest, MissingPictureGivesAButtonThatTakesNoTaps) {
-    std::vector<std::string> lines;
-    setLogHook([&lines](const std::string& line) { lines.push_back(line); });
+    eng::test::LogCapture logs;
     ShapeButton* empty = ShapeButton::create("no/such/picture.png");
-    setLogHook({});
+    logs.stop();
     ASSERT_NE(empty, nullptr);
-    bool logged = false;
-    for (const std::string& line : lines)
-        logged |= line.find("no/such/picture.png") != std::string::npos;
-    EXPECT_TRUE(logged);
+    EXPECT_TRUE(logs.contains("no/such/picture.png"));
 
     empty->setContentSize(Size(1000, 1000));
     scene->addChild(empty, 10);

@@ -26,6 +26,7 @@
 #include "scenes/HomeScene.h"
 #include "scenes/MakeUp.h"
 #include "scenes/Spa.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 
@@ -39,7 +40,7 @@ protected:
             return;
         FileUtils::getInstance()->setSearchPaths({SALON_TEST_FIXTURES_DIR "/spa"});
         GameData::getInstance()->setModelId(1);
-        setLogHook([this](const std::string& line) { logLines.push_back(line); });
+        logs.start();
         director->replaceScene(Spa::scene());
         frames(1);
         spa = shown<Spa>();
@@ -66,12 +67,7 @@ protected:
         LogicData data{sender, name};
         director->getEventDispatcher()->dispatchCustomEvent(event, &data);
     }
-    bool logged(const std::string& text) const {
-        for (const std::string& line : logLines)
-            if (line.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
+    bool logged(const std::string& text) const { return logs.contains(text); }
     /// World centre of a tool's normal picture.
     Vec2 toolCentre(Tool* used) const {
         const Size size = used->m_NormalImg->getContentSize();
@@ -79,7 +75,7 @@ protected:
     }
 
     Spa* spa = nullptr;
-    std::vector<std::string> logLines;
+    eng::test::LogCapture logs{false};
 };
 
 TEST_F(SpaSceneTest, OpensOnTheLastPageBehindABlockerThenSlidesToTheFirst) {

@@ -11,6 +11,7 @@
 #include "codebase/component/runtimetool/tool_core/ToolConfig.h"
 #include "engine/core/Log.h"
 #include "engine/nodes/Node.h"
+#include "support/LogCapture.h"
 
 using Fields = std::vector<std::string>;
 
@@ -20,9 +21,9 @@ class ToolConfigTest : public game_test::GameStateTest {
 protected:
     void SetUp() override {
         GameStateTest::SetUp();
-        eng::setLogHook([this](const std::string& line) { m_log += line + "\n"; });
+        m_log.start();
     }
-    std::string m_log;
+    eng::test::LogCapture m_log{false};
 };
 
 struct RowCase {
@@ -154,7 +155,7 @@ TEST_F(ToolConfigTest, RowsBecomeToolRecordsAndRowsWithoutAPictureAreSkipped) {
         "bad.png,,,1,,,,,,,,,,,{0.5,0}\r\n");
     std::vector<ToolConfigRow> rows = ToolConfig::readRows(*csv, "tools.csv");
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_NE(m_log.find("tools.csv row 2: no defaultImg"), std::string::npos) << m_log;
+    EXPECT_TRUE(m_log.contains("tools.csv row 2: no defaultImg")) << m_log.text();
 
     const ToolConfigRow& full = rows[0];
     EXPECT_EQ(full.fileRow, 1);
@@ -177,7 +178,8 @@ TEST_F(ToolConfigTest, RowsBecomeToolRecordsAndRowsWithoutAPictureAreSkipped) {
     // column.
     EXPECT_EQ(rows[2].dragPoint, eng::Vec2());
     EXPECT_EQ(rows[2].responsePoint, eng::Vec2());
-    EXPECT_NE(m_log.find("dragPoint \"{0.5\" is not a point"), std::string::npos) << m_log;
+    EXPECT_NE(m_log.text().find("dragPoint \"{0.5\" is not a point"), std::string::npos)
+        << m_log.text();
 
     eng::Node* model = eng::Node::create();
     ToolBean* bean = full.createBean(model);
@@ -215,12 +217,12 @@ TEST_F(ToolConfigTest, PagesBeyondAnyShelfDropTheRow) {
         ASSERT_EQ(rows.size(), c.kept ? 1u : 0u);
         if (c.kept) {
             EXPECT_EQ(rows[0].page, c.page);
-            EXPECT_EQ(m_log, "");
+            EXPECT_EQ(m_log.text(), "");
         } else {
-            EXPECT_NE(
-                m_log.find("pages.csv row 1: page \"" + std::string(c.cell) + "\" is out of range"),
-                std::string::npos)
-                << m_log;
+            EXPECT_NE(m_log.text().find("pages.csv row 1: page \"" + std::string(c.cell) +
+                                        "\" is out of range"),
+                      std::string::npos)
+                << m_log.text();
         }
     }
 }

@@ -238,7 +238,7 @@ TEST_F(ToolManagerTest, EffectTablesGrowOnceByNameAndBadEntriesAreLogged) {
                           {2, "没有找到名为ToolTest_NoSuchEffect的效果"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        logLines.clear();
+        logs.clear();
         manager->executeEffect(a, c.index, table, false);
         EXPECT_TRUE(logged(c.line));
     }
@@ -269,7 +269,7 @@ TEST_F(ToolManagerTest, RegisteringATwiceOrUnregisteredChangesNothing) {
     press({300, 100});
     EXPECT_EQ(touchesBelow, 1) << "the manager no longer listens";
     release({300, 100});
-    logLines.clear();
+    logs.clear();
     Tool* late = makeTool({200, 200});
     manager->registerTool(late);
     EXPECT_TRUE(logged("ToolManager 未注册..."));

@@ -9,13 +9,14 @@
 #include "codebase/component/runtimetool/tool_core/Tool.h"
 #include "codebase/component/runtimetool/tool_core/ToolManager.h"
 #include "codebase/component/runtimetool/tool_core/ToolPageControl.h"
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
+#include "engine/director/Director.h"
 #include "engine/events/Touch.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "support/HeadlessGL.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 
@@ -122,16 +123,11 @@ TEST_F(ToolShelfTest, PageDotsAreCentredAndShowTheCurrentPage) {
 
     // A missing dot picture leaves the shelf without dots and says which picture.
     ToolPageControl* bare = ToolPageControl::create(200);
-    std::vector<std::string> lines;
-    setLogHook([&lines](const std::string& line) { lines.push_back(line); });
+    eng::test::LogCapture logs;
     bare->setIndicate(kPictures + "no_such_dot.png", kPictures + "dot_selected.png");
     bare->createPage();
     EXPECT_TRUE(bare->getDots().empty());
-    bool named = false;
-    for (const std::string& line : lines)
-        named = named ||
-                line.find("not found img:" + kPictures + "no_such_dot.png") != std::string::npos;
-    EXPECT_TRUE(named);
+    EXPECT_TRUE(logs.contains("not found img:" + kPictures + "no_such_dot.png"));
 }
 
 TEST_F(ToolShelfTest, MoveThatPassesTenPointsDecidesBetweenDraggingAndScrolling) {

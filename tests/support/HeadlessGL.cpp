@@ -1,7 +1,7 @@
 #include "support/HeadlessGL.h"
 
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/director/Director.h"
 #include "engine/platform/HeadlessView.h"
 
 namespace eng::test {

@@ -1,7 +1,7 @@
 #include "codebase/core/LoadingScene.h"
 
 #include "codebase/core/SceneController.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/render/TextureCache.h"
 
 using namespace eng;

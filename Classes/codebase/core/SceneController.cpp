@@ -1,9 +1,9 @@
 #include "codebase/core/SceneController.h"
 
 #include "codebase/core/LoadingScene.h"
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
+#include "engine/director/Director.h"
 #include "engine/nodes/Transition.h"
 
 using namespace eng;

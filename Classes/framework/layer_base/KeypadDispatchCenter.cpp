@@ -1,7 +1,7 @@
 #include "framework/layer_base/KeypadDispatchCenter.h"
 
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "framework/layer_base/KeypadDelegate.h"
 

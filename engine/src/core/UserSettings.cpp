@@ -60,17 +60,19 @@ bool UserSettings::load(const std::string& path) {
     m_path = path;
     m_inMemory = false;
     m_values.clear();
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (!std::filesystem::exists(status))
+    if (path.empty())
         return true;
-    if (!std::filesystem::is_regular_file(status)) {
+    // Absolute, so that the file lookup does not search the content folders for it.
+    std::error_code error;
+    const std::string fullPath = std::filesystem::absolute(path, error).string();
+    FileUtils* files = FileUtils::getInstance();
+    if (files->isDirectoryExist(fullPath)) {
         log("UserSettings: %s is not a file, using defaults", path.c_str());
         return false;
     }
-    // Absolute, so that the file lookup does not search the content folders for it.
-    const std::string fullPath = std::filesystem::absolute(path, error).string();
-    const Json document = Json::parse(FileUtils::getInstance()->getString(fullPath), nullptr,
+    if (!files->isFileExist(fullPath))
+        return true;
+    const Json document = Json::parse(files->getString(fullPath), nullptr,
                                       /*allow_exceptions=*/false);
     const Json* values = document.is_discarded() ? nullptr : valuesOf(document);
     if (!values) {

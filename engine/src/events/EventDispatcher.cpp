@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/director/Director.h"
 #include "engine/events/Touch.h"
 #include "engine/nodes/Scene.h"
 

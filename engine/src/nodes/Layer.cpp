@@ -1,6 +1,6 @@
 #include "engine/nodes/Layer.h"
 
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/render/Renderer.h"
 
 namespace eng {

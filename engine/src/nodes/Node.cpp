@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/actions/ActionManager.h"
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
 #include "engine/nodes/Scene.h"

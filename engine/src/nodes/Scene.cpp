@@ -1,6 +1,6 @@
 #include "engine/nodes/Scene.h"
 
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 
 namespace eng {
 

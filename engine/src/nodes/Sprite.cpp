@@ -4,8 +4,8 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/director/Director.h"
 #include "engine/nodes/SpriteFrame.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/render/Renderer.h"

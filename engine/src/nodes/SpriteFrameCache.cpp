@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/director/Director.h"
 #include "engine/nodes/AtlasReader.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/RenderTexture.h"

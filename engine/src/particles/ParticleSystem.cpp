@@ -4,10 +4,10 @@
 #include <cmath>
 #include <functional>
 
-#include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/director/Director.h"
 #include "engine/particles/TextureImageData.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"

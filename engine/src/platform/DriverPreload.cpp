@@ -1,5 +1,7 @@
 #include "platform/DriverPreload.h"
 
+#ifdef SALON_SANITIZE
+
 #include <EGL/egl.h>
 #include <dlfcn.h>
 
@@ -57,6 +59,8 @@ void keepGLDriverLoaded() {
 }
 
 }  // namespace eng
+
+#endif  // SALON_SANITIZE
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/director/Director.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"

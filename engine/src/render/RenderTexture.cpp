@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/director/Director.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/GL.h"
 #include "engine/render/Image.h"

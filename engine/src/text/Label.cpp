@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "text/FontFace.h"

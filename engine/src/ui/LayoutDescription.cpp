@@ -4,24 +4,12 @@
 #include <limits>
 #include <map>
 
-#include <nlohmann/json.hpp>
-
+#include "core/JsonRead.h"
 #include "engine/core/Log.h"
 
 namespace eng::ui {
 
 namespace {
-
-using Json = nlohmann::json;
-
-// Thrown inside the reader only; parseLayout turns it into one log line.
-struct LayoutError {
-    std::string message;
-};
-
-[[noreturn]] void fail(const std::string& where, const std::string& problem) {
-    throw LayoutError{where + ": " + problem};
-}
 
 const std::map<std::string, WidgetKind>& kindsByName() {
     static const std::map<std::string, WidgetKind> kinds = {
@@ -32,93 +20,123 @@ const std::map<std::string, WidgetKind>& kindsByName() {
     return kinds;
 }
 
-// Checked readers of one optional field: absent keeps `value`, a wrong type throws.
+// Checked readers of the optional fields of one object: an absent field keeps `value`; a field
+// of the wrong type or out of range records the first problem in `in` (with the object's place)
+// and returns false, after which the file is refused.
 class Fields {
 public:
-    Fields(const Json& object, std::string where) : m_object(object), m_where(std::move(where)) {}
+    Fields(JsonRead& in, const Json& object, std::string where)
+        : m_in(in), m_object(object), m_where(std::move(where)) {}
 
     const std::string& where() const { return m_where; }
     const Json* find(const char* key) const {
         auto it = m_object.find(key);
         return it == m_object.end() ? nullptr : &*it;
     }
+    /// Records `problem` at this object's place; always false.
+    bool fail(const std::string& problem) const { return m_in.fail(m_where + ": " + problem); }
 
-    void read(const char* key, std::string& value) const {
-        if (const Json* field = find(key)) {
-            if (!field->is_string())
-                fail(m_where, std::string("\"") + key + "\" must be a string");
-            value = field->get<std::string>();
-        }
+    bool read(const char* key, std::string& value) const {
+        const Json* field = find(key);
+        if (!field)
+            return true;
+        if (!field->is_string())
+            return fail(quoted(key) + " must be a string");
+        value = field->get<std::string>();
+        return true;
     }
-    void read(const char* key, bool& value) const {
-        if (const Json* field = find(key)) {
-            if (!field->is_boolean())
-                fail(m_where, std::string("\"") + key + "\" must be true or false");
-            value = field->get<bool>();
-        }
+    bool read(const char* key, bool& value) const {
+        const Json* field = find(key);
+        if (!field)
+            return true;
+        if (!field->is_boolean())
+            return fail(quoted(key) + " must be true or false");
+        value = field->get<bool>();
+        return true;
     }
-    void read(const char* key, float& value) const {
-        if (const Json* field = find(key))
-            value = number(*field, key);
+    bool read(const char* key, float& value) const {
+        const Json* field = find(key);
+        return !field || number(*field, key, value);
     }
-    void readInt(const char* key, int& value, double low, double high) const {
-        if (const Json* field = find(key)) {
-            const double number = integer(*field, key);
-            if (number < low || number > high)
-                fail(m_where, std::string("\"") + key + "\" is out of range");
-            value = static_cast<int>(number);
-        }
+    bool readInt(const char* key, int& value, double low, double high) const {
+        const Json* field = find(key);
+        if (!field)
+            return true;
+        double whole = 0;
+        if (!integer(*field, key, whole))
+            return false;
+        if (whole < low || whole > high)
+            return fail(quoted(key) + " is out of range");
+        value = static_cast<int>(whole);
+        return true;
     }
-    void read(const char* key, Vec2& value) const {
-        if (const Json* field = find(key)) {
-            const auto [x, y] = pair(*field, key);
-            value = {x, y};
-        }
+    bool read(const char* key, Vec2& value) const {
+        const Json* field = find(key);
+        float x = 0, y = 0;
+        if (!field)
+            return true;
+        if (!pair(*field, key, x, y))
+            return false;
+        value = {x, y};
+        return true;
     }
-    void read(const char* key, Size& value) const {
-        if (const Json* field = find(key)) {
-            const auto [w, h] = pair(*field, key);
-            if (w < 0.f || h < 0.f)
-                fail(m_where, std::string("\"") + key + "\" must not be negative");
-            value = {w, h};
-        }
+    bool read(const char* key, Size& value) const {
+        const Json* field = find(key);
+        float width = 0, height = 0;
+        if (!field)
+            return true;
+        if (!pair(*field, key, width, height))
+            return false;
+        if (width < 0.f || height < 0.f)
+            return fail(quoted(key) + " must not be negative");
+        value = {width, height};
+        return true;
     }
-    void read(const char* key, Color3B& value) const {
-        if (const Json* field = find(key)) {
-            if (!field->is_array() || field->size() != 3)
-                fail(m_where, std::string("\"") + key + "\" must be [r, g, b]");
-            uint8_t channels[3];
-            for (size_t i = 0; i < 3; ++i) {
-                const double c = integer((*field)[i], key);
-                if (c < 0 || c > 255)
-                    fail(m_where, std::string("\"") + key + "\" channels must be 0 to 255");
-                channels[i] = static_cast<uint8_t>(c);
-            }
-            value = {channels[0], channels[1], channels[2]};
+    bool read(const char* key, Color3B& value) const {
+        const Json* field = find(key);
+        if (!field)
+            return true;
+        if (!field->is_array() || field->size() != 3)
+            return fail(quoted(key) + " must be [r, g, b]");
+        uint8_t channels[3];
+        for (size_t i = 0; i < 3; ++i) {
+            double channel = 0;
+            if (!integer((*field)[i], key, channel))
+                return false;
+            if (channel < 0 || channel > 255)
+                return fail(quoted(key) + " channels must be 0 to 255");
+            channels[i] = static_cast<uint8_t>(channel);
         }
+        value = {channels[0], channels[1], channels[2]};
+        return true;
     }
 
 private:
-    float number(const Json& field, const char* key) const {
+    static std::string quoted(const char* key) { return std::string("\"") + key + "\""; }
+
+    bool number(const Json& field, const char* key, float& value) const {
         if (!field.is_number())
-            fail(m_where, std::string("\"") + key + "\" must be a number");
-        const double value = field.get<double>();
-        if (!std::isfinite(value) || std::fabs(value) > 1e7)
-            fail(m_where, std::string("\"") + key + "\" is out of range");
-        return static_cast<float>(value);
+            return fail(quoted(key) + " must be a number");
+        const double read = field.get<double>();
+        if (!std::isfinite(read) || std::fabs(read) > 1e7)
+            return fail(quoted(key) + " is out of range");
+        value = static_cast<float>(read);
+        return true;
     }
-    double integer(const Json& field, const char* key) const {
+    bool integer(const Json& field, const char* key, double& value) const {
         if (!field.is_number_integer())
-            fail(m_where, std::string("\"") + key + "\" must be a whole number");
-        return field.is_number_unsigned() ? static_cast<double>(field.get<uint64_t>())
-                                          : static_cast<double>(field.get<int64_t>());
+            return fail(quoted(key) + " must be a whole number");
+        value = field.is_number_unsigned() ? static_cast<double>(field.get<uint64_t>())
+                                           : static_cast<double>(field.get<int64_t>());
+        return true;
     }
-    std::pair<float, float> pair(const Json& field, const char* key) const {
+    bool pair(const Json& field, const char* key, float& first, float& second) const {
         if (!field.is_array() || field.size() != 2)
-            fail(m_where, std::string("\"") + key + "\" must be a pair of numbers");
-        return {number(field[0], key), number(field[1], key)};
+            return fail(quoted(key) + " must be a pair of numbers");
+        return number(field[0], key, first) && number(field[1], key, second);
     }
 
+    JsonRead& m_in;
     const Json& m_object;
     std::string m_where;
 };
@@ -136,165 +154,200 @@ Edge edgeNamed(const std::string& name, const char* nearName, const char* farNam
 }
 
 // "edges": [x edge, y edge], for example ["right", "top"].
-void readEdges(const Fields& fields, WidgetDescription& widget) {
+bool readEdges(const Fields& fields, WidgetDescription& widget) {
     const Json* field = fields.find("edges");
     if (!field)
-        return;
+        return true;
     if (!field->is_array() || field->size() != 2 || !(*field)[0].is_string() ||
         !(*field)[1].is_string())
-        fail(fields.where(), "\"edges\" must be [x edge, y edge]");
+        return fields.fail("\"edges\" must be [x edge, y edge]");
     bool known = false;
     widget.edgeX = edgeNamed((*field)[0].get<std::string>(), "left", "right", known);
     if (!known)
-        fail(fields.where(), "the x edge must be left, center or right");
+        return fields.fail("the x edge must be left, center or right");
     widget.edgeY = edgeNamed((*field)[1].get<std::string>(), "bottom", "top", known);
     if (!known)
-        fail(fields.where(), "the y edge must be bottom, center or top");
+        return fields.fail("the y edge must be bottom, center or top");
+    return true;
 }
 
-void readKindFields(const Fields& fields, WidgetDescription& widget) {
+bool readContainerFields(const Fields& fields, WidgetDescription& widget) {
+    if (fields.find("color")) {
+        Color3B color;
+        if (!fields.read("color", color))
+            return false;
+        widget.backgroundColor = color;
+    }
+    return fields.read("backgroundImage", widget.backgroundImage) &&
+           fields.read("clipping", widget.clipping) && fields.read("direction", widget.direction) &&
+           fields.read("innerSize", widget.innerSize) && fields.read("bounce", widget.bounce);
+}
+
+bool readButtonFields(const Fields& fields, WidgetDescription& widget) {
+    widget.fontSize = 28.f;
+    return fields.read("normal", widget.normal) && fields.read("pressed", widget.pressed) &&
+           fields.read("disabled", widget.disabled) && fields.read("title", widget.title) &&
+           fields.read("fontSize", widget.fontSize) && fields.read("textColor", widget.textColor);
+}
+
+bool readKindFields(const Fields& fields, WidgetDescription& widget) {
     switch (widget.kind) {
         case WidgetKind::PANEL:
         case WidgetKind::SCROLL_VIEW:
-            if (fields.find("color")) {
-                Color3B color;
-                fields.read("color", color);
-                widget.backgroundColor = color;
-            }
-            fields.read("backgroundImage", widget.backgroundImage);
-            fields.read("clipping", widget.clipping);
-            fields.read("direction", widget.direction);
-            fields.read("innerSize", widget.innerSize);
-            fields.read("bounce", widget.bounce);
-            break;
+            return readContainerFields(fields, widget);
         case WidgetKind::BUTTON:
-            widget.fontSize = 28.f;
-            fields.read("normal", widget.normal);
-            fields.read("pressed", widget.pressed);
-            fields.read("disabled", widget.disabled);
-            fields.read("title", widget.title);
-            fields.read("fontSize", widget.fontSize);
-            fields.read("textColor", widget.textColor);
-            break;
+            return readButtonFields(fields, widget);
         case WidgetKind::CHECK_BOX:
-            fields.read("background", widget.background);
-            fields.read("backgroundSelected", widget.backgroundSelected);
-            fields.read("cross", widget.cross);
-            fields.read("selected", widget.selected);
-            break;
+            return fields.read("background", widget.background) &&
+                   fields.read("backgroundSelected", widget.backgroundSelected) &&
+                   fields.read("cross", widget.cross) && fields.read("selected", widget.selected);
         case WidgetKind::IMAGE_VIEW:
-            fields.read("image", widget.image);
-            break;
+            return fields.read("image", widget.image);
         case WidgetKind::TEXT:
-            fields.read("text", widget.text);
-            fields.read("fontSize", widget.fontSize);
-            fields.read("color", widget.color);
-            fields.read("hAlign", widget.hAlign);
-            fields.read("vAlign", widget.vAlign);
-            break;
+            return fields.read("text", widget.text) && fields.read("fontSize", widget.fontSize) &&
+                   fields.read("color", widget.color) && fields.read("hAlign", widget.hAlign) &&
+                   fields.read("vAlign", widget.vAlign);
     }
-    if (widget.fontSize <= 0.f || widget.fontSize > 1000.f)
-        fail(fields.where(), "\"fontSize\" must be above 0 and at most 1000");
-    if (widget.hAlign != "left" && widget.hAlign != "center" && widget.hAlign != "right")
-        fail(fields.where(), "\"hAlign\" must be left, center or right");
-    if (widget.vAlign != "top" && widget.vAlign != "center" && widget.vAlign != "bottom")
-        fail(fields.where(), "\"vAlign\" must be top, center or bottom");
-    if (widget.direction != "vertical" && widget.direction != "horizontal" &&
-        widget.direction != "both")
-        fail(fields.where(), "\"direction\" must be vertical, horizontal or both");
+    return true;
 }
 
-// Reads one widget; false when its type is unknown (logged; the caller leaves it out).
-bool readWidget(const Json& object, const std::string& where, int depth, const std::string& source,
-                WidgetDescription& widget) {
-    if (depth > MAX_LAYOUT_DEPTH)
-        fail(where, "widgets nest deeper than " + std::to_string(MAX_LAYOUT_DEPTH));
-    if (!object.is_object())
-        fail(where, "a widget must be an object");
-    const Fields fields(object, where);
+bool checkKindFields(const Fields& fields, const WidgetDescription& widget) {
+    if (widget.fontSize <= 0.f || widget.fontSize > 1000.f)
+        return fields.fail("\"fontSize\" must be above 0 and at most 1000");
+    if (widget.hAlign != "left" && widget.hAlign != "center" && widget.hAlign != "right")
+        return fields.fail("\"hAlign\" must be left, center or right");
+    if (widget.vAlign != "top" && widget.vAlign != "center" && widget.vAlign != "bottom")
+        return fields.fail("\"vAlign\" must be top, center or bottom");
+    if (widget.direction != "vertical" && widget.direction != "horizontal" &&
+        widget.direction != "both")
+        return fields.fail("\"direction\" must be vertical, horizontal or both");
+    return true;
+}
+
+// The fields every widget kind has.
+bool readCommonFields(const Fields& checked, WidgetDescription& widget) {
+    int opacity = 255;
+    const bool read =
+        checked.readInt("tag", widget.tag, std::numeric_limits<int>::min(),
+                        std::numeric_limits<int>::max()) &&
+        checked.read("position", widget.position) && checked.read("size", widget.size) &&
+        checked.read("anchor", widget.anchor) && checked.read("visible", widget.visible) &&
+        checked.readInt("opacity", opacity, 0, 255) &&
+        checked.readInt("z", widget.z, -100000, 100000) &&
+        checked.read("touchEnabled", widget.touchEnabled) && checked.read("scale", widget.scale) &&
+        checked.read("rotation", widget.rotation) && readEdges(checked, widget) &&
+        checked.read("fillScreen", widget.fillScreen);
+    widget.opacity = static_cast<uint8_t>(opacity);
+    return read;
+}
+
+enum class WidgetRead { READ, LEFT_OUT, REFUSED };
+
+WidgetRead readWidget(JsonRead& in, const Json& object, const std::string& where, int depth,
+                      const std::string& source, WidgetDescription& widget);
+
+bool readChildren(JsonRead& in, const Fields& checked, int depth, const std::string& source,
+                  WidgetDescription& widget) {
+    const Json* children = checked.find("children");
+    if (!children)
+        return true;
+    if (!children->is_array())
+        return checked.fail("\"children\" must be an array");
+    for (size_t i = 0; i < children->size(); ++i) {
+        WidgetDescription child;
+        const std::string childWhere = checked.where() + " > children[" + std::to_string(i) + "]";
+        const WidgetRead read =
+            readWidget(in, (*children)[i], childWhere, depth + 1, source, child);
+        if (read == WidgetRead::REFUSED)
+            return false;
+        if (read == WidgetRead::READ)
+            widget.children.push_back(std::move(child));
+    }
+    return true;
+}
+
+// Reads one widget; LEFT_OUT when its type is unknown (logged; the caller leaves it out).
+WidgetRead readWidget(JsonRead& in, const Json& object, const std::string& where, int depth,
+                      const std::string& source, WidgetDescription& widget) {
+    const Fields fields(in, object, where);
+    if (depth > MAX_LAYOUT_DEPTH) {
+        fields.fail("widgets nest deeper than " + std::to_string(MAX_LAYOUT_DEPTH));
+        return WidgetRead::REFUSED;
+    }
+    if (!object.is_object()) {
+        fields.fail("a widget must be an object");
+        return WidgetRead::REFUSED;
+    }
     std::string type;
-    fields.read("type", type);
+    if (!fields.read("type", type))
+        return WidgetRead::REFUSED;
     const auto kind = kindsByName().find(type);
     if (kind == kindsByName().end()) {
         log("LayoutReader: %s: %s: unknown widget type \"%s\"; left out", source.c_str(),
             where.c_str(), type.c_str());
-        return false;
+        return WidgetRead::LEFT_OUT;
     }
     widget.kind = kind->second;
     widget.touchEnabled = widget.kind == WidgetKind::BUTTON ||
                           widget.kind == WidgetKind::CHECK_BOX ||
                           widget.kind == WidgetKind::SCROLL_VIEW;
-    fields.read("name", widget.name);
+    if (!fields.read("name", widget.name))
+        return WidgetRead::REFUSED;
     const std::string named = widget.name.empty() ? where : where + " '" + widget.name + "'";
-    const Fields checked(object, named);
-    checked.readInt("tag", widget.tag, std::numeric_limits<int>::min(),
-                    std::numeric_limits<int>::max());
-    checked.read("position", widget.position);
-    checked.read("size", widget.size);
-    checked.read("anchor", widget.anchor);
-    checked.read("visible", widget.visible);
-    int opacity = 255;
-    checked.readInt("opacity", opacity, 0, 255);
-    widget.opacity = static_cast<uint8_t>(opacity);
-    checked.readInt("z", widget.z, -100000, 100000);
-    checked.read("touchEnabled", widget.touchEnabled);
-    checked.read("scale", widget.scale);
-    checked.read("rotation", widget.rotation);
-    readEdges(checked, widget);
-    checked.read("fillScreen", widget.fillScreen);
-    readKindFields(checked, widget);
+    const Fields checked(in, object, named);
+    const bool read = readCommonFields(checked, widget) && readKindFields(checked, widget) &&
+                      checkKindFields(checked, widget) &&
+                      readChildren(in, checked, depth, source, widget);
+    return read ? WidgetRead::READ : WidgetRead::REFUSED;
+}
 
-    if (const Json* children = checked.find("children")) {
-        if (!children->is_array())
-            fail(named, "\"children\" must be an array");
-        for (size_t i = 0; i < children->size(); ++i) {
-            WidgetDescription child;
-            const std::string childWhere = named + " > children[" + std::to_string(i) + "]";
-            if (readWidget((*children)[i], childWhere, depth + 1, source, child))
-                widget.children.push_back(std::move(child));
-        }
-    }
+// The header: {"format": "ui-layout", "version": 1}.
+bool readHeader(const Fields& top) {
+    std::string format;
+    if (!top.read("format", format))
+        return false;
+    if (format != "ui-layout")
+        return top.fail("\"format\" must be \"ui-layout\"");
+    int version = 0;
+    if (!top.readInt("version", version, 0, 1e9))
+        return false;
+    if (version != 1)
+        return top.fail("\"version\" " + std::to_string(version) + " is not supported (1 is)");
     return true;
 }
 
-LayoutDescription readLayout(const std::string& text, const std::string& source) {
-    Json document;
-    try {
-        document = Json::parse(text);
-    } catch (const Json::parse_error& error) {
-        fail("file", std::string("not valid JSON (") + error.what() + ")");
-    }
+bool readLayout(JsonRead& in, const std::string& text, const std::string& source,
+                LayoutDescription& layout) {
+    const Json document = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (document.is_discarded())
+        return in.fail("file: not valid JSON");
     if (!document.is_object())
-        fail("file", "the top level must be an object");
-    const Fields top(document, "file");
-    std::string format;
-    top.read("format", format);
-    if (format != "ui-layout")
-        fail("file", "\"format\" must be \"ui-layout\"");
-    int version = 0;
-    top.readInt("version", version, 0, 1e9);
-    if (version != 1)
-        fail("file", "\"version\" " + std::to_string(version) + " is not supported (1 is)");
-    LayoutDescription layout;
-    top.read("designSize", layout.designSize);
+        return in.fail("file: the top level must be an object");
+    const Fields top(in, document, "file");
+    if (!readHeader(top) || !top.read("designSize", layout.designSize))
+        return false;
     const Json* root = top.find("root");
     if (!root)
-        fail("file", "no \"root\" widget");
-    if (!readWidget(*root, "root", 0, source, layout.root))
-        fail("root", "the root widget has an unknown type");
-    return layout;
+        return top.fail("no \"root\" widget");
+    switch (readWidget(in, *root, "root", 0, source, layout.root)) {
+        case WidgetRead::READ:
+            return true;
+        case WidgetRead::LEFT_OUT:
+            return in.fail("root: the root widget has an unknown type");
+        case WidgetRead::REFUSED:
+            break;
+    }
+    return false;
 }
 
 }  // namespace
 
 std::optional<LayoutDescription> parseLayout(const std::string& text, const std::string& source) {
-    try {
-        return readLayout(text, source);
-    } catch (const LayoutError& error) {
-        log("LayoutReader: %s: %s", source.c_str(), error.message.c_str());
-    } catch (const std::exception& error) {
-        log("LayoutReader: %s: unreadable (%s)", source.c_str(), error.what());
-    }
+    JsonRead in;
+    LayoutDescription layout;
+    if (readLayout(in, text, source, layout))
+        return layout;
+    log("LayoutReader: %s: %s", source.c_str(), in.error().c_str());
     return std::nullopt;
 }
 

@@ -1,8 +1,8 @@
 #include "engine/ui/LayoutReader.h"
 
-#include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/director/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ImageView.h"

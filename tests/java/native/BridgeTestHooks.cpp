@@ -11,10 +11,16 @@
 #include "codebase/core/platform/systemfunction/STSystemFunction.h"
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
+#include "support/LogCapture.h"
 
 namespace {
 
-std::vector<std::string> s_LogLines;
+// The bridge's log lines since the Java side asked for them; never destroyed, so that no
+// line written while the process ends finds it gone.
+eng::test::LogCapture& bridgeLog() {
+    static auto* capture = new eng::test::LogCapture(false);
+    return *capture;
+}
 
 std::string toString(JNIEnv* env, jstring text) {
     std::string result;
@@ -47,15 +53,13 @@ eng::Image gradientImage(int width, int height) {
 extern "C" {
 
 JNIEXPORT void JNICALL Java_bridgetest_BridgeTest_nativeCaptureLog(JNIEnv*, jclass) {
-    s_LogLines.clear();
-    eng::setLogHook([](const std::string& line) { s_LogLines.push_back(line); });
+    bridgeLog().clear();
+    bridgeLog().start();
 }
 
 JNIEXPORT jstring JNICALL Java_bridgetest_BridgeTest_nativeTakeLog(JNIEnv* env, jclass) {
-    std::string joined;
-    for (const std::string& line : s_LogLines)
-        joined += line + "\n";
-    s_LogLines.clear();
+    const std::string joined = bridgeLog().text();
+    bridgeLog().clear();
     return env->NewStringUTF(joined.c_str());
 }
 

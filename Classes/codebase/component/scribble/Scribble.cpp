@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/director/Director.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/GL.h"
 #include "engine/render/ProgramCache.h"

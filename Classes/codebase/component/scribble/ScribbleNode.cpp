@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/director/Director.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"

@@ -4,7 +4,7 @@
 #include "codebase/component/runtimetool/tool_core/ToolManager.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/nodes/Sprite.h"
 
 using namespace eng;

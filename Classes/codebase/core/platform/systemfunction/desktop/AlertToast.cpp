@@ -2,7 +2,7 @@
 
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/nodes/Scene.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"

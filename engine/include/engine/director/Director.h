@@ -1,5 +1,7 @@
 #pragma once
-// The director: the running scene, the frame step and the screen geometry.
+// The director: the running scene, the frame step and the screen geometry. It ties the scene
+// tree, the renderer, the event dispatcher and the view together, so it has a module of its
+// own above them rather than a place in `core`, which depends on no other module.
 
 #include <vector>
 

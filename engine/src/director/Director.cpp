@@ -1,4 +1,4 @@
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 
 #include <GLES2/gl2.h>
 
