@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/ActionManager.h"
@@ -304,6 +305,21 @@ TEST_F(ActionsTest, RepeatForeverKeepsGoingAndCarriesOverTime) {
     node->runAction(RepeatForever::create(MoveBy::create(0.5f, Vec2(50.f, 0.f))));
     step(3, 0.2f);
     EXPECT_NEAR(node->getPositionX(), 60.f, 1e-3f);
+}
+
+TEST_F(ActionsTest, SineEasedMoveIsSlowAtBothEndsAndKeepsItsEndpoints) {
+    Node* node = runningNode();
+    node->setPosition(20.f, 0.f);
+    ActionInterval* eased = EaseSineInOut::create(MoveTo::create(1.f, Vec2(120.f, 0.f)));
+    ASSERT_NE(eased, nullptr);
+    eased->startWithTarget(node);
+    const std::vector<std::pair<float, float>> expected = {
+        {0.f, 20.f}, {0.1f, 22.447f}, {0.5f, 70.f}, {0.9f, 117.553f}, {1.f, 120.f}};
+    for (const auto& [t, x] : expected) {
+        eased->update(t);
+        EXPECT_NEAR(node->getPositionX(), x, 1e-3f) << "at " << t;
+    }
+    EXPECT_EQ(EaseSineInOut::create(nullptr), nullptr);
 }
 
 TEST_F(ActionsTest, CallbackMayStopEveryActionOfItsNode) {

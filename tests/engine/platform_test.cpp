@@ -90,6 +90,9 @@ long residentKilobytes() {
 
 // Frames that are presented and never read back must not pile up in the driver.
 TEST_F(HeadlessViewTest, PresentedFramesDoNotPileUp) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer keeps freed memory in quarantine, so RSS says little";
+#endif
     Director* director = Director::getInstance();
     Scene* scene = Scene::create();
     scene->addChild(LayerColor::create({200, 100, 50, 128}));
