@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the headless runner's script parser: it must accept or name the
 // first malformed line without crashing, and every command it accepts must carry the numbers
-// its kind is played with.
+// and touch points its kind is played with.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,21 +12,26 @@
 
 namespace {
 
-size_t numbersNeeded(CommandKind kind) {
+struct Needs {
+    size_t numbers;
+    size_t points;
+};
+
+Needs needsOf(CommandKind kind) {
     switch (kind) {
         case CommandKind::Wait:
         case CommandKind::Frames:
-            return 1;
+            return {1, 0};
         case CommandKind::Down:
         case CommandKind::Move:
         case CommandKind::Up:
         case CommandKind::Cancel:
         case CommandKind::Tap:
-            return 2;
+            return {0, 1};
         case CommandKind::Drag:
-            return 5;
+            return {1, 2};
         default:
-            return 0;
+            return {0, 0};
     }
 }
 
@@ -38,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!parseScript(std::string(reinterpret_cast<const char*>(data), size), commands, error))
         return 0;
     for (const ScriptCommand& command : commands) {
-        if (command.numbers.size() != numbersNeeded(command.kind))
+        const Needs needs = needsOf(command.kind);
+        if (command.numbers.size() != needs.numbers || command.points.size() != needs.points)
             std::abort();
     }
     return 0;
