@@ -26,6 +26,8 @@ public:
     /// Plays the commands in order. 0 when every expect held and every file was written,
     /// 1 otherwise.
     int run(const std::vector<ScriptCommand>& commands);
+    /// Plays one command.
+    void execute(const ScriptCommand& command);
     /// Advances `count` frames: clock, finished background loads, then the engine's frame.
     void stepFrames(long count);
     /// Draws the state reached by the last stepped frame, once.
@@ -33,9 +35,9 @@ public:
     /// Writes the last frame to `outDir/name.png`.
     bool writeShot(const std::string& name);
     nlohmann::json state() const;
+    unsigned framesPlayed() const { return m_frame; }
 
 private:
-    void execute(const ScriptCommand& command);
     void touch(const ScriptCommand& command);
     void drag(const ScriptCommand& command);
     void expect(const ScriptCommand& command);
