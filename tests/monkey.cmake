@@ -28,3 +28,10 @@ set_tests_properties(salon_monkey.liveness_no_tools PROPERTIES WILL_FAIL TRUE LA
 add_test(NAME salon_monkey.liveness_no_tools_report COMMAND salon ${SALON_MONKEY_NO_TOOLS})
 set_tests_properties(salon_monkey.liveness_no_tools_report PROPERTIES
   PASS_REGULAR_EXPRESSION "salon liveness: result: SOFT LOCK: [^\n]*spa" LABELS monkey)
+
+# The monkey gets everywhere: every scene, every spa shelf page, saved photos (whatever the
+# liveness check then finds).
+add_test(NAME salon_monkey.coverage
+  COMMAND sh -c "mkdir -p \"$2\" && \"$1\" --monkey 1 --events 3000 --out \"$2\" --album \"$2/album\" > \"$2/report.txt\"; cat \"$2/report.txt\"; grep -q 'scenes reached: Dress EnterScene HomeScene LoadingScene MakeUp ShareScene Spa$' \"$2/report.txt\" && grep -q 'spa shelf pages shown: 1,2,3,4,5,6,7,8,9,10 of 10; photos saved: [1-9]' \"$2/report.txt\""
+          coverage $<TARGET_FILE:salon> ${SALON_MONKEY_DIR}/coverage)
+set_tests_properties(salon_monkey.coverage PROPERTIES TIMEOUT 600 LABELS monkey)
