@@ -64,6 +64,7 @@ void MonkeyPlay::play(const std::string& line) {
         m_playing = line;
     }
     m_runner.execute(commands.front());
+    m_runner.forgetAudioCalls();
     ++m_finished;
     if (commands.front().kind == CommandKind::Background)
         m_inBackground = true;

@@ -36,6 +36,8 @@ public:
     bool writeShot(const std::string& name);
     nlohmann::json state() const;
     unsigned framesPlayed() const { return m_frame; }
+    /// Forgets the sounds recorded so far, so that a long run that never dumps keeps no list.
+    void forgetAudioCalls();
 
 private:
     void touch(const ScriptCommand& command);
