@@ -27,6 +27,9 @@ constexpr int kAlive = 0;
 constexpr int kFailed = 1;
 // The alert the photo scene shows after a photo was written.
 constexpr char kSavedAlert[] = "Save Successfully!";
+// The largest values the counting options take.
+constexpr long long kMostEvents = 1000000000LL;
+constexpr long long kMostHangSeconds = 3600;
 // The longest pause, in frames: long enough to sit out a loading screen.
 constexpr int kLongPauseFrames = 360;
 
@@ -488,41 +491,40 @@ int parseMonkeyOption(const char* arg, const char* value, MonkeyOptions& options
         options.liveness = true;
         return 1;
     }
-    long* counts[] = {&options.events, &options.checkEvery, &options.rssEvery};
-    const char* countNames[] = {"--events", "--check-every", "--rss-every"};
-    const bool isMonkey = !std::strcmp(arg, "--monkey");
-    const bool isScript = !std::strcmp(arg, "--monkey-script");
+    struct Count {
+        const char* name;
+        long* target;
+    };
+    const Count counts[] = {{"--events", &options.events},
+                            {"--check-every", &options.checkEvery},
+                            {"--rss-every", &options.rssEvery}};
+    const bool isSeed = !std::strcmp(arg, "--monkey");
     const bool isHang = !std::strcmp(arg, "--hang-seconds");
-    int countIndex = -1;
-    for (int i = 0; i < 3; ++i) {
-        if (!std::strcmp(arg, countNames[i]))
-            countIndex = i;
+    const Count* count = nullptr;
+    for (const Count& candidate : counts) {
+        if (!std::strcmp(arg, candidate.name))
+            count = &candidate;
     }
-    if (!isMonkey && !isScript && !isHang && countIndex < 0)
-        return 0;
-    if (!value)
-        return -1;
-    if (isScript) {
+    if (!std::strcmp(arg, "--monkey-script")) {
+        if (!value || !*value)
+            return -1;
         options.scriptOut = value;
         return 2;
     }
+    if (!isSeed && !isHang && !count)
+        return 0;
     char* end = nullptr;
-    const long long number = std::strtoll(value, &end, 10);
-    if (end == value || *end != '\0' || number < 0)
+    const long long number = value ? std::strtoll(value, &end, 10) : -1;
+    const long long most = isSeed ? 0xffffffffLL : isHang ? kMostHangSeconds : kMostEvents;
+    if (!value || end == value || *end != '\0' || number < 0 || number > most)
         return -1;
-    if (isMonkey) {
-        if (number > 0xffffffffLL)
-            return -1;
+    if (isSeed) {
         options.enabled = true;
         options.seed = static_cast<uint32_t>(number);
     } else if (isHang) {
-        if (number > 3600)
-            return -1;
         options.hangSeconds = static_cast<int>(number);
     } else {
-        if (number > 1000000000LL)
-            return -1;
-        *counts[countIndex] = static_cast<long>(number);
+        *count->target = static_cast<long>(number);
     }
     return 2;
 }
