@@ -57,8 +57,9 @@ void MonkeyPlay::play(const std::string& line) {
                      line.c_str(), error.message.c_str());
         std::exit(2);
     }
+    // Flushed line by line: a crash or a hang leaves the script up to the line that failed.
     if (m_script)
-        m_script << line << '\n';
+        m_script << line << std::endl;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_playing = line;
@@ -80,7 +81,7 @@ void MonkeyPlay::frames(long count) {
 
 void MonkeyPlay::comment(const std::string& text) {
     if (m_script)
-        m_script << "# " << text << '\n';
+        m_script << "# " << text << std::endl;
 }
 
 bool MonkeyPlay::gameEnded() const {
