@@ -13,7 +13,9 @@ void printUsage(const char* program) {
                  "          [--settings FILE] [--album DIR] [--log FILE]\n"
                  "          [--photo-model EXPORT:ARMATURE]\n"
                  "          [--script FILE] [--out DIR] [--frames N]   (headless)\n"
-                 "          [--record FILE] [--out DIR]                 (window)\n",
+                 "          [--record FILE] [--out DIR]                 (window)\n"
+                 "          [--monkey SEED] [--events N] [--check-every N] [--rss-every N]\n"
+                 "          [--hang-seconds S] [--monkey-script FILE] [--liveness]  (headless)\n",
                  program);
 }
 
@@ -46,7 +48,12 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.headless = true;
             continue;
         }
-        if (!value) {
+        const int monkeyArgs = parseMonkeyOption(arg, value, options.monkey);
+        if (monkeyArgs > 0) {
+            i += monkeyArgs - 1;
+            continue;
+        }
+        if (monkeyArgs < 0 || !value) {
             ok = false;
         } else if (!std::strcmp(arg, "--frame")) {
             ok = parseFrame(value, options.frameSize);
@@ -85,6 +92,7 @@ bool parseOptions(int argc, char** argv, Options& options) {
         }
         ++i;
     }
+    options.headless = options.headless || options.monkey.enabled;
     return true;
 }
 

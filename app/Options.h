@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Monkey.h"
 #include "engine/core/Types.h"
 
 struct Options {
@@ -24,6 +25,8 @@ struct Options {
     std::string recordFile;
     /// "EXPORT:ARMATURE": start in the photo scene with that model.
     std::string photoModel;
+    /// Headless random play from a seed, and the liveness check.
+    MonkeyOptions monkey;
 };
 
 /// Parses argv; on a malformed option prints the usage and returns false.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "Monkey.h"
 #include "PhotoStart.h"
 #include "Recorder.h"
 #include "Runner.h"
@@ -56,8 +57,14 @@ int playHeadless(GLView* view, const Options& options, const std::vector<ScriptC
         return 1;
     if (!options.photoModel.empty() && !startInPhotoScene(options.photoModel))
         return 1;
+    // A script may lead the game somewhere before the monkey plays from there.
+    const int scriptStatus = options.scriptFile.empty() ? 0 : runner.run(script);
+    if (options.monkey.enabled)
+        return std::max(scriptStatus, playMonkey(runner, options.monkey));
     if (!options.scriptFile.empty())
-        return runner.run(script);
+        return options.monkey.liveness
+                   ? std::max(scriptStatus, checkLivenessNow(runner, options.monkey))
+                   : scriptStatus;
     runner.stepFrames(options.frames);
     if (!runner.writeShot("final"))
         return 1;

@@ -285,6 +285,11 @@ nlohmann::json HeadlessRunner::state() const {
     return dumpState(run);
 }
 
+void HeadlessRunner::forgetAudioCalls() {
+    m_audio->clearCalls();
+    m_audioCallsDumped = 0;
+}
+
 std::vector<std::string> HeadlessRunner::effectsSinceLastDump() const {
     std::vector<std::string> effects;
     const auto& calls = m_audio->getCalls();

@@ -27,6 +27,8 @@ public:
     /// Plays the commands in order. 0 when every expect held and every file was written, the
     /// settings file included; 1 otherwise.
     int run(const std::vector<ScriptCommand>& commands);
+    /// Plays one command.
+    void execute(const ScriptCommand& command);
     /// Advances `count` frames: clock, finished background loads, then the engine's frame.
     void stepFrames(long count);
     /// Draws the state reached by the last stepped frame, once.
@@ -34,9 +36,11 @@ public:
     /// Writes the last frame to `outDir/name.png`.
     bool writeShot(const std::string& name);
     nlohmann::json state() const;
+    unsigned framesPlayed() const { return m_frame; }
+    /// Forgets the sounds recorded so far, so that a long run that never dumps keeps no list.
+    void forgetAudioCalls();
 
 private:
-    void execute(const ScriptCommand& command);
     /// The frame pixels of the command's points; false (a failure, logged) when a node is
     /// not shown.
     bool resolve(const ScriptCommand& command, std::vector<eng::Vec2>& pixels);

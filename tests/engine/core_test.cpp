@@ -180,6 +180,19 @@ TEST(RandomTest, MatchesTheSystemGenerator) {
     }
 }
 
+// A stream of its own draws the shared sequence without moving the shared generator.
+TEST(RandomTest, OwnStreamLeavesTheSharedSequenceAlone) {
+    Random::seed(42);
+    const double sharedFirst = Random::nextDouble();
+    const int32_t sharedSecond = Random::nextInt();
+    Random::seed(42);
+    RandomStream own(42);
+    EXPECT_EQ(own.nextDouble(), sharedFirst);
+    EXPECT_EQ(own.nextInt(), sharedSecond);
+    EXPECT_EQ(Random::nextDouble(), sharedFirst);
+    EXPECT_EQ(Random::nextInt(), sharedSecond);
+}
+
 TEST(RandomTest, RangeIntStaysInsideInclusiveBounds) {
     struct Case {
         int low, high;

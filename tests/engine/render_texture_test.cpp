@@ -132,6 +132,32 @@ TEST_F(RenderTextureTest, InvalidSizesAreRefused) {
     }
 }
 
+// A headless run that draws no frames still carries out the drawing a frame asked of its
+// canvases, so a canvas that goes away after the frame leaves nothing behind for a later one.
+TEST_F(RenderTextureTest, CanvasDrawingIsDoneByTheEndOfItsFrameWithoutDrawnFrames) {
+    director->setDrawsFrames(false);
+    m_white->retain();  // the frame drains the pool that holds it
+    RenderTexture* gone = RenderTexture::create(8, 8);
+    ASSERT_NE(gone, nullptr);
+    gone->retain();
+    drawInto(gone, solidSprite(Rect(0, 0, 8, 8), Color3B{255, 0, 0}));
+    director->mainLoop(1.f / 60);
+    gone->release();
+
+    std::string logged;
+    setLogHook([&](const std::string& line) { logged += line + "\n"; });
+    RenderTexture* kept = RenderTexture::create(8, 8);
+    ASSERT_NE(kept, nullptr);
+    drawInto(kept, solidSprite(Rect(0, 0, 8, 8), Color3B{0, 255, 0}));
+    std::unique_ptr<Image> image = kept->newImage();
+    setLogHook({});
+    director->setDrawsFrames(true);
+    m_white->release();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(channels(image->getPixel(4, 4)), (Channels{0, 255, 0, 255}));
+    EXPECT_EQ(logged, "");
+}
+
 TEST_F(RenderTextureTest, DepthStencilBufferIsAttachedOnRequest) {
     for (bool depthStencil : {false, true}) {
         RenderTexture* canvas = RenderTexture::create(8, 8, depthStencil);

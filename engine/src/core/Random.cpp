@@ -13,12 +13,9 @@ constexpr uint64_t kIncrement = 0xB;
 constexpr uint64_t kMask = (1ULL << 48) - 1;
 constexpr double kTwoTo48 = 281474976710656.0;
 
-// Until seeded, the generator runs as if seeded with 0.
-uint64_t g_state = 0x330E;
-
-uint64_t step() {
-    g_state = (kMultiplier * g_state + kIncrement) & kMask;
-    return g_state;
+RandomStream& shared() {
+    static RandomStream stream;
+    return stream;
 }
 
 // A double just below 1 can round up to 1.0f; keep float results inside [.., 1).
@@ -28,19 +25,24 @@ float belowOne(float value) {
 
 }  // namespace
 
-void Random::seed(uint32_t seed) {
-    g_state = (static_cast<uint64_t>(seed) << 16) | 0x330E;
+void RandomStream::seed(uint32_t seed) {
+    m_state = (static_cast<uint64_t>(seed) << 16) | 0x330E;
 }
 
-double Random::nextDouble() {
+uint64_t RandomStream::step() {
+    m_state = (kMultiplier * m_state + kIncrement) & kMask;
+    return m_state;
+}
+
+double RandomStream::nextDouble() {
     return static_cast<double>(step()) / kTwoTo48;
 }
 
-int32_t Random::nextInt() {
+int32_t RandomStream::nextInt() {
     return static_cast<int32_t>(step() >> 17);
 }
 
-int Random::rangeInt(int low, int high) {
+int RandomStream::rangeInt(int low, int high) {
     if (high < low) {
         log("Random: rangeInt(%d, %d) has its bounds reversed", low, high);
         std::swap(low, high);
@@ -50,12 +52,36 @@ int Random::rangeInt(int low, int high) {
     return static_cast<int>(low + offset);
 }
 
-float Random::minus1To1() {
+float RandomStream::minus1To1() {
     return belowOne(static_cast<float>(nextDouble() * 2.0 - 1.0));
 }
 
-float Random::zeroTo1() {
+float RandomStream::zeroTo1() {
     return belowOne(static_cast<float>(nextDouble()));
+}
+
+void Random::seed(uint32_t seed) {
+    shared().seed(seed);
+}
+
+double Random::nextDouble() {
+    return shared().nextDouble();
+}
+
+int32_t Random::nextInt() {
+    return shared().nextInt();
+}
+
+int Random::rangeInt(int low, int high) {
+    return shared().rangeInt(low, high);
+}
+
+float Random::minus1To1() {
+    return shared().minus1To1();
+}
+
+float Random::zeroTo1() {
+    return shared().zeroTo1();
 }
 
 }  // namespace eng

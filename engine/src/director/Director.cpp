@@ -305,6 +305,8 @@ void Director::mainLoop(float dt) {
         setNextScene();
     if (m_drawsFrames)
         drawScene();
+    else if (m_renderer)
+        m_renderer->render();  // the canvases' drawing of this frame is game state
     AutoreleasePool::getInstance()->drain();
     ++m_totalFrames;
 }

@@ -104,7 +104,8 @@ public:
     /// Draws the running scene into the screen framebuffer now.
     void drawScene();
     /// Whether the main loop draws every frame (the default). Game state never depends on
-    /// drawing, so a headless run may turn this off and draw only the frames it looks at.
+    /// drawing, so a headless run may turn this off and draw only the frames it looks at; the
+    /// drawing into canvases that a frame queued is still carried out at its end.
     void setDrawsFrames(bool draws) { m_drawsFrames = draws; }
     bool drawsFrames() const { return m_drawsFrames; }
     unsigned getTotalFrames() const { return m_totalFrames; }

@@ -1,0 +1,57 @@
+#pragma once
+// What a finger can press on the running scene: buttons, shaped buttons, tools and menu items,
+// read from the node tree with their on-screen rectangles in frame pixels.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Types.h"
+
+namespace eng {
+class Node;
+}
+class PopDialog;
+
+enum class TargetKind { Button, ShapeButton, Tool, MenuItem };
+
+struct TouchTarget {
+    TargetKind kind = TargetKind::Button;
+    eng::Node* node = nullptr;
+    /// The node's name ("" for most tools and menu items).
+    std::string name;
+    /// The part of the node that is on screen and not clipped away: frame pixels, top-left
+    /// origin, as the script commands take them.
+    eng::Rect frameRect;
+};
+
+/// Every target of the running scene that is running, visible with its ancestors, takes
+/// touches now (enabled widgets, enabled menu items) and shows at least a few pixels.
+/// Parents come before children, in child order.
+std::vector<TouchTarget> findTouchTargets();
+
+/// The first target named `name`, or null when none is shown.
+const TouchTarget* findTarget(const std::vector<TouchTarget>& targets, const std::string& name);
+
+/// The first running node of class `T` of the running scene visible with its ancestors, or
+/// null; parents before children.
+template <class T>
+T* findShownNode();
+eng::Node* findShownNode(bool (*matches)(const eng::Node*));
+
+/// The yes/no dialog while it is on stage and not closing, or null.
+PopDialog* shownDialog();
+/// Whether the running scene is a transition between two scenes.
+bool inTransition();
+
+/// A design point (bottom-left origin) in frame pixels (top-left origin), and back.
+eng::Vec2 designToFrame(const eng::Vec2& designPoint);
+/// The world rectangle of `node`'s content in frame pixels.
+eng::Rect frameRectOf(const eng::Node* node);
+/// The whole frame in frame pixels.
+eng::Rect frameBounds();
+
+template <class T>
+T* findShownNode() {
+    return static_cast<T*>(findShownNode(
+        [](const eng::Node* node) { return dynamic_cast<const T*>(node) != nullptr; }));
+}
