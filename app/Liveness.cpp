@@ -10,7 +10,7 @@
 #include "codebase/component/runtimetool/tool_core/Tool.h"
 #include "codebase/component/runtimetool/tool_core/ToolManager.h"
 #include "codebase/component/runtimetool/tool_core/ToolPageControl.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 
 using namespace eng;
 

@@ -11,7 +11,7 @@
 #include "StateDump.h"
 #include "TouchTargets.h"
 #include "codebase/component/runtimetool/tool_core/ToolPageControl.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 
 using namespace eng;
 

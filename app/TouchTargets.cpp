@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "codebase/component/runtimetool/tool_core/Tool.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/core/Mat4.h"
 #include "engine/nodes/ClippingRectNode.h"
 #include "engine/nodes/MenuItem.h"
