@@ -181,12 +181,21 @@ public:
 
     /// False, with a message, for a command that would draw or write outside the frame loop.
     static bool allowed(const ScriptCommand& command) {
-        if (command.kind != CommandKind::Shot && command.kind != CommandKind::Dump &&
-            command.kind != CommandKind::Expect)
-            return true;
-        std::fprintf(stderr, "scene_bench: line %d: measured scripts hold input and waits only\n",
-                     command.line);
-        return false;
+        if (command.kind == CommandKind::Shot || command.kind == CommandKind::Dump ||
+            command.kind == CommandKind::Expect) {
+            std::fprintf(stderr,
+                         "scene_bench: line %d: measured scripts hold input and waits only\n",
+                         command.line);
+            return false;
+        }
+        for (const ScriptPoint& point : command.points) {
+            if (!point.node.empty()) {
+                std::fprintf(stderr, "scene_bench: line %d: measured scripts touch pixels only\n",
+                             command.line);
+                return false;
+            }
+        }
+        return true;
     }
 
     void play(const std::vector<ScriptCommand>& commands) {
@@ -206,9 +215,9 @@ private:
                 frames(static_cast<long>(command.numbers[0]));
                 break;
             case CommandKind::Tap:
-                touch(CommandKind::Down, command.numbers[0], command.numbers[1]);
+                touch(CommandKind::Down, command.points[0].x, command.points[0].y);
                 frames(1);
-                touch(CommandKind::Up, command.numbers[0], command.numbers[1]);
+                touch(CommandKind::Up, command.points[0].x, command.points[0].y);
                 break;
             case CommandKind::Drag:
                 drag(command);
@@ -221,9 +230,9 @@ private:
 
     // The runner's drag, one timed frame per step.
     void drag(const ScriptCommand& command) {
-        const double x1 = command.numbers[0], y1 = command.numbers[1];
-        const double x2 = command.numbers[2], y2 = command.numbers[3];
-        const long steps = std::max(1L, std::lround(command.numbers[4] * 60));
+        const double x1 = command.points[0].x, y1 = command.points[0].y;
+        const double x2 = command.points[1].x, y2 = command.points[1].y;
+        const long steps = std::max(1L, std::lround(command.numbers[0] * 60));
         touch(CommandKind::Down, x1, y1);
         for (long i = 1; i <= steps; ++i) {
             frames(1);
@@ -236,7 +245,10 @@ private:
     void touch(CommandKind kind, double x, double y) {
         ScriptCommand command;
         command.kind = kind;
-        command.numbers = {x, y};
+        ScriptPoint point;
+        point.x = x;
+        point.y = y;
+        command.points = {point};
         m_runner.run({command});
     }
 
