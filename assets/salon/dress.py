@@ -7,6 +7,7 @@ its bone's centre that holds what is drawn (ITEM_CENTRES), and the bone's displa
 centre, so the garment shows where it was drawn, and an effect started at the picture's centre
 starts on the garment. Clothes on the body are cut around the arms and hands, which are part of
 the body picture, so the arms stay in front; sleeves are a second part drawn over the arms.
+Gloves and bracelets are a pair of parts, one for each hand.
 """
 
 import random
@@ -223,33 +224,37 @@ def shoes(colour, kind="shoe", trim="#ffffff"):
     return draw
 
 
+def _pair(draw_side):
+    """A pair worn on both hands as two parts, the right-hand side's first (the one the icons
+    show), so each part's picture is centred on its own hand."""
+    return (lambda s: draw_side(s, 1)), (lambda s: draw_side(s, -1))
+
+
 def gloves(colour, long_=False, pattern=None):
     glove = dict(skin=colour, skin_line=O, skin_shade=colour)
 
-    def draw(s):
-        for side in (-1, 1):
-            if long_:
-                centre = [(dx, y, r + 1.6) for dx, y, r in g.ARM[2:]]
-                s.add(path(g.limb_path(g.mirrored(centre, side)), _fill(s, colour), O, LINE))
-            girls._hand(s, glove, side)
-            wx = CX + side * g.HAND[0]
-            s.add(ellipse(wx - side * 1, g.HAND[1] - 1, 8.5, 3.6, "#ffffff" if not pattern else pattern, O, 1.4))
-    return draw
+    def draw(s, side):
+        if long_:
+            centre = [(dx, y, r + 1.6) for dx, y, r in g.ARM[2:]]
+            s.add(path(g.limb_path(g.mirrored(centre, side)), _fill(s, colour), O, LINE))
+        girls._hand(s, glove, side)
+        wx = CX + side * g.HAND[0]
+        s.add(ellipse(wx - side * 1, g.HAND[1] - 1, 8.5, 3.6, "#ffffff" if not pattern else pattern, O, 1.4))
+    return _pair(draw)
 
 
 def bracelet(kind, colour):
-    def draw(s):
-        for side in (-1, 1):
-            dx, y, r = g.ARM[-1]
-            x = CX + side * dx
-            if kind == "beads":
-                for k, c in enumerate((p.PINK, p.SUN, p.MINT, p.SKY, p.LILAC)):
-                    s.add(circle(x - 7 + k * 3.5, y + (1 if k % 2 else -1), 2.6, c, O, 0.9))
-            else:
-                s.add(ellipse(x, y, r + 2.6, 3.4, "none", O, 4.2), ellipse(x, y, r + 2.6, 3.4, "none", colour, 2.4))
-                if kind == "charm":
-                    s.add(path(heart_path(x, y + 6, 8), p.PINK_DEEP, O, 0.8))
-    return draw
+    def draw(s, side):
+        dx, y, r = g.ARM[-1]
+        x = CX + side * dx
+        if kind == "beads":
+            for k, c in enumerate((p.PINK, p.SUN, p.MINT, p.SKY, p.LILAC)):
+                s.add(circle(x - 7 + k * 3.5, y + (1 if k % 2 else -1), 2.6, c, O, 0.9))
+        else:
+            s.add(ellipse(x, y, r + 2.6, 3.4, "none", O, 4.2), ellipse(x, y, r + 2.6, 3.4, "none", colour, 2.4))
+            if kind == "charm":
+                s.add(path(heart_path(x, y + 6, 8), p.PINK_DEEP, O, 0.8))
+    return _pair(draw)
 
 
 def handbag(kind, colour):
@@ -315,10 +320,10 @@ ITEMS = {
     "shoes": [(shoes("#ffffff", "sneaker", p.PINK), None), (shoes(p.PINK, "flat"), None), (shoes("#b8784a", "boot"), None),
               (shoes(p.SKY, "sandal"), None), (shoes(p.GOLD, "party", p.PINK), None), (shoes(p.SUN, "rain"), None),
               (shoes(p.PINK_LIGHT, "bunny"), None)],
-    "gloves": [None, (gloves("#ffffff"), None), (gloves(p.PINK), None), (gloves(p.LILAC, long_=True), None),
-               (gloves(p.MINT, pattern=p.SUN), None), (gloves(p.SUN), None)],
-    "bracelet": [None, (bracelet("bangle", p.GOLD), None), (bracelet("bangle", "#f3eef5"), None),
-                 (bracelet("beads", p.PINK), None), (bracelet("charm", p.GOLD), None), (bracelet("bangle", p.PINK), None)],
+    "gloves": [None, gloves("#ffffff"), gloves(p.PINK), gloves(p.LILAC, long_=True), gloves(p.MINT, pattern=p.SUN),
+               gloves(p.SUN)],
+    "bracelet": [None, bracelet("bangle", p.GOLD), bracelet("bangle", "#f3eef5"), bracelet("beads", p.PINK),
+                 bracelet("charm", p.GOLD), bracelet("bangle", p.PINK)],
     "handbag": [None, (handbag("heart", p.PINK), None), (handbag("round", p.SKY), None), (handbag("star", p.SUN), None),
                 (handbag("square", p.LILAC), None), (handbag("square", p.MINT), None)],
 }
@@ -338,7 +343,8 @@ def full_svg(draw):
 # clear pixels in the pictures; the garments show where they are drawn either way.
 AXIS = round(CX)
 ITEM_CENTRES = {"hat_1": (AXIS, 37), "top_1": (AXIS, 247), "top_2": (AXIS, 262), "bottom_1": (AXIS, 386),
-                "suit_1": (AXIS, 352), "shoes_1": (AXIS, 497), "gloves_1": (AXIS, 304), "bracelet_1": (AXIS, 326),
+                "suit_1": (AXIS, 352), "shoes_1": (AXIS, 497), "gloves_1": (AXIS + 62, 334), "gloves_2": (AXIS - 62, 334),
+                "bracelet_1": (AXIS + 60, 326), "bracelet_2": (AXIS - 60, 326),
                 "handbag_1": (AXIS + g.HAND[0] + 2, 370)}
 TRIM_MARGIN = 2  # clear pixels kept around a garment, so filtering at its edge reads no cut-off colour
 
@@ -488,7 +494,8 @@ def export_document():
         z += 1
 
     add("model1_1")
-    for name in ("bottom_1", "shoes_1", "top_1", "top_2", "suit_1", "gloves_1", "bracelet_1", "handbag_1"):
+    for name in ("bottom_1", "shoes_1", "top_1", "top_2", "suit_1", "gloves_1", "gloves_2", "bracelet_1", "bracelet_2",
+                 "handbag_1"):
         add(name, offset=_display_offset(name))
     add("model1_2")
     head = (HEAD[0], HEAD[1])

@@ -192,6 +192,8 @@ TEST_F(DressSceneTest, PartSparklesStartOnTheItem) {
         {"hat", 4, 0.85f, 1.f, 0.4f, 0.6f},        // the cone, cut at the canvas's top
         {"shoes", 2, 0.f, 0.15f, 0.4f, 0.6f},      // at the feet
         {"shoes", 3, 0.f, 0.15f, 0.4f, 0.6f},      // boots
+        {"gloves", 3, 0.3f, 0.5f, 0.65f, 1.f},     // on one hand, not between the two
+        {"bracelet", 2, 0.3f, 0.5f, 0.65f, 1.f},   // on one wrist
         {"handbag", 3, 0.25f, 0.45f, 0.65f, 1.f},  // hanging from the right-hand side's hand
     };
     for (const Case& wear : cases) {
