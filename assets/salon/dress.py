@@ -339,11 +339,13 @@ def full_svg(draw):
 
 
 # The centre of each item bone's pictures on the full-body canvas (y down, whole pixels): the
-# middle of the region the bone's items cover. A centre away from that middle only leaves more
-# clear pixels in the pictures; the garments show where they are drawn either way.
+# middle of the region the bone's items cover; the suit's is the girl's middle, where its
+# sparkle covers her from head to toe. A centre away from that middle only leaves more clear
+# pixels in the pictures; the garments show where they are drawn either way.
 AXIS = round(CX)
 ITEM_CENTRES = {"hat_1": (AXIS, 37), "top_1": (AXIS, 247), "top_2": (AXIS, 262), "bottom_1": (AXIS, 386),
-                "suit_1": (AXIS, 352), "shoes_1": (AXIS, 497), "gloves_1": (AXIS + 62, 334), "gloves_2": (AXIS - 62, 334),
+                "suit_1": (AXIS, g.FULL_H // 2), "shoes_1": (AXIS, 497),
+                "gloves_1": (AXIS + 62, 334), "gloves_2": (AXIS - 62, 334),
                 "bracelet_1": (AXIS + 60, 326), "bracelet_2": (AXIS - 60, 326),
                 "handbag_1": (AXIS + g.HAND[0] + 2, 370)}
 TRIM_MARGIN = 2  # clear pixels kept around a garment, so filtering at its edge reads no cut-off colour
