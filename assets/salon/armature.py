@@ -2,11 +2,12 @@
 animations whose key frames are added to (x, y, skews) or multiply (scales) the set-up pose."""
 
 
-def bone(name, x, y, displays, parent="", z=0, scale=1.0, display_index=0):
+def bone(name, x, y, displays, parent="", z=0, scale=1.0, display_index=0, offset=(0, 0)):
+    """A bone record; its display pictures are centred on `offset` in the bone's space."""
     return {"name": name, "parent": parent, "x": x, "y": y, "skewX": 0, "skewY": 0,
             "scaleX": scale, "scaleY": scale, "z": z, "displayIndex": display_index,
             "displays": [{"type": "image", "name": d,
-                          "transform": {"x": 0, "y": 0, "skewX": 0, "skewY": 0, "scaleX": 1, "scaleY": 1}}
+                          "transform": {"x": offset[0], "y": offset[1], "skewX": 0, "skewY": 0, "scaleX": 1, "scaleY": 1}}
                          for d in displays]}
 
 

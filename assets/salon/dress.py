@@ -2,9 +2,12 @@
 (drawn on the shared full-body landmarks, so they fit every girl), their icons, the category
 buttons and the boutique background.
 
-Every garment picture covers the whole full-body canvas. Clothes on the body are cut around
-the arms and hands, which are part of the body picture, so the arms stay in front; sleeves
-are a second part drawn over the arms.
+Garments are drawn on the whole full-body canvas; each picture is then cut to the part around
+its bone's centre that holds what is drawn (ITEM_CENTRES), and the bone's display stands at that
+centre, so the garment shows where it was drawn, and an effect started at the picture's centre
+starts on the garment. Clothes on the body are cut around the arms and hands, which are part of
+the body picture, so the arms stay in front; sleeves are a second part drawn over the arms.
+Gloves and bracelets are a pair of parts, one for each hand.
 """
 
 import random
@@ -13,7 +16,7 @@ from . import armature as a
 from . import geometry as g
 from . import girls
 from . import palette as p
-from . import particle, spa, stage
+from . import particle, render, spa, stage
 from .svg import Svg, circle, ellipse, heart_path, path, rect, star_path
 
 FOLDER = "studio/animation/dress/"
@@ -221,33 +224,37 @@ def shoes(colour, kind="shoe", trim="#ffffff"):
     return draw
 
 
+def _pair(draw_side):
+    """A pair worn on both hands as two parts, the right-hand side's first (the one the icons
+    show), so each part's picture is centred on its own hand."""
+    return (lambda s: draw_side(s, 1)), (lambda s: draw_side(s, -1))
+
+
 def gloves(colour, long_=False, pattern=None):
     glove = dict(skin=colour, skin_line=O, skin_shade=colour)
 
-    def draw(s):
-        for side in (-1, 1):
-            if long_:
-                centre = [(dx, y, r + 1.6) for dx, y, r in g.ARM[2:]]
-                s.add(path(g.limb_path(g.mirrored(centre, side)), _fill(s, colour), O, LINE))
-            girls._hand(s, glove, side)
-            wx = CX + side * g.HAND[0]
-            s.add(ellipse(wx - side * 1, g.HAND[1] - 1, 8.5, 3.6, "#ffffff" if not pattern else pattern, O, 1.4))
-    return draw
+    def draw(s, side):
+        if long_:
+            centre = [(dx, y, r + 1.6) for dx, y, r in g.ARM[2:]]
+            s.add(path(g.limb_path(g.mirrored(centre, side)), _fill(s, colour), O, LINE))
+        girls._hand(s, glove, side)
+        wx = CX + side * g.HAND[0]
+        s.add(ellipse(wx - side * 1, g.HAND[1] - 1, 8.5, 3.6, "#ffffff" if not pattern else pattern, O, 1.4))
+    return _pair(draw)
 
 
 def bracelet(kind, colour):
-    def draw(s):
-        for side in (-1, 1):
-            dx, y, r = g.ARM[-1]
-            x = CX + side * dx
-            if kind == "beads":
-                for k, c in enumerate((p.PINK, p.SUN, p.MINT, p.SKY, p.LILAC)):
-                    s.add(circle(x - 7 + k * 3.5, y + (1 if k % 2 else -1), 2.6, c, O, 0.9))
-            else:
-                s.add(ellipse(x, y, r + 2.6, 3.4, "none", O, 4.2), ellipse(x, y, r + 2.6, 3.4, "none", colour, 2.4))
-                if kind == "charm":
-                    s.add(path(heart_path(x, y + 6, 8), p.PINK_DEEP, O, 0.8))
-    return draw
+    def draw(s, side):
+        dx, y, r = g.ARM[-1]
+        x = CX + side * dx
+        if kind == "beads":
+            for k, c in enumerate((p.PINK, p.SUN, p.MINT, p.SKY, p.LILAC)):
+                s.add(circle(x - 7 + k * 3.5, y + (1 if k % 2 else -1), 2.6, c, O, 0.9))
+        else:
+            s.add(ellipse(x, y, r + 2.6, 3.4, "none", O, 4.2), ellipse(x, y, r + 2.6, 3.4, "none", colour, 2.4))
+            if kind == "charm":
+                s.add(path(heart_path(x, y + 6, 8), p.PINK_DEEP, O, 0.8))
+    return _pair(draw)
 
 
 def handbag(kind, colour):
@@ -313,10 +320,10 @@ ITEMS = {
     "shoes": [(shoes("#ffffff", "sneaker", p.PINK), None), (shoes(p.PINK, "flat"), None), (shoes("#b8784a", "boot"), None),
               (shoes(p.SKY, "sandal"), None), (shoes(p.GOLD, "party", p.PINK), None), (shoes(p.SUN, "rain"), None),
               (shoes(p.PINK_LIGHT, "bunny"), None)],
-    "gloves": [None, (gloves("#ffffff"), None), (gloves(p.PINK), None), (gloves(p.LILAC, long_=True), None),
-               (gloves(p.MINT, pattern=p.SUN), None), (gloves(p.SUN), None)],
-    "bracelet": [None, (bracelet("bangle", p.GOLD), None), (bracelet("bangle", "#f3eef5"), None),
-                 (bracelet("beads", p.PINK), None), (bracelet("charm", p.GOLD), None), (bracelet("bangle", p.PINK), None)],
+    "gloves": [None, gloves("#ffffff"), gloves(p.PINK), gloves(p.LILAC, long_=True), gloves(p.MINT, pattern=p.SUN),
+               gloves(p.SUN)],
+    "bracelet": [None, bracelet("bangle", p.GOLD), bracelet("bangle", "#f3eef5"), bracelet("beads", p.PINK),
+                 bracelet("charm", p.GOLD), bracelet("bangle", p.PINK)],
     "handbag": [None, (handbag("heart", p.PINK), None), (handbag("round", p.SKY), None), (handbag("star", p.SUN), None),
                 (handbag("square", p.LILAC), None), (handbag("square", p.MINT), None)],
 }
@@ -329,6 +336,55 @@ def full_svg(draw):
     s = Svg(g.FULL_W, g.FULL_H)
     draw(s)
     return s.document()
+
+
+# The centre of each item bone's pictures on the full-body canvas (y down, whole pixels): the
+# middle of the region the bone's items cover; the suit's is the girl's middle, where its
+# sparkle covers her from head to toe. A centre away from that middle only leaves more clear
+# pixels in the pictures; the garments show where they are drawn either way.
+AXIS = round(CX)
+ITEM_CENTRES = {"hat_1": (AXIS, 37), "top_1": (AXIS, 247), "top_2": (AXIS, 262), "bottom_1": (AXIS, 386),
+                "suit_1": (AXIS, g.FULL_H // 2), "shoes_1": (AXIS, 497),
+                "gloves_1": (AXIS + 62, 334), "gloves_2": (AXIS - 62, 334),
+                "bracelet_1": (AXIS + 60, 326), "bracelet_2": (AXIS - 60, 326),
+                "handbag_1": (AXIS + g.HAND[0] + 2, 370)}
+TRIM_MARGIN = 2  # clear pixels kept around a garment, so filtering at its edge reads no cut-off colour
+
+
+def _half_side(centre, low, high, size, margin):
+    """Half the side, along one axis, of the box about `centre` that holds the visible pixels
+    low..high of a picture `size` pixels long with `margin` clear pixels. Where they reach the
+    picture's edge, the box ends at that edge as the whole picture did, so that the filtering
+    at the edge reads the same pixels."""
+    start = 0 if low == 0 else low - margin
+    end = size if high == size else high + margin
+    half = max(centre - start, end - centre)
+    if (low == 0 and half != centre) or (high == size and half != size - centre):
+        raise ValueError(f"pixels {low}..{high} of {size} reach an edge; they do not fit about {centre}")
+    return half
+
+
+def trimmed(image, centre, margin=TRIM_MARGIN):
+    """The smallest part of `image` centred on the pixel corner `centre` that holds its visible
+    pixels and `margin` clear pixels around them (clear pixels are added where it reaches past
+    the picture)."""
+    cx, cy = centre
+    x0, y0, x1, y1 = image.getchannel("A").getbbox() or (cx, cy, cx, cy)
+    half_w = _half_side(cx, x0, x1, image.width, margin)
+    half_h = _half_side(cy, y0, y1, image.height, margin)
+    return image.crop((cx - half_w, cy - half_h, cx + half_w, cy + half_h))
+
+
+def item_picture(bone, draw):
+    """A garment drawn on the full-body canvas, cut about the centre of the bone it goes on."""
+    return trimmed(render.svg_to_image(full_svg(draw)), ITEM_CENTRES[bone])
+
+
+def _display_offset(bone):
+    """Where the bone's pictures are centred in its space (y up): their centre on the full-body
+    canvas, seen from the canvas centre, which is the bone's origin."""
+    cx, cy = ITEM_CENTRES[bone]
+    return cx - g.FULL_W / 2, g.FULL_H / 2 - cy
 
 
 def _icon_draw(s, parts):
@@ -347,10 +403,10 @@ def pictures():
                 continue
             first, second = item
             if second:
-                table[ROOT + f"{category}/{n}_1.png"] = (full_svg, (first,))
-                table[ROOT + f"{category}/{n}_2.png"] = (full_svg, (second,))
+                table[ROOT + f"{category}/{n}_1.png"] = (item_picture, (f"{category}_1", first))
+                table[ROOT + f"{category}/{n}_2.png"] = (item_picture, (f"{category}_2", second))
             else:
-                table[ROOT + f"{category}/{n}.png"] = (full_svg, (first,))
+                table[ROOT + f"{category}/{n}.png"] = (item_picture, (f"{category}_1", first))
             table[icon] = (stage.icon_from, (ICON_WINDOWS[category], _icon_draw, item))
     for category in CATEGORIES:
         sample = ITEMS[category][1]
@@ -432,16 +488,17 @@ def export_document():
     bones[0]["displays"] = []
     z = 0
 
-    def add(name, position=(0, 0), scale=1.0, display_index=0):
+    def add(name, position=(0, 0), scale=1.0, display_index=0, offset=(0, 0)):
         nonlocal z
         record = a.bone(name, position[0], position[1], [stage.PLACEHOLDER], parent="dress_root", z=z,
-                        scale=scale, display_index=display_index)
+                        scale=scale, display_index=display_index, offset=offset)
         bones.append(record)
         z += 1
 
     add("model1_1")
-    for name in ("bottom_1", "shoes_1", "top_1", "top_2", "suit_1", "gloves_1", "bracelet_1", "handbag_1"):
-        add(name)
+    for name in ("bottom_1", "shoes_1", "top_1", "top_2", "suit_1", "gloves_1", "gloves_2", "bracelet_1", "bracelet_2",
+                 "handbag_1"):
+        add(name, offset=_display_offset(name))
     add("model1_2")
     head = (HEAD[0], HEAD[1])
     add("eye", _scaled_bone_position(head), ITEM_SCALE)
@@ -450,7 +507,7 @@ def export_document():
     add("earings_1", _scaled_bone_position(head), ITEM_SCALE)
     add("necklace_1", _scaled_bone_position(head), ITEM_SCALE)
     add("headwear_1", _scaled_bone_position(head), ITEM_SCALE)
-    add("hat_1")
+    add("hat_1", offset=_display_offset("hat_1"))
     breathe = {"dress_root": [a.key(0), a.key(60, scaleY=1.008, y=1.5), a.key(120)]}
     return a.export("dress", ATLASES, bones, [a.animation("idle", 120, breathe)])
 

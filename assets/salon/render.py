@@ -27,5 +27,7 @@ def save(image, out_dir, relative):
     return target
 
 
-def render_to(out_dir, relative, document):
-    return save(svg_to_image(document), out_dir, relative)
+def render_to(out_dir, relative, drawing):
+    """Writes an SVG document, or a picture already drawn from one, as `relative`."""
+    image = drawing if isinstance(drawing, Image.Image) else svg_to_image(drawing)
+    return save(image, out_dir, relative)

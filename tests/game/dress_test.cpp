@@ -69,6 +69,11 @@ protected:
             count += dynamic_cast<ParticleSystem*>(child) != nullptr;
         return count;
     }
+    /// `point` of `picture`, a display of one of the model's bones, in the UI layer's space.
+    Vec2 onUILayer(Node* picture, const Vec2& point) const {
+        const Vec2 inModel = picture->getNodeToParentTransform().transformPoint(point);
+        return dress->m_UILayer->convertToNodeSpace(dress->m_Model->convertToWorldSpace(inModel));
+    }
     bool logged(const std::string& text) const { return logs.contains(text); }
     int effectsPlayed(const std::string& part) const {
         int count = 0;
@@ -163,6 +168,48 @@ TEST_F(DressSceneTest, SuitsTopsAndBottomsTakeEachOtherOffAndSparkle) {
     }
     seconds(3);
     EXPECT_EQ(sparkles(), 0) << "sparkles remove themselves";
+}
+
+// A part's sparkle starts at the centre of the item's picture, so the picture has to be centred
+// on the item, not on the body canvas it was drawn on.
+TEST_F(DressSceneTest, PartSparklesStartOnTheItem) {
+    start();
+    frames(1);  // the armature's update gives the body picture its bone's placement
+    // The body picture is the whole full-body canvas: the girl from her hair to her soles.
+    Node* body = bone("model1_1")->getDisplayRenderNode();
+    ASSERT_NE(body, nullptr);
+    const Size canvas = body->getContentSize();
+    const Vec2 foot = onUILayer(body, Vec2());
+    const Vec2 top = onUILayer(body, Vec2(canvas.width, canvas.height));
+    struct Case {
+        const char* category;
+        int item;
+        float lowest, highest;  // height on the body, 0 at the foot of the canvas, 1 at its top
+        float left, right;      // across the body, 0 at the canvas's left edge, 1 at its right
+    };
+    const Case cases[] = {
+        {"hat", 2, 0.85f, 1.f, 0.4f, 0.6f},        // the wide sun hat, on the head
+        {"hat", 4, 0.85f, 1.f, 0.4f, 0.6f},        // the cone, cut at the canvas's top
+        {"shoes", 2, 0.f, 0.15f, 0.4f, 0.6f},      // at the feet
+        {"shoes", 3, 0.f, 0.15f, 0.4f, 0.6f},      // boots
+        {"gloves", 3, 0.3f, 0.5f, 0.65f, 1.f},     // on one hand, not between the two
+        {"bracelet", 2, 0.3f, 0.5f, 0.65f, 1.f},   // on one wrist
+        {"handbag", 3, 0.25f, 0.45f, 0.65f, 1.f},  // hanging from the right-hand side's hand
+    };
+    for (const Case& wear : cases) {
+        const std::string what = std::string(wear.category) + " " + std::to_string(wear.item);
+        dress->changeClothes(wear.category, wear.item, true);
+        const auto& layer = dress->m_UILayer->getChildren();
+        auto* sparkle = layer.empty() ? nullptr : dynamic_cast<ParticleSystem*>(layer.back());
+        ASSERT_NE(sparkle, nullptr) << what;
+        const Vec2 at = sparkle->getPosition();
+        const float height = (at.y - foot.y) / (top.y - foot.y);
+        const float across = (at.x - foot.x) / (top.x - foot.x);
+        EXPECT_GE(height, wear.lowest) << what;
+        EXPECT_LE(height, wear.highest) << what;
+        EXPECT_GE(across, wear.left) << what;
+        EXPECT_LE(across, wear.right) << what;
+    }
 }
 
 TEST_F(DressSceneTest, CategoryFlipsToTheGridAndATouchOutsideFlipsBack) {
