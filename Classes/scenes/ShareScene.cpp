@@ -17,6 +17,7 @@
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Ref.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -295,12 +296,12 @@ void ShareScene::savePhoto() {
         saveImageCallBack(false);
         return;
     }
-    std::weak_ptr<bool> alive = m_Alive;
+    // A save result that arrives after the scene is gone finds nothing to call.
     STSystemFunction::saveToAlbum(
         *photo,
-        [this, alive](bool saved) {
-            if (!alive.expired())
-                saveImageCallBack(saved);
+        [scene = WeakRef<ShareScene>(this)](bool saved) {
+            if (ShareScene* living = scene.get())
+                living->saveImageCallBack(saved);
         },
         kAlbum);
 }

@@ -321,8 +321,7 @@ void Spa::startHairWater() {
     if (!water)
         return;
     showBone(kWaterRun);
-    if (!water->isRunning())
-        water->onEnter();
+    enterBoneDisplay(water);
     if (Animation* animation = AnimationCache::getInstance()->getAnimation(kHairWater)) {
         if (Animate* animate = Animate::create(animation))
             water->runAction(RepeatForever::create(animate));
@@ -333,8 +332,7 @@ void Spa::stopHairWater() {
     Sprite* water = bonePicture(m_Model, kWaterRun);
     if (!water)
         return;
-    if (!water->isRunning())
-        water->onEnter();
+    enterBoneDisplay(water);
     water->stopAllActions();
     hideBone(kWaterRun);
     water->onExit();

@@ -70,10 +70,6 @@ void dropUnusedTextures() {
 
 }  // namespace
 
-MakeUpLayer::~MakeUpLayer() {
-    *m_Alive = false;
-}
-
 bool MakeUpLayer::initWithFile(const std::string& path) {
     if (!StudioLayer::initWithFile(path))
         return false;
@@ -91,17 +87,10 @@ void MakeUpLayer::clickCallback(Ref*, ui::Widget::TouchEventType) {}
 void MakeUpLayer::onEnter() {
     StudioLayer::onEnter();
     ToolManager* manager = ToolManager::getInstance();
-    std::weak_ptr<bool> alive = m_Alive;
-    auto bind = [this, alive](void (MakeUpLayer::*hook)(Tool*)) {
-        return [this, alive, hook](Tool* tool) {
-            if (auto token = alive.lock(); token && *token)
-                (this->*hook)(tool);
-        };
-    };
-    manager->m_ToolBeginCall = bind(&MakeUpLayer::toolBegin);
-    manager->m_ToolMoveCall = bind(&MakeUpLayer::toolMove);
-    manager->m_ToolEndCall = bind(&MakeUpLayer::toolEnd);
-    manager->m_ToolClickCall = bind(&MakeUpLayer::toolClick);
+    manager->m_ToolBeginCall = ToolManager::callWhileAlive(this, &MakeUpLayer::toolBegin);
+    manager->m_ToolMoveCall = ToolManager::callWhileAlive(this, &MakeUpLayer::toolMove);
+    manager->m_ToolEndCall = ToolManager::callWhileAlive(this, &MakeUpLayer::toolEnd);
+    manager->m_ToolClickCall = ToolManager::callWhileAlive(this, &MakeUpLayer::toolClick);
 }
 
 ToolPageControl* MakeUpLayer::loadTools(const std::string& path, float shelfHeight,

@@ -87,4 +87,10 @@ private:
     int m_currentIndex = -1;
 };
 
+/// Enters `display` (calls its onEnter) unless it is running already. A bone's display is drawn
+/// by its armature and is no child in the running tree, so it is never entered by the tree and
+/// its actions and schedules do not run. Code that runs actions on a display enters it with this
+/// first and leaves it (onExit) once those actions are done.
+void enterBoneDisplay(Node* display);
+
 }  // namespace eng

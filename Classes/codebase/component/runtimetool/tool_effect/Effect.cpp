@@ -1,11 +1,10 @@
 #include "codebase/component/runtimetool/tool_effect/Effect.h"
 
-#include <memory>
-
 #include "codebase/component/runtimetool/tool_core/Tool.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "engine/events/Touch.h"
 #include "engine/nodes/Sprite.h"
 
@@ -37,8 +36,7 @@ bool Effect::touchPosition(Tool* tool, Vec2* position) {
 
 FiniteTimeAction* Effect::callWithTool(Tool* tool, std::function<void(Tool*)> function) {
     // The action may outlive a tool dropped from the tree without cleanup; the call keeps it.
-    tool->retain();
-    std::shared_ptr<Tool> kept(tool, [](Tool* t) { t->release(); });
+    RefPtr<Tool> kept(tool);
     return CallFunc::create([kept, function] { function(kept.get()); });
 }
 
