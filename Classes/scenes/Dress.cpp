@@ -1,14 +1,11 @@
 #include "scenes/Dress.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "GameData.h"
 #include "codebase/core/AdapterScreen.h"
 #include "codebase/core/AudioUtil.h"
 #include "codebase/core/FileUtility.h"
-#include "codebase/core/LoadingLayerBase.h"
-#include "codebase/core/LoadingScene.h"
 #include "codebase/core/SceneController.h"
 #include "codebase/core/platform/systemfunction/STSystemFunction.h"
 #include "engine/actions/ActionInstant.h"
@@ -55,14 +52,6 @@ constexpr float kComplimentDelay = 1.0f;
 /// The category list's roll into view, and the rest of it after a tap stopped it.
 constexpr float kRollIn = 1.0f;
 constexpr float kRollInFinish = 0.4f;
-
-// printf-style formatting of the picture and sound names.
-template <class... Args>
-std::string format(const char* pattern, Args... args) {
-    char text[256];
-    std::snprintf(text, sizeof text, pattern, args...);
-    return text;
-}
 
 }  // namespace
 
@@ -342,11 +331,8 @@ void Dress::clickCallback(Ref* sender, Widget::TouchEventType type) {
 // and uncovers the make-up scene kept below.
 void Dress::gotoMakeUp() {
     m_IsLeaving = true;
-    LoadingScene* loading = LoadingScene::create();
-    loading->addLoadingLayer(LoadingLayerBase::s_pAdInstance);
-    SceneController* controller = SceneController::getInstance();
-    controller->setNextScene(nullptr);
-    controller->replaceScene(TransitionFade::create(1.0f, loading));
+    SceneController::getInstance()->changeSceneThroughLoading(
+        nullptr, SceneController::LoadingEntry::ReplaceFading);
 }
 
 void Dress::gotoShare() {
@@ -355,15 +341,10 @@ void Dress::gotoShare() {
         GameData::getInstance()->setGameArmature(m_Model);
         m_Model->removeFromParentAndCleanup(false);
     }
-    LoadingScene* loading = LoadingScene::create();
-    loading->addLoadingLayer(LoadingLayerBase::s_pAdInstance);
-    SceneController* controller = SceneController::getInstance();
-    controller->setNextScene(
-        []() -> Scene* { return TransitionFade::create(1.0f, ShareScene::scene()); });
-    controller->replaceScene(TransitionFade::create(1.0f, loading));
-    loading->loadRes("content/bg/bg5.png");
-    loading->loadRes("studio/animation/bg/20974_bg0.png");
-    loading->loadRes("studio/animation/bg/20974_bg1.png");
+    SceneController::getInstance()->changeSceneThroughLoading(
+        &ShareScene::scene, SceneController::LoadingEntry::ReplaceFading,
+        {"content/bg/bg5.png", "studio/animation/bg/20974_bg0.png",
+         "studio/animation/bg/20974_bg1.png"});
 }
 
 // A second press while a change of scene has started would pop the scene below as well.

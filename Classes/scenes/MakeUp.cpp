@@ -1,7 +1,5 @@
 #include "scenes/MakeUp.h"
 
-#include <cstdio>
-
 #include "GameData.h"
 #include "codebase/component/runtimetool/tool_core/Tool.h"
 #include "codebase/component/runtimetool/tool_core/ToolManager.h"
@@ -9,8 +7,6 @@
 #include "codebase/core/AdapterScreen.h"
 #include "codebase/core/AudioUtil.h"
 #include "codebase/core/FileUtility.h"
-#include "codebase/core/LoadingLayerBase.h"
-#include "codebase/core/LoadingScene.h"
 #include "codebase/core/SceneController.h"
 #include "codebase/core/platform/systemfunction/STSystemFunction.h"
 #include "engine/actions/ActionInterval.h"
@@ -42,14 +38,6 @@ constexpr char kMoreButton[] = "public_btn_more";
 constexpr char kClickSound[] = "sound/ui/button_common.mp3";
 constexpr char kIconTile[] = "studio/ui/studio_ui/dress/table.png";
 constexpr char kSelectionFrame[] = "content/makeup/border.png";
-
-// printf-style formatting of the picture names.
-template <class... Args>
-std::string format(const char* pattern, Args... args) {
-    char text[256];
-    std::snprintf(text, sizeof text, pattern, args...);
-    return text;
-}
 
 }  // namespace
 
@@ -282,13 +270,9 @@ void MakeUp::clickCallback(Ref* sender, Widget::TouchEventType type) {
 void MakeUp::gotoSpa() {
     m_IsLeaving = true;
     ToolManager::getInstance()->clearToolfnCall();
-    LoadingScene* loading = LoadingScene::create();
-    loading->addLoadingLayer(LoadingLayerBase::s_pAdInstance);
-    SceneController* controller = SceneController::getInstance();
-    controller->setNextScene([]() -> Scene* { return TransitionFade::create(1.0f, Spa::scene()); });
-    controller->replaceScene(TransitionFade::create(1.0f, loading));
-    loading->loadRes("content/bg/bg2.png");
-    loading->loadRes("studio/animation/spa/spa0.png");
+    SceneController::getInstance()->changeSceneThroughLoading(
+        &Spa::scene, SceneController::LoadingEntry::ReplaceFading,
+        {"content/bg/bg2.png", "studio/animation/spa/spa0.png"});
 }
 
 void MakeUp::gotoDress() {
@@ -298,14 +282,9 @@ void MakeUp::gotoDress() {
     GameData* data = GameData::getInstance();
     data->setMakeUpSprite(saveMakeUpSprite(0, 105));
     data->clearGameArmature();
-    LoadingScene* loading = LoadingScene::create();
-    loading->addLoadingLayer(LoadingLayerBase::s_pAdInstance);
-    SceneController* controller = SceneController::getInstance();
-    controller->setNextScene(
-        []() -> Scene* { return TransitionFade::create(1.0f, Dress::scene()); });
-    controller->pushScene(TransitionFade::create(1.0f, loading));
-    loading->loadRes("content/bg/bg_dress.jpg");
-    loading->loadRes("studio/animation/dress/dress0.png");
+    SceneController::getInstance()->changeSceneThroughLoading(
+        &Dress::scene, SceneController::LoadingEntry::PushFading,
+        {"content/bg/bg_dress.jpg", "studio/animation/dress/dress0.png"});
 }
 
 // A second press while the scene is already leaving would replace the scene twice.

@@ -5,8 +5,6 @@
 #include "GameData.h"
 #include "codebase/core/AdapterScreen.h"
 #include "codebase/core/AudioUtil.h"
-#include "codebase/core/LoadingLayerBase.h"
-#include "codebase/core/LoadingScene.h"
 #include "codebase/core/SceneController.h"
 #include "codebase/core/platform/promotion/PromotionBridge.h"
 #include "codebase/core/platform/systemfunction/STSystemFunction.h"
@@ -204,14 +202,9 @@ void ShareScene::detachModel() {
 void ShareScene::gotoDress() {
     m_Busy = true;
     detachModel();
-    LoadingScene* loading = LoadingScene::create();
-    loading->addLoadingLayer(LoadingLayerBase::s_pAdInstance);
-    loading->loadRes("content/bg/bg_dress.jpg");
-    loading->loadRes("studio/animation/dress/dress0.png");
-    SceneController* controller = SceneController::getInstance();
-    controller->setNextScene(
-        []() -> Scene* { return TransitionFade::create(1.0f, Dress::scene()); });
-    controller->replaceScene(TransitionFade::create(1.0f, loading));
+    SceneController::getInstance()->changeSceneThroughLoading(
+        &Dress::scene, SceneController::LoadingEntry::ReplaceFading,
+        {"content/bg/bg_dress.jpg", "studio/animation/dress/dress0.png"});
 }
 
 // Every press shows the other of the backdrops 5 and 6.

@@ -1,6 +1,5 @@
 #include "scenes/Spa.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "GameData.h"
@@ -11,8 +10,6 @@
 #include "codebase/component/runtimetool/tool_effect/OperateLogic.h"
 #include "codebase/core/AdapterScreen.h"
 #include "codebase/core/AudioUtil.h"
-#include "codebase/core/LoadingLayerBase.h"
-#include "codebase/core/LoadingScene.h"
 #include "codebase/core/SceneController.h"
 #include "codebase/core/platform/systemfunction/STSystemFunction.h"
 #include "engine/actions/ActionEase.h"
@@ -65,14 +62,6 @@ constexpr float kSwipeHintPause = 4.0f;
 constexpr float kSwipeHintTravel = 240.f;
 /// Tag of the tweezers' pinch on their use picture.
 constexpr int kPinchTag = 0x7e2e;
-
-// printf-style formatting of the picture and sound names.
-template <class... Args>
-std::string format(const char* pattern, Args... args) {
-    char text[256];
-    std::snprintf(text, sizeof text, pattern, args...);
-    return text;
-}
 
 int modelId() {
     return GameData::getInstance()->getModelId();
@@ -503,14 +492,9 @@ void Spa::clickCallback(Ref* sender, Widget::TouchEventType type) {
 void Spa::gotoMakeUp() {
     m_IsLeaving = true;
     ToolManager::getInstance()->clearToolfnCall();
-    LoadingScene* loading = LoadingScene::create();
-    loading->addLoadingLayer(LoadingLayerBase::s_pAdInstance);
-    SceneController* controller = SceneController::getInstance();
-    controller->setNextScene(
-        []() -> Scene* { return TransitionFade::create(1.0f, MakeUp::scene()); });
-    controller->replaceScene(TransitionFade::create(1.0f, loading));
-    loading->loadRes("content/bg/bg3.png");
-    loading->loadRes("studio/animation/makeup/makeup0.png");
+    SceneController::getInstance()->changeSceneThroughLoading(
+        &MakeUp::scene, SceneController::LoadingEntry::ReplaceFading,
+        {"content/bg/bg3.png", "studio/animation/makeup/makeup0.png"});
 }
 
 // While the scene is leaving, the question is not asked: an answer could start a second

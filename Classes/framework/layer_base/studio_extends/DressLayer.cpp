@@ -1,7 +1,6 @@
 #include "framework/layer_base/studio_extends/DressLayer.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "codebase/core/FileUtility.h"
 #include "engine/armature/Armature.h"
@@ -20,14 +19,6 @@
 using namespace eng;
 
 namespace {
-
-// printf-style formatting of the picture and bone names.
-template <class... Args>
-std::string format(const char* pattern, Args... args) {
-    char text[256];
-    std::snprintf(text, sizeof text, pattern, args...);
-    return text;
-}
 
 // Shows display 0 of `bone` with the picture of `picture`: a sprite display takes the new
 // frame in its place; an empty slot receives `picture` itself.

@@ -1,7 +1,5 @@
 #include "framework/layer_base/studio_extends/MakeUpLayer.h"
 
-#include <cstdio>
-
 #include "codebase/component/runtimetool/tool_core/Tool.h"
 #include "codebase/component/runtimetool/tool_core/ToolBean.h"
 #include "codebase/component/runtimetool/tool_core/ToolConfig.h"
@@ -27,14 +25,6 @@
 using namespace eng;
 
 namespace {
-
-// printf-style formatting of the picture and bone names.
-template <class... Args>
-std::string format(const char* pattern, Args... args) {
-    char text[256];
-    std::snprintf(text, sizeof text, pattern, args...);
-    return text;
-}
 
 bool isPowerOfTwo(int value) {
     return value > 0 && (value & (value - 1)) == 0;
