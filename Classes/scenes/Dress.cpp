@@ -5,7 +5,6 @@
 #include "GameData.h"
 #include "codebase/core/AdapterScreen.h"
 #include "codebase/core/AudioUtil.h"
-#include "codebase/core/FileUtility.h"
 #include "codebase/core/SceneController.h"
 #include "codebase/core/platform/systemfunction/STSystemFunction.h"
 #include "engine/actions/ActionInstant.h"
@@ -28,6 +27,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ScrollView.h"
 #include "framework/widgets/IAPAdapter.h"
+#include "framework/widgets/IconGrid.h"
 #include "framework/widgets/KDGridView.h"
 #include "scenes/ShareScene.h"
 
@@ -200,20 +200,8 @@ void Dress::initGridAndAdapter() {
 }
 
 RefVector<Sprite> Dress::loadIconData(const std::string& category) {
-    const std::string folder = getIconPath(category);
-    const int count = FileUtility::getImgFileCount(folder);
-    log("icon count = %d", count);
-    RefVector<Sprite> tiles;
-    for (int i = 1; i <= count; ++i) {
-        Sprite* icon = Sprite::create(format("%s/%d.png", folder.c_str(), i));
-        Sprite* tile = icon ? Sprite::create("studio/ui/studio_ui/dress/table.png") : nullptr;
-        if (!tile)
-            continue;
-        const Size size = tile->getContentSize();
-        icon->setPosition(size.width / 2, size.height / 2);
-        tile->addChild(icon);
-        tiles.pushBack(tile);
-    }
+    const RefVector<Sprite> tiles =
+        loadIcons(getIconPath(category), "studio/ui/studio_ui/dress/table.png");
     m_IconCache[category] = tiles;
     return tiles;
 }

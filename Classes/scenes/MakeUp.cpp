@@ -6,7 +6,6 @@
 #include "codebase/component/runtimetool/tool_core/ToolPageControl.h"
 #include "codebase/core/AdapterScreen.h"
 #include "codebase/core/AudioUtil.h"
-#include "codebase/core/FileUtility.h"
 #include "codebase/core/SceneController.h"
 #include "codebase/core/platform/systemfunction/STSystemFunction.h"
 #include "engine/actions/ActionInterval.h"
@@ -22,6 +21,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "framework/widgets/IAPAdapter.h"
+#include "framework/widgets/IconGrid.h"
 #include "framework/widgets/KDGridView.h"
 #include "framework/widgets/PopLayer.h"
 #include "scenes/Dress.h"
@@ -177,20 +177,7 @@ void MakeUp::hideGrid() {
 }
 
 RefVector<Sprite> MakeUp::loadIconData(const std::string& category) {
-    const std::string folder = getIconPath(category);
-    const int count = FileUtility::getImgFileCount(folder);
-    log("icon count = %d", count);
-    RefVector<Sprite> tiles;
-    for (int i = 1; i <= count; ++i) {
-        Sprite* tile = Sprite::create(kIconTile);
-        Sprite* icon = Sprite::create(format("%s/%d.png", folder.c_str(), i));
-        if (!tile || !icon)
-            continue;
-        const Size size = tile->getContentSize();
-        icon->setPosition(size.width / 2, size.height / 2);
-        tile->addChild(icon);
-        tiles.pushBack(tile);
-    }
+    const RefVector<Sprite> tiles = loadIcons(getIconPath(category), kIconTile);
     m_IconCache[category] = tiles;
     return tiles;
 }

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "codebase/core/FileUtility.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureData.h"
 #include "engine/armature/Bone.h"
@@ -14,7 +13,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "framework/widgets/IAPAdapter.h"
-#include "framework/widgets/KDGridView.h"
+#include "framework/widgets/IconGrid.h"
 
 using namespace eng;
 
@@ -51,18 +50,7 @@ void DressLayer::itemClick(int, MenuItem*, int index) {
 }
 
 void DressLayer::changeGridData(const std::string& category) {
-    const RefVector<Sprite> sprites = getIconData(category);
-    ENG_ASSERT(m_IconAdapter, "数据适配器Apdapter未初始化");
-    if (!m_IconAdapter)
-        return;
-    m_IconAdapter->setData(sprites, category);
-    if (m_IconGrid) {
-        if (m_IconGrid->getAdapter())
-            m_IconGrid->refresh();
-        else
-            m_IconGrid->setAdapter(m_IconAdapter);
-    }
-    m_IconAdapter->defaultChoose();
+    showIcons(m_IconGrid, m_IconAdapter, getIconData(category), category);
 }
 
 std::string DressLayer::getIconPath(const std::string& category) {
@@ -89,12 +77,7 @@ bool DressLayer::isIconLoaded(const std::string& category) {
 }
 
 RefVector<Sprite> DressLayer::loadIconData(const std::string& category) {
-    const std::string folder = getIconPath(category);
-    const int count = FileUtility::getImgFileCount(folder);
-    log("icon count = %d", count);
-    RefVector<Sprite> icons;
-    for (int i = 1; i <= count; ++i)
-        icons.pushBack(Sprite::create(format("%s/%d.png", folder.c_str(), i)));
+    const RefVector<Sprite> icons = loadIcons(getIconPath(category));
     m_IconCache[category] = icons;
     return icons;
 }

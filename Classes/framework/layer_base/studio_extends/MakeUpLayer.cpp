@@ -7,7 +7,6 @@
 #include "codebase/component/runtimetool/tool_core/ToolPageControl.h"
 #include "codebase/component/runtimetool/tool_effect/OperateLogic.h"
 #include "codebase/component/scribble/ScribbleArmatureNode.h"
-#include "codebase/core/FileUtility.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/Bone.h"
 #include "engine/armature/Skin.h"
@@ -20,7 +19,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "framework/widgets/IAPAdapter.h"
-#include "framework/widgets/KDGridView.h"
+#include "framework/widgets/IconGrid.h"
 
 using namespace eng;
 
@@ -174,31 +173,13 @@ RefVector<Sprite> MakeUpLayer::getIconData(const std::string& category) {
 }
 
 RefVector<Sprite> MakeUpLayer::loadIconData(const std::string& category) {
-    const std::string folder = getIconPath(category);
-    const int count = FileUtility::getImgFileCount(folder);
-    log("icon count = %d", count);
-    RefVector<Sprite> icons;
-    for (int i = 1; i <= count; ++i) {
-        if (Sprite* icon = Sprite::create(format("%s/%d.png", folder.c_str(), i)))
-            icons.pushBack(icon);
-    }
+    const RefVector<Sprite> icons = loadIcons(getIconPath(category));
     m_IconCache[category] = icons;
     return icons;
 }
 
 void MakeUpLayer::changeGridData(const std::string& category) {
-    const RefVector<Sprite> sprites = getIconData(category);
-    ENG_ASSERT(m_IconAdapter, "数据适配器Apdapter未初始化");
-    if (!m_IconAdapter)
-        return;
-    m_IconAdapter->setData(sprites, category);
-    if (m_IconGrid) {
-        if (m_IconGrid->getAdapter())
-            m_IconGrid->refresh();
-        else
-            m_IconGrid->setAdapter(m_IconAdapter);
-    }
-    m_IconAdapter->defaultChoose();
+    showIcons(m_IconGrid, m_IconAdapter, getIconData(category), category);
 }
 
 void MakeUpLayer::changeBoneSkin(const std::string& boneName, const std::string& picture) {
