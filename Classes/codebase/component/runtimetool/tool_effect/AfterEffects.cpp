@@ -28,16 +28,16 @@ void unlock(Tool* tool) {
 
 }  // namespace
 
-DEFINE_TOOL_EFFECT(After_1);
-DEFINE_TOOL_EFFECT(After_2);
-DEFINE_TOOL_EFFECT(After_3);
-DEFINE_TOOL_EFFECT(After_4);
-DEFINE_TOOL_EFFECT(After_5);
-DEFINE_TOOL_EFFECT(After_6);
-DEFINE_TOOL_EFFECT(AfterShadow_1);
-DEFINE_TOOL_EFFECT(AfterShadow_2);
-DEFINE_TOOL_EFFECT(AfterShadow_4);
-DEFINE_TOOL_EFFECT(AfterNext);
+DEFINE_RUNTIME(After_1);
+DEFINE_RUNTIME(After_2);
+DEFINE_RUNTIME(After_3);
+DEFINE_RUNTIME(After_4);
+DEFINE_RUNTIME(After_5);
+DEFINE_RUNTIME(After_6);
+DEFINE_RUNTIME(AfterShadow_1);
+DEFINE_RUNTIME(AfterShadow_2);
+DEFINE_RUNTIME(AfterShadow_4);
+DEFINE_RUNTIME(AfterNext);
 
 void After_1::execute(Tool* tool, bool) {
     // The select picture straightens and slides home; only then does the normal picture come

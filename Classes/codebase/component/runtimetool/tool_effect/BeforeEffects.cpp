@@ -7,12 +7,12 @@
 
 using namespace eng;
 
-DEFINE_TOOL_EFFECT(BeforeEffect_None);
-DEFINE_TOOL_EFFECT(BeforeEffect_3);
-DEFINE_TOOL_EFFECT(Before_1);
-DEFINE_TOOL_EFFECT(Before_2);
-DEFINE_TOOL_EFFECT(Before_3);
-DEFINE_TOOL_EFFECT(BeforeNext);
+DEFINE_RUNTIME(BeforeEffect_None);
+DEFINE_RUNTIME(BeforeEffect_3);
+DEFINE_RUNTIME(Before_1);
+DEFINE_RUNTIME(Before_2);
+DEFINE_RUNTIME(Before_3);
+DEFINE_RUNTIME(BeforeNext);
 
 void BeforeEffect_None::execute(Tool*, bool) {}
 

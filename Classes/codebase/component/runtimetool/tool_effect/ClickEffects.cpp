@@ -19,13 +19,13 @@ FiniteTimeAction* hopTo(const Vec2& position, float height) {
 
 }  // namespace
 
-DEFINE_TOOL_EFFECT(Click_1);
-DEFINE_TOOL_EFFECT(Click_2);
-DEFINE_TOOL_EFFECT(Click_3);
-DEFINE_TOOL_EFFECT(Click_4);
-DEFINE_TOOL_EFFECT(ClickShadow_1);
-DEFINE_TOOL_EFFECT(ClickShadow_2);
-DEFINE_TOOL_EFFECT(ClickShadow_3);
+DEFINE_RUNTIME(Click_1);
+DEFINE_RUNTIME(Click_2);
+DEFINE_RUNTIME(Click_3);
+DEFINE_RUNTIME(Click_4);
+DEFINE_RUNTIME(ClickShadow_1);
+DEFINE_RUNTIME(ClickShadow_2);
+DEFINE_RUNTIME(ClickShadow_3);
 
 void Click_1::execute(Tool* tool, bool) {
     // The lock is taken only when the hop that releases it runs, so a tool whose use picture

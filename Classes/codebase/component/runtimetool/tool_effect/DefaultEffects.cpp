@@ -35,16 +35,16 @@ void showNormalAndUse(Sprite* normal, Sprite* select, Sprite* use) {
 
 }  // namespace
 
-DEFINE_TOOL_EFFECT(Default_1);
-DEFINE_TOOL_EFFECT(Default_2);
-DEFINE_TOOL_EFFECT(Default_3);
-DEFINE_TOOL_EFFECT(Default_4);
-DEFINE_TOOL_EFFECT(DefaultShadow_1);
-DEFINE_TOOL_EFFECT(DefaultShadow_3);
-DEFINE_TOOL_EFFECT(DefaultShadow_4);
-DEFINE_TOOL_EFFECT(DefaultShadow_6);
-DEFINE_TOOL_EFFECT(DefaultShadow_7);
-DEFINE_TOOL_EFFECT(DefaultNext);
+DEFINE_RUNTIME(Default_1);
+DEFINE_RUNTIME(Default_2);
+DEFINE_RUNTIME(Default_3);
+DEFINE_RUNTIME(Default_4);
+DEFINE_RUNTIME(DefaultShadow_1);
+DEFINE_RUNTIME(DefaultShadow_3);
+DEFINE_RUNTIME(DefaultShadow_4);
+DEFINE_RUNTIME(DefaultShadow_6);
+DEFINE_RUNTIME(DefaultShadow_7);
+DEFINE_RUNTIME(DefaultNext);
 
 void Default_1::execute(Tool* tool, bool) {
     tool->saveOriginPos();

@@ -10,7 +10,7 @@
 
 using namespace eng;
 
-DEFINE_TOOL_EFFECT(Effect);
+DEFINE_RUNTIME(Effect);
 
 void Effect::execute(Tool*, bool) {
     log("Effect execute!");

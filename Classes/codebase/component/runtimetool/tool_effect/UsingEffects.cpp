@@ -46,21 +46,21 @@ void fadeNormalShowUse(const Effect::Parts& p, float fade) {
 
 }  // namespace
 
-DEFINE_TOOL_EFFECT(Using_1);
-DEFINE_TOOL_EFFECT(Using_2);
-DEFINE_TOOL_EFFECT(Using_3);
-DEFINE_TOOL_EFFECT(Using_4);
-DEFINE_TOOL_EFFECT(Using_5);
-DEFINE_TOOL_EFFECT(Using_6);
-DEFINE_TOOL_EFFECT(UsingShadow_3);
-DEFINE_TOOL_EFFECT(UsingShadow_4);
-DEFINE_TOOL_EFFECT(UsingShadow_5);
-DEFINE_TOOL_EFFECT(UsingShadow_6);
-DEFINE_TOOL_EFFECT(UsingShadow_7);
-DEFINE_TOOL_EFFECT(UsingShadow_8);
-DEFINE_TOOL_EFFECT(UsingShadow_9);
-DEFINE_TOOL_EFFECT(UsingShadow_10);
-DEFINE_TOOL_EFFECT(UsingShadow_11);
+DEFINE_RUNTIME(Using_1);
+DEFINE_RUNTIME(Using_2);
+DEFINE_RUNTIME(Using_3);
+DEFINE_RUNTIME(Using_4);
+DEFINE_RUNTIME(Using_5);
+DEFINE_RUNTIME(Using_6);
+DEFINE_RUNTIME(UsingShadow_3);
+DEFINE_RUNTIME(UsingShadow_4);
+DEFINE_RUNTIME(UsingShadow_5);
+DEFINE_RUNTIME(UsingShadow_6);
+DEFINE_RUNTIME(UsingShadow_7);
+DEFINE_RUNTIME(UsingShadow_8);
+DEFINE_RUNTIME(UsingShadow_9);
+DEFINE_RUNTIME(UsingShadow_10);
+DEFINE_RUNTIME(UsingShadow_11);
 
 void Using_1::execute(Tool* tool, bool) {
     tool->stopToolAction();
