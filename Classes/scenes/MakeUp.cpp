@@ -2,6 +2,7 @@
 
 #include "GameData.h"
 #include "codebase/component/runtimetool/tool_core/Tool.h"
+#include "codebase/component/runtimetool/tool_core/ToolConfig.h"
 #include "codebase/component/runtimetool/tool_core/ToolManager.h"
 #include "codebase/component/runtimetool/tool_core/ToolPageControl.h"
 #include "codebase/core/AdapterScreen.h"
@@ -65,9 +66,7 @@ bool MakeUp::init() {
     m_NextButton = findViewByName<ui::Button>(m_RootWidget, kNextButton, nullptr);
     if (m_NextButton)
         m_NextButton->setVisible(false);
-    ToolManager* manager = ToolManager::getInstance();
-    manager->clear(true);
-    manager->registerManager(m_ContentLayer, 49);
+    ToolConfig::registerToolManager(m_ContentLayer);
     m_ToolShelf = loadTools(kToolConfig, 200, 20);
     if (m_ToolShelf)
         placeShelf();
@@ -77,15 +76,12 @@ bool MakeUp::init() {
 // The shelf's own page report replaces the layer's `pageChange`: turning pages keeps the list
 // and its tool.
 void MakeUp::placeShelf() {
-    m_ToolShelf->setIgnoreAnchorPointForPosition(false);
-    m_ToolShelf->setAnchorPoint(Vec2(0.5f, 0.f));
-    _G_SetPositon(m_ToolShelf, 320, 110, kBorderNone, kBorderBottom);
-    if (m_RootWidget)
-        m_RootWidget->addChild(m_ToolShelf);
-    else
-        addToUILayer(m_ToolShelf, 50, 0);
-    m_ToolShelf->setPage(kOpeningPage);
-    m_ToolShelf->setIndicate("content/point_2.png", "content/point_1.png");
+    ToolConfig::placeShelf(m_ToolShelf, kOpeningPage, [this](ToolPageControl* shelf) {
+        if (m_RootWidget)
+            m_RootWidget->addChild(shelf);
+        else
+            addToUILayer(shelf, 50, 0);
+    });
     m_ToolShelf->setPageChangeCall([this](int page) { onShelfPage(page); });
 }
 

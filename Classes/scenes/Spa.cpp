@@ -5,6 +5,7 @@
 #include "GameData.h"
 #include "codebase/component/runtimetool/tool_core/Tool.h"
 #include "codebase/component/runtimetool/tool_core/ToolBean.h"
+#include "codebase/component/runtimetool/tool_core/ToolConfig.h"
 #include "codebase/component/runtimetool/tool_core/ToolManager.h"
 #include "codebase/component/runtimetool/tool_core/ToolPageControl.h"
 #include "codebase/component/runtimetool/tool_effect/OperateLogic.h"
@@ -95,17 +96,11 @@ bool Spa::init() {
     m_NextButton = findViewByName<ui::Button>(m_RootWidget, kNextButton, nullptr);
     if (m_NextButton)
         m_NextButton->setVisible(false);
-    ToolManager* manager = ToolManager::getInstance();
-    manager->clear(true);
-    manager->registerManager(m_ContentLayer, 49);
+    ToolConfig::registerToolManager(m_ContentLayer);
     m_ToolShelf = loadTools(kToolConfig, 200, 20);
     if (m_ToolShelf) {
-        m_ToolShelf->setIgnoreAnchorPointForPosition(false);
-        m_ToolShelf->setAnchorPoint(Vec2(0.5f, 0.f));
-        _G_SetPositon(m_ToolShelf, 320, 110, kBorderNone, kBorderBottom);
-        addToUILayer(m_ToolShelf, 50, 0);
-        m_ToolShelf->setPage(kOpeningPage);
-        m_ToolShelf->setIndicate("content/point_2.png", "content/point_1.png");
+        ToolConfig::placeShelf(m_ToolShelf, kOpeningPage,
+                               [this](ToolPageControl* shelf) { addToUILayer(shelf, 50, 0); });
         makeSwipeHint();
     }
     m_ModalLayer = PopLayer::create(Color4B{0, 0, 0, 0});

@@ -72,7 +72,7 @@ bool MakeUpLayer::initWithFile(const std::string& path) {
 void MakeUpLayer::clickCallback(Ref*, ui::Widget::TouchEventType) {}
 
 // The manager outlives the layer and a scene left without emptying its callbacks keeps them
-// bound; the liveness token turns such a late call into nothing.
+// bound; the weak handle in each callback turns such a late call into nothing.
 void MakeUpLayer::onEnter() {
     StudioLayer::onEnter();
     ToolManager* manager = ToolManager::getInstance();

@@ -58,7 +58,7 @@ bool SpaLayer::initWithFile(const std::string& path) {
 }
 
 // The manager outlives the layer and a scene left without emptying its callbacks keeps them
-// bound; the liveness token turns such a late call into nothing.
+// bound; the weak handle in each callback turns such a late call into nothing.
 void SpaLayer::onEnter() {
     StudioLayer::onEnter();
     ToolManager* manager = ToolManager::getInstance();
