@@ -76,11 +76,7 @@ bool Dress::init() {
         return false;
     setBackground("content/bg/bg_dress.jpg");
     initUi();
-    m_TouchListener = EventListenerTouchOneByOne::create();
-    m_TouchListener->setSwallowTouches(false);
-    m_TouchListener->onTouchBegan = [this](Touch* touch, Event* event) {
-        return touchBegan(touch, event);
-    };
+    m_TouchListener = createTouchListener(this, false, &Dress::touchBegan);
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_TouchListener, this);
     return true;
 }

@@ -131,27 +131,16 @@ void ShareScene::initUi() {
         m_Frame->setIgnoreAnchorPointForPosition(false);
         m_Frame->setAnchorPoint(Vec2(0.5f, 0.f));
         _G_SetPositon(m_Frame, 320, 60, kBorderNone, kBorderBottom);
-        m_ShowTouchListener = EventListenerTouchOneByOne::create();
-        m_ShowTouchListener->onTouchBegan = [this](Touch* touch, Event* event) {
-            return showTouchBegan(touch, event);
-        };
+        m_ShowTouchListener = createTouchListener(this, false, &ShareScene::showTouchBegan);
         getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_ShowTouchListener, m_Frame);
     }
     if (m_PhotoPanel)
         m_PhotoPanel->setVisible(false);
 
-    m_ParticleTouchListener = EventListenerTouchOneByOne::create();
-    m_ParticleTouchListener->onTouchBegan = [this](Touch* touch, Event* event) {
-        return parTouchBegan(touch, event);
-    };
-    m_ParticleTouchListener->onTouchMoved = [this](Touch* touch, Event* event) {
-        parTouchMove(touch, event);
-    };
-    m_ParticleTouchListener->onTouchEnded = [this](Touch* touch, Event* event) {
-        parTouchEnded(touch, event);
-    };
     // A cancelled touch must not leave its fireflies behind.
-    m_ParticleTouchListener->onTouchCancelled = m_ParticleTouchListener->onTouchEnded;
+    m_ParticleTouchListener =
+        createTouchListener(this, false, &ShareScene::parTouchBegan, &ShareScene::parTouchMove,
+                            &ShareScene::parTouchEnded, &ShareScene::parTouchEnded);
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_ParticleTouchListener, this);
 
     m_PopYesListener = getEventDispatcher()->addCustomEventListener(

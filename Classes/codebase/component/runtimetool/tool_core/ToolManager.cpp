@@ -44,12 +44,9 @@ void ToolManager::registerManager(eng::Node* node, int zOrder) {
         return;
     }
     node->addChild(this, zOrder);
-    eng::EventListenerTouchOneByOne* listener = eng::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return toolTouchBegin(t, e); };
-    listener->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { toolTouchMove(t, e); };
-    listener->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { toolTouchEnd(t, e); };
-    listener->onTouchCancelled = [this](eng::Touch* t, eng::Event* e) { toolTouchCancel(t, e); };
+    eng::EventListenerTouchOneByOne* listener = eng::createTouchListener(
+        this, true, &ToolManager::toolTouchBegin, &ToolManager::toolTouchMove,
+        &ToolManager::toolTouchEnd, &ToolManager::toolTouchCancel);
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }
 
