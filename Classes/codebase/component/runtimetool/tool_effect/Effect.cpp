@@ -18,12 +18,12 @@ void Effect::execute(Tool*, bool) {
 
 Effect::Parts Effect::partsOf(Tool* tool) {
     Parts parts;
-    parts.n = tool->m_NormalImg;
-    parts.s = tool->m_SelectImg;
-    parts.u = tool->m_UseImg;
-    parts.n0 = tool->m_OriginNormal;
-    parts.s0 = tool->m_OriginSelect;
-    parts.u0 = tool->m_OriginUse;
+    parts.normal = tool->m_NormalImg;
+    parts.select = tool->m_SelectImg;
+    parts.use = tool->m_UseImg;
+    parts.normalOrigin = tool->m_OriginNormal;
+    parts.selectOrigin = tool->m_OriginSelect;
+    parts.useOrigin = tool->m_OriginUse;
     return parts;
 }
 

@@ -34,10 +34,10 @@ public:
     /// The parts of a tool an effect works on: the normal, select and use pictures and their
     /// saved origins.
     struct Parts {
-        eng::Sprite* n = nullptr;
-        eng::Sprite* s = nullptr;
-        eng::Sprite* u = nullptr;
-        eng::Vec2 n0, s0, u0;
+        eng::Sprite* normal = nullptr;
+        eng::Sprite* select = nullptr;
+        eng::Sprite* use = nullptr;
+        eng::Vec2 normalOrigin, selectOrigin, useOrigin;
     };
     static Parts partsOf(Tool* tool);
 
