@@ -379,7 +379,7 @@ void Spa::handBubblesToShower(Tool* bubbleTool) {
     auto* showerLogic = shower ? dynamic_cast<Logic_4*>(shower->m_Logic) : nullptr;
     if (!showerLogic || !bubbleTool->m_Logic)
         return;
-    showerLogic->addNode(const_cast<RefVector<Node>&>(bubbleTool->m_Logic->getResults()));
+    showerLogic->addNode(bubbleTool->m_Logic->getResults());
 }
 
 void Spa::refreshToolLogic(int page, int index) {
