@@ -41,7 +41,6 @@ public:
     /// From this bone's space into the armature's: the parents' poses times this one's.
     Mat4 getNodeToArmatureTransform() const;
 
-    size_t getDisplayCount() const { return m_displays.size(); }
     /// The display shown, -1 for none.
     int getCurrentDisplayIndex() const { return m_currentIndex; }
     /// The node shown, or null (index -1, an empty display, or a picture that was missing).

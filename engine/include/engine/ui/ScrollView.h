@@ -37,7 +37,6 @@ public:
     void setDirection(Direction direction) { m_motion.setDirection(direction); }
     Direction getDirection() const { return m_motion.getDirection(); }
     void setBounceEnabled(bool enabled) { m_bounceEnabled = enabled; }
-    bool isBounceEnabled() const { return m_bounceEnabled; }
     /// Grows to the view's size where smaller. Resizing the view or the container shows the
     /// container's top-left.
     void setInnerContainerSize(const Size& size);
