@@ -7,15 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/core/Log.h"
 #include "engine/render/Image.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        eng::setLogHook([](const std::string&) {});
-        return true;
-    }();
-    (void)quiet;
     eng::Image image;
     if (!image.initWithData(data, size))
         return 0;

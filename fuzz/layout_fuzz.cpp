@@ -4,15 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/Log.h"
 #include "engine/ui/LayoutDescription.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        eng::setLogHook([](const std::string&) {});
-        return true;
-    }();
-    (void)quiet;
     const std::string text(reinterpret_cast<const char*>(data), size);
     eng::ui::parseLayout(text, "fuzz.json");
     return 0;

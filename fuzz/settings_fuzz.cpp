@@ -9,7 +9,6 @@
 #include <fstream>
 #include <string>
 
-#include "engine/core/Log.h"
 #include "engine/core/UserSettings.h"
 
 namespace {
@@ -28,11 +27,6 @@ struct ScratchFile {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        eng::setLogHook([](const std::string&) {});
-        return true;
-    }();
-    (void)quiet;
     static const ScratchFile scratch;
     std::ofstream(scratch.path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

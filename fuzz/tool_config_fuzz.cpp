@@ -11,14 +11,8 @@
 #include "codebase/component/runtimetool/tool_core/FrameWorkHelper.h"
 #include "codebase/component/runtimetool/tool_core/ToolConfig.h"
 #include "engine/core/AutoreleasePool.h"
-#include "engine/core/Log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        eng::setLogHook([](const std::string&) {});
-        return true;
-    }();
-    (void)quiet;
     CSVParse* reader =
         CSVParse::createWithText(std::string(reinterpret_cast<const char*>(data), size));
     for (const ToolConfigRow& row : ToolConfig::readRows(*reader, "fuzz.csv")) {

@@ -1,14 +1,10 @@
 #include "scenes/Dress.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "GameData.h"
 #include "codebase/core/AdapterScreen.h"
 #include "codebase/core/AudioUtil.h"
-#include "codebase/core/FileUtility.h"
-#include "codebase/core/LoadingLayerBase.h"
-#include "codebase/core/LoadingScene.h"
 #include "codebase/core/SceneController.h"
 #include "codebase/core/platform/systemfunction/STSystemFunction.h"
 #include "engine/actions/ActionInstant.h"
@@ -31,6 +27,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ScrollView.h"
 #include "framework/widgets/IAPAdapter.h"
+#include "framework/widgets/IconGrid.h"
 #include "framework/widgets/KDGridView.h"
 #include "scenes/ShareScene.h"
 
@@ -56,14 +53,6 @@ constexpr float kComplimentDelay = 1.0f;
 constexpr float kRollIn = 1.0f;
 constexpr float kRollInFinish = 0.4f;
 
-// printf-style formatting of the picture and sound names.
-template <class... Args>
-std::string format(const char* pattern, Args... args) {
-    char text[256];
-    std::snprintf(text, sizeof text, pattern, args...);
-    return text;
-}
-
 }  // namespace
 
 Scene* Dress::scene() {
@@ -87,11 +76,7 @@ bool Dress::init() {
         return false;
     setBackground("content/bg/bg_dress.jpg");
     initUi();
-    m_TouchListener = EventListenerTouchOneByOne::create();
-    m_TouchListener->setSwallowTouches(false);
-    m_TouchListener->onTouchBegan = [this](Touch* touch, Event* event) {
-        return touchBegan(touch, event);
-    };
+    m_TouchListener = createTouchListener(this, false, &Dress::touchBegan);
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_TouchListener, this);
     return true;
 }
@@ -211,20 +196,8 @@ void Dress::initGridAndAdapter() {
 }
 
 RefVector<Sprite> Dress::loadIconData(const std::string& category) {
-    const std::string folder = getIconPath(category);
-    const int count = FileUtility::getImgFileCount(folder);
-    log("icon count = %d", count);
-    RefVector<Sprite> tiles;
-    for (int i = 1; i <= count; ++i) {
-        Sprite* icon = Sprite::create(format("%s/%d.png", folder.c_str(), i));
-        Sprite* tile = icon ? Sprite::create("studio/ui/studio_ui/dress/table.png") : nullptr;
-        if (!tile)
-            continue;
-        const Size size = tile->getContentSize();
-        icon->setPosition(size.width / 2, size.height / 2);
-        tile->addChild(icon);
-        tiles.pushBack(tile);
-    }
+    const RefVector<Sprite> tiles =
+        loadIcons(getIconPath(category), "studio/ui/studio_ui/dress/table.png");
     m_IconCache[category] = tiles;
     return tiles;
 }
@@ -342,11 +315,8 @@ void Dress::clickCallback(Ref* sender, Widget::TouchEventType type) {
 // and uncovers the make-up scene kept below.
 void Dress::gotoMakeUp() {
     m_IsLeaving = true;
-    LoadingScene* loading = LoadingScene::create();
-    loading->addLoadingLayer(LoadingLayerBase::s_pAdInstance);
-    SceneController* controller = SceneController::getInstance();
-    controller->setNextScene(nullptr);
-    controller->replaceScene(TransitionFade::create(1.0f, loading));
+    SceneController::getInstance()->changeSceneThroughLoading(
+        nullptr, SceneController::LoadingEntry::ReplaceFading);
 }
 
 void Dress::gotoShare() {
@@ -355,15 +325,10 @@ void Dress::gotoShare() {
         GameData::getInstance()->setGameArmature(m_Model);
         m_Model->removeFromParentAndCleanup(false);
     }
-    LoadingScene* loading = LoadingScene::create();
-    loading->addLoadingLayer(LoadingLayerBase::s_pAdInstance);
-    SceneController* controller = SceneController::getInstance();
-    controller->setNextScene(
-        []() -> Scene* { return TransitionFade::create(1.0f, ShareScene::scene()); });
-    controller->replaceScene(TransitionFade::create(1.0f, loading));
-    loading->loadRes("content/bg/bg5.png");
-    loading->loadRes("studio/animation/bg/20974_bg0.png");
-    loading->loadRes("studio/animation/bg/20974_bg1.png");
+    SceneController::getInstance()->changeSceneThroughLoading(
+        &ShareScene::scene, SceneController::LoadingEntry::ReplaceFading,
+        {"content/bg/bg5.png", "studio/animation/bg/20974_bg0.png",
+         "studio/animation/bg/20974_bg1.png"});
 }
 
 // A second press while a change of scene has started would pop the scene below as well.

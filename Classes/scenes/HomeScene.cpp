@@ -6,8 +6,6 @@
 #include "GameData.h"
 #include "codebase/core/AdapterScreen.h"
 #include "codebase/core/AudioUtil.h"
-#include "codebase/core/LoadingLayerBase.h"
-#include "codebase/core/LoadingScene.h"
 #include "codebase/core/SceneController.h"
 #include "codebase/core/platform/promotion/PromotionBridge.h"
 #include "codebase/core/platform/systemfunction/STSystemFunction.h"
@@ -21,7 +19,6 @@
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/nodes/Scene.h"
-#include "engine/nodes/Transition.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -181,13 +178,9 @@ void HomeScene::widgetBtnCall(Ref* sender, Widget::TouchEventType type) {
 
 void HomeScene::gotoSpa() {
     m_Leaving = true;
-    LoadingScene* loading = LoadingScene::create();
-    loading->addLoadingLayer(LoadingLayerBase::s_pAdInstance);
-    SceneController* controller = SceneController::getInstance();
-    controller->setNextScene([]() -> Scene* { return TransitionFade::create(1.0f, Spa::scene()); });
-    controller->replaceScene(loading);
-    loading->loadRes("content/bg/bg2.png");
-    loading->loadRes("studio/animation/spa/spa0.png");
+    SceneController::getInstance()->changeSceneThroughLoading(
+        &Spa::scene, SceneController::LoadingEntry::Replace,
+        {"content/bg/bg2.png", "studio/animation/spa/spa0.png"});
 }
 
 void HomeScene::onEnter() {

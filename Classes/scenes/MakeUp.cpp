@@ -1,16 +1,12 @@
 #include "scenes/MakeUp.h"
 
-#include <cstdio>
-
 #include "GameData.h"
 #include "codebase/component/runtimetool/tool_core/Tool.h"
+#include "codebase/component/runtimetool/tool_core/ToolConfig.h"
 #include "codebase/component/runtimetool/tool_core/ToolManager.h"
 #include "codebase/component/runtimetool/tool_core/ToolPageControl.h"
 #include "codebase/core/AdapterScreen.h"
 #include "codebase/core/AudioUtil.h"
-#include "codebase/core/FileUtility.h"
-#include "codebase/core/LoadingLayerBase.h"
-#include "codebase/core/LoadingScene.h"
 #include "codebase/core/SceneController.h"
 #include "codebase/core/platform/systemfunction/STSystemFunction.h"
 #include "engine/actions/ActionInterval.h"
@@ -26,6 +22,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "framework/widgets/IAPAdapter.h"
+#include "framework/widgets/IconGrid.h"
 #include "framework/widgets/KDGridView.h"
 #include "framework/widgets/PopLayer.h"
 #include "scenes/Dress.h"
@@ -42,14 +39,6 @@ constexpr char kMoreButton[] = "public_btn_more";
 constexpr char kClickSound[] = "sound/ui/button_common.mp3";
 constexpr char kIconTile[] = "studio/ui/studio_ui/dress/table.png";
 constexpr char kSelectionFrame[] = "content/makeup/border.png";
-
-// printf-style formatting of the picture names.
-template <class... Args>
-std::string format(const char* pattern, Args... args) {
-    char text[256];
-    std::snprintf(text, sizeof text, pattern, args...);
-    return text;
-}
 
 }  // namespace
 
@@ -77,9 +66,7 @@ bool MakeUp::init() {
     m_NextButton = findViewByName<ui::Button>(m_RootWidget, kNextButton, nullptr);
     if (m_NextButton)
         m_NextButton->setVisible(false);
-    ToolManager* manager = ToolManager::getInstance();
-    manager->clear(true);
-    manager->registerManager(m_ContentLayer, 49);
+    ToolConfig::registerToolManager(m_ContentLayer);
     m_ToolShelf = loadTools(kToolConfig, 200, 20);
     if (m_ToolShelf)
         placeShelf();
@@ -89,15 +76,12 @@ bool MakeUp::init() {
 // The shelf's own page report replaces the layer's `pageChange`: turning pages keeps the list
 // and its tool.
 void MakeUp::placeShelf() {
-    m_ToolShelf->setIgnoreAnchorPointForPosition(false);
-    m_ToolShelf->setAnchorPoint(Vec2(0.5f, 0.f));
-    _G_SetPositon(m_ToolShelf, 320, 110, kBorderNone, kBorderBottom);
-    if (m_RootWidget)
-        m_RootWidget->addChild(m_ToolShelf);
-    else
-        addToUILayer(m_ToolShelf, 50, 0);
-    m_ToolShelf->setPage(kOpeningPage);
-    m_ToolShelf->setIndicate("content/point_2.png", "content/point_1.png");
+    ToolConfig::placeShelf(m_ToolShelf, kOpeningPage, [this](ToolPageControl* shelf) {
+        if (m_RootWidget)
+            m_RootWidget->addChild(shelf);
+        else
+            addToUILayer(shelf, 50, 0);
+    });
     m_ToolShelf->setPageChangeCall([this](int page) { onShelfPage(page); });
 }
 
@@ -189,20 +173,7 @@ void MakeUp::hideGrid() {
 }
 
 RefVector<Sprite> MakeUp::loadIconData(const std::string& category) {
-    const std::string folder = getIconPath(category);
-    const int count = FileUtility::getImgFileCount(folder);
-    log("icon count = %d", count);
-    RefVector<Sprite> tiles;
-    for (int i = 1; i <= count; ++i) {
-        Sprite* tile = Sprite::create(kIconTile);
-        Sprite* icon = Sprite::create(format("%s/%d.png", folder.c_str(), i));
-        if (!tile || !icon)
-            continue;
-        const Size size = tile->getContentSize();
-        icon->setPosition(size.width / 2, size.height / 2);
-        tile->addChild(icon);
-        tiles.pushBack(tile);
-    }
+    const RefVector<Sprite> tiles = loadIcons(getIconPath(category), kIconTile);
     m_IconCache[category] = tiles;
     return tiles;
 }
@@ -282,13 +253,9 @@ void MakeUp::clickCallback(Ref* sender, Widget::TouchEventType type) {
 void MakeUp::gotoSpa() {
     m_IsLeaving = true;
     ToolManager::getInstance()->clearToolfnCall();
-    LoadingScene* loading = LoadingScene::create();
-    loading->addLoadingLayer(LoadingLayerBase::s_pAdInstance);
-    SceneController* controller = SceneController::getInstance();
-    controller->setNextScene([]() -> Scene* { return TransitionFade::create(1.0f, Spa::scene()); });
-    controller->replaceScene(TransitionFade::create(1.0f, loading));
-    loading->loadRes("content/bg/bg2.png");
-    loading->loadRes("studio/animation/spa/spa0.png");
+    SceneController::getInstance()->changeSceneThroughLoading(
+        &Spa::scene, SceneController::LoadingEntry::ReplaceFading,
+        {"content/bg/bg2.png", "studio/animation/spa/spa0.png"});
 }
 
 void MakeUp::gotoDress() {
@@ -298,14 +265,9 @@ void MakeUp::gotoDress() {
     GameData* data = GameData::getInstance();
     data->setMakeUpSprite(saveMakeUpSprite(0, 105));
     data->clearGameArmature();
-    LoadingScene* loading = LoadingScene::create();
-    loading->addLoadingLayer(LoadingLayerBase::s_pAdInstance);
-    SceneController* controller = SceneController::getInstance();
-    controller->setNextScene(
-        []() -> Scene* { return TransitionFade::create(1.0f, Dress::scene()); });
-    controller->pushScene(TransitionFade::create(1.0f, loading));
-    loading->loadRes("content/bg/bg_dress.jpg");
-    loading->loadRes("studio/animation/dress/dress0.png");
+    SceneController::getInstance()->changeSceneThroughLoading(
+        &Dress::scene, SceneController::LoadingEntry::PushFading,
+        {"content/bg/bg_dress.jpg", "studio/animation/dress/dress0.png"});
 }
 
 // A second press while the scene is already leaving would replace the scene twice.

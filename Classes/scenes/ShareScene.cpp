@@ -5,8 +5,6 @@
 #include "GameData.h"
 #include "codebase/core/AdapterScreen.h"
 #include "codebase/core/AudioUtil.h"
-#include "codebase/core/LoadingLayerBase.h"
-#include "codebase/core/LoadingScene.h"
 #include "codebase/core/SceneController.h"
 #include "codebase/core/platform/promotion/PromotionBridge.h"
 #include "codebase/core/platform/systemfunction/STSystemFunction.h"
@@ -17,6 +15,7 @@
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Ref.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -132,27 +131,16 @@ void ShareScene::initUi() {
         m_Frame->setIgnoreAnchorPointForPosition(false);
         m_Frame->setAnchorPoint(Vec2(0.5f, 0.f));
         _G_SetPositon(m_Frame, 320, 60, kBorderNone, kBorderBottom);
-        m_ShowTouchListener = EventListenerTouchOneByOne::create();
-        m_ShowTouchListener->onTouchBegan = [this](Touch* touch, Event* event) {
-            return showTouchBegan(touch, event);
-        };
+        m_ShowTouchListener = createTouchListener(this, false, &ShareScene::showTouchBegan);
         getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_ShowTouchListener, m_Frame);
     }
     if (m_PhotoPanel)
         m_PhotoPanel->setVisible(false);
 
-    m_ParticleTouchListener = EventListenerTouchOneByOne::create();
-    m_ParticleTouchListener->onTouchBegan = [this](Touch* touch, Event* event) {
-        return parTouchBegan(touch, event);
-    };
-    m_ParticleTouchListener->onTouchMoved = [this](Touch* touch, Event* event) {
-        parTouchMove(touch, event);
-    };
-    m_ParticleTouchListener->onTouchEnded = [this](Touch* touch, Event* event) {
-        parTouchEnded(touch, event);
-    };
     // A cancelled touch must not leave its fireflies behind.
-    m_ParticleTouchListener->onTouchCancelled = m_ParticleTouchListener->onTouchEnded;
+    m_ParticleTouchListener =
+        createTouchListener(this, false, &ShareScene::parTouchBegan, &ShareScene::parTouchMove,
+                            &ShareScene::parTouchEnded, &ShareScene::parTouchEnded);
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_ParticleTouchListener, this);
 
     m_PopYesListener = getEventDispatcher()->addCustomEventListener(
@@ -203,14 +191,9 @@ void ShareScene::detachModel() {
 void ShareScene::gotoDress() {
     m_Busy = true;
     detachModel();
-    LoadingScene* loading = LoadingScene::create();
-    loading->addLoadingLayer(LoadingLayerBase::s_pAdInstance);
-    loading->loadRes("content/bg/bg_dress.jpg");
-    loading->loadRes("studio/animation/dress/dress0.png");
-    SceneController* controller = SceneController::getInstance();
-    controller->setNextScene(
-        []() -> Scene* { return TransitionFade::create(1.0f, Dress::scene()); });
-    controller->replaceScene(TransitionFade::create(1.0f, loading));
+    SceneController::getInstance()->changeSceneThroughLoading(
+        &Dress::scene, SceneController::LoadingEntry::ReplaceFading,
+        {"content/bg/bg_dress.jpg", "studio/animation/dress/dress0.png"});
 }
 
 // Every press shows the other of the backdrops 5 and 6.
@@ -295,12 +278,12 @@ void ShareScene::savePhoto() {
         saveImageCallBack(false);
         return;
     }
-    std::weak_ptr<bool> alive = m_Alive;
+    // A save result that arrives after the scene is gone finds nothing to call.
     STSystemFunction::saveToAlbum(
         *photo,
-        [this, alive](bool saved) {
-            if (!alive.expired())
-                saveImageCallBack(saved);
+        [scene = WeakRef<ShareScene>(this)](bool saved) {
+            if (ShareScene* living = scene.get())
+                living->saveImageCallBack(saved);
         },
         kAlbum);
 }

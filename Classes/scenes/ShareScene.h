@@ -2,8 +2,6 @@
 // The photo scene: the dressed model over a switchable backdrop; photos with a flash, a framed
 // preview and saving to the album.
 
-#include <memory>
-
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Widget.h"
 #include "framework/layer_base/StudioLayer.h"
@@ -97,6 +95,4 @@ private:
     eng::EventListenerCustom* m_PopYesListener = nullptr;
     bool m_SaveEnabled = true;
     eng::ParticleSystem* m_Particle = nullptr;
-    // Lets a save result that arrives after the scene is gone find nothing to call.
-    std::shared_ptr<bool> m_Alive = std::make_shared<bool>();
 };

@@ -1,18 +1,16 @@
 #include "scenes/Spa.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "GameData.h"
 #include "codebase/component/runtimetool/tool_core/Tool.h"
 #include "codebase/component/runtimetool/tool_core/ToolBean.h"
+#include "codebase/component/runtimetool/tool_core/ToolConfig.h"
 #include "codebase/component/runtimetool/tool_core/ToolManager.h"
 #include "codebase/component/runtimetool/tool_core/ToolPageControl.h"
 #include "codebase/component/runtimetool/tool_effect/OperateLogic.h"
 #include "codebase/core/AdapterScreen.h"
 #include "codebase/core/AudioUtil.h"
-#include "codebase/core/LoadingLayerBase.h"
-#include "codebase/core/LoadingScene.h"
 #include "codebase/core/SceneController.h"
 #include "codebase/core/platform/systemfunction/STSystemFunction.h"
 #include "engine/actions/ActionEase.h"
@@ -66,14 +64,6 @@ constexpr float kSwipeHintTravel = 240.f;
 /// Tag of the tweezers' pinch on their use picture.
 constexpr int kPinchTag = 0x7e2e;
 
-// printf-style formatting of the picture and sound names.
-template <class... Args>
-std::string format(const char* pattern, Args... args) {
-    char text[256];
-    std::snprintf(text, sizeof text, pattern, args...);
-    return text;
-}
-
 int modelId() {
     return GameData::getInstance()->getModelId();
 }
@@ -106,17 +96,11 @@ bool Spa::init() {
     m_NextButton = findViewByName<ui::Button>(m_RootWidget, kNextButton, nullptr);
     if (m_NextButton)
         m_NextButton->setVisible(false);
-    ToolManager* manager = ToolManager::getInstance();
-    manager->clear(true);
-    manager->registerManager(m_ContentLayer, 49);
+    ToolConfig::registerToolManager(m_ContentLayer);
     m_ToolShelf = loadTools(kToolConfig, 200, 20);
     if (m_ToolShelf) {
-        m_ToolShelf->setIgnoreAnchorPointForPosition(false);
-        m_ToolShelf->setAnchorPoint(Vec2(0.5f, 0.f));
-        _G_SetPositon(m_ToolShelf, 320, 110, kBorderNone, kBorderBottom);
-        addToUILayer(m_ToolShelf, 50, 0);
-        m_ToolShelf->setPage(kOpeningPage);
-        m_ToolShelf->setIndicate("content/point_2.png", "content/point_1.png");
+        ToolConfig::placeShelf(m_ToolShelf, kOpeningPage,
+                               [this](ToolPageControl* shelf) { addToUILayer(shelf, 50, 0); });
         makeSwipeHint();
     }
     m_ModalLayer = PopLayer::create(Color4B{0, 0, 0, 0});
@@ -321,8 +305,7 @@ void Spa::startHairWater() {
     if (!water)
         return;
     showBone(kWaterRun);
-    if (!water->isRunning())
-        water->onEnter();
+    enterBoneDisplay(water);
     if (Animation* animation = AnimationCache::getInstance()->getAnimation(kHairWater)) {
         if (Animate* animate = Animate::create(animation))
             water->runAction(RepeatForever::create(animate));
@@ -333,8 +316,7 @@ void Spa::stopHairWater() {
     Sprite* water = bonePicture(m_Model, kWaterRun);
     if (!water)
         return;
-    if (!water->isRunning())
-        water->onEnter();
+    enterBoneDisplay(water);
     water->stopAllActions();
     hideBone(kWaterRun);
     water->onExit();
@@ -397,7 +379,7 @@ void Spa::handBubblesToShower(Tool* bubbleTool) {
     auto* showerLogic = shower ? dynamic_cast<Logic_4*>(shower->m_Logic) : nullptr;
     if (!showerLogic || !bubbleTool->m_Logic)
         return;
-    showerLogic->addNode(const_cast<RefVector<Node>&>(bubbleTool->m_Logic->getResults()));
+    showerLogic->addNode(bubbleTool->m_Logic->getResults());
 }
 
 void Spa::refreshToolLogic(int page, int index) {
@@ -505,14 +487,9 @@ void Spa::clickCallback(Ref* sender, Widget::TouchEventType type) {
 void Spa::gotoMakeUp() {
     m_IsLeaving = true;
     ToolManager::getInstance()->clearToolfnCall();
-    LoadingScene* loading = LoadingScene::create();
-    loading->addLoadingLayer(LoadingLayerBase::s_pAdInstance);
-    SceneController* controller = SceneController::getInstance();
-    controller->setNextScene(
-        []() -> Scene* { return TransitionFade::create(1.0f, MakeUp::scene()); });
-    controller->replaceScene(TransitionFade::create(1.0f, loading));
-    loading->loadRes("content/bg/bg3.png");
-    loading->loadRes("studio/animation/makeup/makeup0.png");
+    SceneController::getInstance()->changeSceneThroughLoading(
+        &MakeUp::scene, SceneController::LoadingEntry::ReplaceFading,
+        {"content/bg/bg3.png", "studio/animation/makeup/makeup0.png"});
 }
 
 // While the scene is leaving, the question is not asked: an answer could start a second

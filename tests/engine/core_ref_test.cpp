@@ -138,6 +138,62 @@ TEST_F(RefCountingTest, CreateWithInitDeletesOnFailureAndAutoreleasesOnSuccess) 
     EXPECT_EQ(Probe::destroyed, 2);
 }
 
+TEST_F(RefCountingTest, RefPtrHoldsOneReferencePerHandle) {
+    auto* probe = new Probe();
+    {
+        RefPtr<Probe> first(probe);
+        EXPECT_EQ(probe->getReferenceCount(), 2u);
+        RefPtr<Probe> copy(first);
+        RefPtr<Probe> assigned;
+        assigned = copy;
+        EXPECT_EQ(probe->getReferenceCount(), 4u);
+        RefPtr<Probe> moved(std::move(copy));
+        EXPECT_FALSE(copy);
+        EXPECT_EQ(moved.get(), probe);
+        RefPtr<Probe>& same = assigned;
+        assigned = same;
+        EXPECT_EQ(probe->getReferenceCount(), 4u);
+        assigned.reset();
+        EXPECT_FALSE(assigned);
+        EXPECT_EQ(probe->getReferenceCount(), 3u);
+        probe->release();  // the handles alone keep it now
+        EXPECT_EQ(Probe::destroyed, 0);
+    }
+    EXPECT_EQ(Probe::destroyed, 1);
+    RefPtr<Probe> empty(nullptr);
+    EXPECT_EQ(empty.get(), nullptr);
+}
+
+// Looks at its own weak handle while it is being destroyed.
+class WatchedProbe : public Probe {
+public:
+    WeakRef<WatchedProbe> self{this};
+    static inline bool sawItselfWhileDying = true;
+    ~WatchedProbe() override {
+        sawItselfWhileDying = self.get() != nullptr || WeakRef<WatchedProbe>(this).get();
+    }
+};
+
+TEST_F(RefCountingTest, WeakRefAnswersNullOnceTheObjectIsReleased) {
+    auto* probe = new WatchedProbe();
+    WeakRef<WatchedProbe> watcher(probe);
+    WeakRef<WatchedProbe> copy(watcher);
+    EXPECT_EQ(copy.get(), probe);
+    EXPECT_EQ(probe->getReferenceCount(), 1u);  // watching keeps nothing alive
+    {
+        RefPtr<WatchedProbe> holder(probe);
+        probe->release();
+        EXPECT_TRUE(watcher);
+    }
+    EXPECT_EQ(Probe::destroyed, 1);
+    EXPECT_FALSE(WatchedProbe::sawItselfWhileDying);
+    EXPECT_EQ(watcher.get(), nullptr);
+    EXPECT_EQ(copy.get(), nullptr);
+    WeakRef<WatchedProbe> outlivingCopy = copy;  // the flag outlives the object
+    EXPECT_FALSE(outlivingCopy);
+    EXPECT_FALSE(WeakRef<Probe>(nullptr));
+}
+
 void expectNearIdentity(const Mat4& product) {
     for (int i = 0; i < 16; ++i) {
         EXPECT_NEAR(product.m[i], Mat4::IDENTITY.m[i], 1e-5f) << "element " << i;

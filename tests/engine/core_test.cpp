@@ -91,6 +91,12 @@ TEST(LogTest, LongLinesAreWrittenWhole) {
     EXPECT_EQ(capture.lines()[0], "<" + text + ">");
 }
 
+TEST(LogTest, FormatFillsThePatternWithoutALengthLimit) {
+    EXPECT_EQ(eng::format("model%d_%s", 2, "hair"), "model2_hair");
+    const std::string text(300, 'x');
+    EXPECT_EQ(eng::format("<%s>", text.c_str()), "<" + text + ">");
+}
+
 TEST(LogTest, HookThatLogsDoesNotRecurse) {
     int calls = 0;
     setLogHook([&calls](const std::string&) {

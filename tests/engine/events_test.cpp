@@ -277,6 +277,39 @@ TEST_F(EventsTest, OnlyClaimersSeeTheRestOfATouch) {
     }
 }
 
+// Records its phases; `ended` lives in the base, as a widget's handlers may.
+struct PhaseBase : Node {
+    Journal* journal = nullptr;
+    void ended(Touch*, Event*) { journal->push_back("ended"); }
+};
+struct PhaseOwner : PhaseBase {
+    bool began(Touch*, Event*) {
+        journal->push_back("began");
+        return true;
+    }
+    virtual void moved(Touch*, Event*) { journal->push_back("moved"); }
+};
+struct PhaseOverride : PhaseOwner {
+    void moved(Touch*, Event*) override { journal->push_back("moved here"); }
+};
+
+TEST_F(EventsTest, MemberListenerCallsTheGivenMembersAndLeavesTheRestUnhandled) {
+    auto* owner = new PhaseOverride();
+    owner->journal = &journal;
+    auto* listener = createTouchListener(owner, true, &PhaseOwner::began, &PhaseOwner::moved,
+                                         &PhaseOwner::ended);
+    EXPECT_TRUE(listener->isSwallowTouches());
+    EXPECT_FALSE(listener->onTouchCancelled);
+    addFixed(listener, 1);
+    Touch* touch = makeTouch();
+    send(Code::BEGAN, touch);
+    send(Code::MOVED, touch);
+    send(Code::ENDED, touch);
+    EXPECT_EQ(journal, (Journal{"began", "moved here", "ended"}));
+    EXPECT_FALSE(createTouchListener(owner, false, &PhaseOwner::began)->isSwallowTouches());
+    owner->release();
+}
+
 TEST_F(EventsTest, ClaimsAreKeptPerTouch) {
     auto* claimsFirst = EventListenerTouchOneByOne::create();
     claimsFirst->onTouchBegan = [](Touch* touch, Event*) { return touch->getId() == 1; };

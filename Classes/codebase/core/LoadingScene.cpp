@@ -1,6 +1,7 @@
 #include "codebase/core/LoadingScene.h"
 
 #include "codebase/core/SceneController.h"
+#include "engine/core/Ref.h"
 #include "engine/director/Director.h"
 #include "engine/render/TextureCache.h"
 
@@ -8,10 +9,6 @@ using namespace eng;
 
 LoadingScene* LoadingScene::create() {
     return createWithInit<LoadingScene>();
-}
-
-LoadingScene::~LoadingScene() {
-    *m_Alive = false;
 }
 
 bool LoadingScene::init() {
@@ -32,13 +29,12 @@ void LoadingScene::loadRes(const std::string& path) {
         SceneController::getInstance()->resLoading();
     }
     ++m_ResCount;
-    std::weak_ptr<bool> alive = m_Alive;
-    Director::getInstance()->getTextureCache()->addImageAsync(path,
-                                                              [this, alive](Texture2D* texture) {
-                                                                  auto flag = alive.lock();
-                                                                  if (flag && *flag)
-                                                                      loadCallback(texture);
-                                                              });
+    // A load that reports back after this scene is gone must not reach it.
+    Director::getInstance()->getTextureCache()->addImageAsync(
+        path, [scene = WeakRef<LoadingScene>(this)](Texture2D* texture) {
+            if (LoadingScene* living = scene.get())
+                living->loadCallback(texture);
+        });
 }
 
 void LoadingScene::loadCallback(Texture2D*) {

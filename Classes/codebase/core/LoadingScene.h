@@ -1,7 +1,6 @@
 #pragma once
 // The scene shown between two game scenes; it counts the pictures it loads in the background.
 
-#include <memory>
 #include <string>
 
 #include "engine/nodes/Scene.h"
@@ -32,9 +31,5 @@ public:
     LoadingScene() = default;
 
 protected:
-    ~LoadingScene() override;
-
-private:
-    // Loads that report back after this scene is gone must not reach it.
-    std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
+    ~LoadingScene() override = default;
 };

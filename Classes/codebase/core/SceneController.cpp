@@ -1,5 +1,6 @@
 #include "codebase/core/SceneController.h"
 
+#include "codebase/core/LoadingLayerBase.h"
 #include "codebase/core/LoadingScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
@@ -13,6 +14,7 @@ namespace {
 constexpr char kTimeCheckKey[] = "timeCheckSchedule";
 constexpr float kTimeCheckInterval = 0.25f;
 constexpr float kLoadingFadeSeconds = 0.5f;
+constexpr float kSceneFadeSeconds = 1.0f;
 
 bool isTransition(Scene* scene) {
     return dynamic_cast<TransitionScene*>(scene) != nullptr;
@@ -75,6 +77,28 @@ void SceneController::startLoading(Scene* scene, bool push) {
     director->getScheduler()->schedule([this](float dt) { timeCheckSchedule(dt); }, this,
                                        kTimeCheckKey, kTimeCheckInterval, Scheduler::REPEAT_FOREVER,
                                        0.f, false);
+}
+
+void SceneController::changeSceneThroughLoading(Scene* (*makeNext)(), LoadingEntry entry,
+                                                std::initializer_list<const char*> pictures) {
+    LoadingScene* loading = getLoadingScene(LoadingLayerBase::s_pAdInstance);
+    if (!loading)
+        return;
+    if (makeNext) {
+        setNextScene([makeNext]() -> Scene* {
+            return TransitionFade::create(kSceneFadeSeconds, makeNext());
+        });
+    } else {
+        setNextScene(nullptr);
+    }
+    if (entry == LoadingEntry::Replace)
+        replaceScene(loading);
+    else if (entry == LoadingEntry::ReplaceFading)
+        replaceScene(TransitionFade::create(kSceneFadeSeconds, loading));
+    else
+        pushScene(TransitionFade::create(kSceneFadeSeconds, loading));
+    for (const char* picture : pictures)
+        loading->loadRes(picture);
 }
 
 void SceneController::resetForTests() {

@@ -3,6 +3,7 @@
 // once the pictures are loaded, the minimum time has passed and the loading screen may go.
 
 #include <functional>
+#include <initializer_list>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Ref.h"
@@ -17,6 +18,12 @@ class LoadingScene;
 class SceneController : public eng::Ref {
 public:
     using SceneFactory = std::function<eng::Scene*()>;
+    /// How the loading scene comes on stage in `changeSceneThroughLoading`.
+    enum class LoadingEntry {
+        Replace,        // replaces the running scene at once
+        ReplaceFading,  // replaces it in a fade
+        PushFading,     // goes on top of it in a fade, keeping it below
+    };
 
     /// Seconds a loading phase lasts at most and at least unless set otherwise.
     static constexpr float kDefaultLoadingMaxTime = 5.f;
@@ -59,6 +66,13 @@ public:
     bool isResLoaded() const { return m_ResLoaded; }
     bool isMinTimeReached() const { return m_MinTimeReached; }
     bool isAdClosed() const { return m_AdClosed; }
+
+    /// The change from one game scene to the next: a new loading scene holding the shared
+    /// loading layer comes on stage as `entry` says and loads `pictures`; once it may go, it
+    /// gives way to a fade into the scene `makeNext` builds, or, with no `makeNext`, pops
+    /// itself to uncover the scene below.
+    void changeSceneThroughLoading(eng::Scene* (*makeNext)(), LoadingEntry entry,
+                                   std::initializer_list<const char*> pictures = {});
 
     /// Puts the controller, once made, back as first made: no next scene, no loading phase or
     /// timed check, the default minimum and maximum times. The game keeps one controller for

@@ -62,12 +62,9 @@ bool KDGridView::initWithSize(const Size& size) {
     m_TouchLayer->setPosition(0.f, 0.f);
     addChild(m_TouchLayer, 2);
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](Touch* t, Event* e) { return TouchBegan(t, e); };
-    listener->onTouchMoved = [this](Touch* t, Event* e) { TouchMoved(t, e); };
-    listener->onTouchEnded = [this](Touch* t, Event* e) { TouchEnded(t, e); };
-    listener->onTouchCancelled = [this](Touch* t, Event* e) { TouchCancelled(t, e); };
+    auto* listener =
+        createTouchListener(this, true, &KDGridView::TouchBegan, &KDGridView::TouchMoved,
+                            &KDGridView::TouchEnded, &KDGridView::TouchCancelled);
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, m_TouchLayer);
     return true;
 }

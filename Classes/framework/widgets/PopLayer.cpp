@@ -15,11 +15,7 @@ PopLayer* PopLayer::create(const Color4B& colour) {
 bool PopLayer::init(const Color4B&) {
     if (!CFLayer::init())
         return false;
-    m_TouchListener = EventListenerTouchOneByOne::create();
-    m_TouchListener->setSwallowTouches(true);
-    m_TouchListener->onTouchBegan = [this](Touch* touch, Event* event) {
-        return popLayerTouchBegan(touch, event);
-    };
+    m_TouchListener = createTouchListener(this, true, &PopLayer::popLayerTouchBegan);
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_TouchListener, this);
     return true;
 }

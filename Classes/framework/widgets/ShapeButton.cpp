@@ -27,14 +27,9 @@ ShapeButton* ShapeButton::create(const std::string& path) {
 ShapeButton::~ShapeButton() = default;
 
 void ShapeButton::initButton() {
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](Touch* touch, Event* event) {
-        return onTouchBegan(touch, event);
-    };
-    listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-    listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-    listener->onTouchCancelled = listener->onTouchEnded;
+    auto* listener =
+        createTouchListener(this, true, &ShapeButton::onTouchBegan, &ShapeButton::onTouchMoved,
+                            &ShapeButton::onTouchEnded, &ShapeButton::onTouchEnded);
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
     takeHitSnapshot();
 }

@@ -99,7 +99,7 @@ void ArmatureAnimation::update(float dt) {
     if (!isPlaying() || !m_armature)
         return;
     const float duration = static_cast<float>(m_animation->duration);
-    m_frame += dt * m_armature->getArmatureData()->frameRate * std::max(m_speedScale, 0.f) * m_rate;
+    m_frame += dt * m_armature->getArmatureData()->frameRate * m_rate;
     if (m_frame >= duration) {
         if (m_loop && duration > 0.f) {
             m_frame = std::fmod(m_frame, duration);

@@ -129,4 +129,9 @@ void Bone::detachFromArmature() {
     m_armature = nullptr;
 }
 
+void enterBoneDisplay(Node* display) {
+    if (!display->isRunning())
+        display->onEnter();
+}
+
 }  // namespace eng

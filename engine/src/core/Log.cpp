@@ -58,6 +58,14 @@ char levelLetter(LogLevel level) {
 
 }  // namespace
 
+std::string format(const char* pattern, ...) {
+    va_list args;
+    va_start(args, pattern);
+    std::string text = formatLine(pattern, args);
+    va_end(args);
+    return text;
+}
+
 void log(const char* format, ...) {
     va_list args;
     va_start(args, format);

@@ -5,7 +5,31 @@
 
 namespace eng {
 
-Ref::~Ref() = default;
+namespace detail {
+void dropWeakFlag(WeakFlag* flag) {
+    if (--flag->holders == 0)
+        delete flag;
+}
+}  // namespace detail
+
+Ref::~Ref() {
+    markGone();
+}
+
+detail::WeakFlag* Ref::weakFlag() const {
+    if (!m_weakFlag) {
+        m_weakFlag = new detail::WeakFlag();
+        m_weakFlag->alive = m_referenceCount > 0;  // watched from its own destructor
+    }
+    return m_weakFlag;
+}
+
+void Ref::markGone() {
+    if (detail::WeakFlag* flag = std::exchange(m_weakFlag, nullptr)) {
+        flag->alive = false;
+        detail::dropWeakFlag(flag);
+    }
+}
 
 void Ref::retain() {
     ++m_referenceCount;
@@ -15,8 +39,11 @@ void Ref::release() {
     ENG_ASSERT(m_referenceCount > 0, "release of an object without references");
     if (m_referenceCount == 0)
         return;
-    if (--m_referenceCount == 0)
+    if (--m_referenceCount == 0) {
+        // Before the destructors run, so no watcher reaches a half-destroyed object.
+        markGone();
         delete this;
+    }
 }
 
 Ref* Ref::autorelease() {

@@ -11,21 +11,8 @@ namespace eng {
 /// A swallowing listener calling `owner`'s onTouchBegan/Moved/Ended/Cancelled.
 template <class Owner>
 EventListenerTouchOneByOne* createOwnTouchListener(Owner* owner) {
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [owner](Touch* touch, Event* event) {
-        return owner->onTouchBegan(touch, event);
-    };
-    listener->onTouchMoved = [owner](Touch* touch, Event* event) {
-        owner->onTouchMoved(touch, event);
-    };
-    listener->onTouchEnded = [owner](Touch* touch, Event* event) {
-        owner->onTouchEnded(touch, event);
-    };
-    listener->onTouchCancelled = [owner](Touch* touch, Event* event) {
-        owner->onTouchCancelled(touch, event);
-    };
-    return listener;
+    return createTouchListener(owner, true, &Owner::onTouchBegan, &Owner::onTouchMoved,
+                               &Owner::onTouchEnded, &Owner::onTouchCancelled);
 }
 
 /// Registers `listener` on `node` with scene-graph priority, or removes it. Safe to repeat, and

@@ -24,7 +24,6 @@ void Layout::removeBackgroundColor() {
 }
 
 void Layout::setBackgroundImage(const std::string& path) {
-    m_backgroundImagePath = path;
     if (replacePicture(m_backgroundImage, path, getName()))
         adaptToPictureSize(m_backgroundImage->getContentSize());
 }

@@ -16,7 +16,7 @@ bool ScrollView::init() {
     setTouchEnabled(true);
     setClippingEnabled(true);
     m_motion.setDirection(Direction::VERTICAL);
-    m_motion.setOverscrollFollowRatio(OVERSCROLL_FOLLOW_RATIO);
+    m_motion.setOverscrollFollowRatio(kOverscrollFollowRatio);
     m_inner = Layout::create();
     m_inner->setAnchorPoint({0.f, 0.f});
     Layout::addChild(m_inner, 0, INVALID_TAG);
@@ -150,7 +150,7 @@ void ScrollView::moveTouch(Widget* sender, Touch* touch) {
         return;
     if (!m_dragging) {
         const Vec2 travel = m_motion.constrain(touch->getLocation() - touch->getStartLocation());
-        if (travel.length() < DRAG_THRESHOLD)
+        if (travel.length() < kDragThreshold)
             return;
         m_dragging = true;
         if (sender != this)
@@ -175,7 +175,7 @@ void ScrollView::endTouch() {
 void ScrollView::bounceBack() {
     const Vec2 position = getInnerContainerPosition();
     if (!m_motion.isInRange(position))
-        m_motion.startTween(position, m_motion.clamp(position), BOUNCE_DURATION);
+        m_motion.startTween(position, m_motion.clamp(position), kBounceDuration);
 }
 
 void ScrollView::update(float dt) {

@@ -36,13 +36,9 @@ bool Widget::init() {
         return false;
     setAnchorPoint({0.5f, 0.5f});
     setCascadeOpacityEnabled(true);
-    m_touchListener = EventListenerTouchOneByOne::create();
+    m_touchListener = createTouchListener(this, true, &Widget::onTouchBegan, &Widget::onTouchMoved,
+                                          &Widget::onTouchEnded, &Widget::onTouchCancelled);
     m_touchListener->retain();
-    m_touchListener->setSwallowTouches(true);
-    m_touchListener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    m_touchListener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    m_touchListener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    m_touchListener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_touchListener, this);
     return true;
 }

@@ -1,11 +1,10 @@
 #include "codebase/component/scribble/ScribbleArmatureNode.h"
 
-#include <memory>
-
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/armature/Bone.h"
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "engine/events/EventListener.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/RenderTexture.h"
@@ -94,11 +93,9 @@ void ScribbleArmatureNode::fadeOutAndClear(float seconds) {
     if (!getCanvas())
         return;
     eng::Sprite* picture = getCanvas()->getSprite();
-    if (!isRunning())
-        onEnter();
+    enterBoneDisplay(this);
     picture->stopAllActions();
-    retain();
-    std::shared_ptr<ScribbleArmatureNode> kept(this, [](ScribbleArmatureNode* c) { c->release(); });
+    eng::RefPtr<ScribbleArmatureNode> kept(this);
     picture->runAction(eng::Sequence::create(
         {eng::Spawn::create({eng::FadeOut::create(seconds), eng::TintTo::create(seconds, 0, 0, 0)}),
          eng::CallFunc::create([kept] {

@@ -38,9 +38,9 @@ public:
     virtual eng::Bone* getBone() const { return m_Bone; }
 
     /// Fades the canvas picture out while tinting it black over `seconds`, then clears the
-    /// canvas and restores its picture. A bone's display is outside the running tree, so the
-    /// canvas is entered by hand for the fade to play and left afterwards; it is kept alive
-    /// until then. A fade already running is replaced.
+    /// canvas and restores its picture. The canvas is entered (`eng::enterBoneDisplay`) for the
+    /// fade to play and left afterwards; it is kept alive until then. A fade already running is
+    /// replaced.
     void fadeOutAndClear(float seconds);
 
     /// Captures the armature's node-to-world transform for mapping paint points.

@@ -20,13 +20,9 @@ ScribbleTouchNode* ScribbleTouchNode::create(const Size& size) {
 bool ScribbleTouchNode::init(const Size& size) {
     if (!ScribbleNode::init(size))
         return false;
-    EventListenerTouchOneByOne* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](Touch* touch, Event* event) {
-        return touchBegan(touch, event);
-    };
-    listener->onTouchMoved = [this](Touch* touch, Event* event) { touchMoved(touch, event); };
-    listener->onTouchEnded = [this](Touch* touch, Event* event) { touchEnded(touch, event); };
+    EventListenerTouchOneByOne* listener =
+        createTouchListener(this, true, &ScribbleTouchNode::touchBegan,
+                            &ScribbleTouchNode::touchMoved, &ScribbleTouchNode::touchEnded);
     assignRetained(m_TouchListener, listener);
     getEventDispatcher()->addEventListenerWithFixedPriority(m_TouchListener, kTouchPriority);
     return true;

@@ -1,9 +1,7 @@
 #include "framework/layer_base/studio_extends/DressLayer.h"
 
 #include <cmath>
-#include <cstdio>
 
-#include "codebase/core/FileUtility.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureData.h"
 #include "engine/armature/Bone.h"
@@ -15,19 +13,11 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "framework/widgets/IAPAdapter.h"
-#include "framework/widgets/KDGridView.h"
+#include "framework/widgets/IconGrid.h"
 
 using namespace eng;
 
 namespace {
-
-// printf-style formatting of the picture and bone names.
-template <class... Args>
-std::string format(const char* pattern, Args... args) {
-    char text[256];
-    std::snprintf(text, sizeof text, pattern, args...);
-    return text;
-}
 
 // Shows display 0 of `bone` with the picture of `picture`: a sprite display takes the new
 // frame in its place; an empty slot receives `picture` itself.
@@ -60,18 +50,7 @@ void DressLayer::itemClick(int, MenuItem*, int index) {
 }
 
 void DressLayer::changeGridData(const std::string& category) {
-    const RefVector<Sprite> sprites = getIconData(category);
-    ENG_ASSERT(m_IconAdapter, "数据适配器Apdapter未初始化");
-    if (!m_IconAdapter)
-        return;
-    m_IconAdapter->setData(sprites, category);
-    if (m_IconGrid) {
-        if (m_IconGrid->getAdapter())
-            m_IconGrid->refresh();
-        else
-            m_IconGrid->setAdapter(m_IconAdapter);
-    }
-    m_IconAdapter->defaultChoose();
+    showIcons(m_IconGrid, m_IconAdapter, getIconData(category), category);
 }
 
 std::string DressLayer::getIconPath(const std::string& category) {
@@ -98,12 +77,7 @@ bool DressLayer::isIconLoaded(const std::string& category) {
 }
 
 RefVector<Sprite> DressLayer::loadIconData(const std::string& category) {
-    const std::string folder = getIconPath(category);
-    const int count = FileUtility::getImgFileCount(folder);
-    log("icon count = %d", count);
-    RefVector<Sprite> icons;
-    for (int i = 1; i <= count; ++i)
-        icons.pushBack(Sprite::create(format("%s/%d.png", folder.c_str(), i)));
+    const RefVector<Sprite> icons = loadIcons(getIconPath(category));
     m_IconCache[category] = icons;
     return icons;
 }

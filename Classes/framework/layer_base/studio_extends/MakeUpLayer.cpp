@@ -1,7 +1,5 @@
 #include "framework/layer_base/studio_extends/MakeUpLayer.h"
 
-#include <cstdio>
-
 #include "codebase/component/runtimetool/tool_core/Tool.h"
 #include "codebase/component/runtimetool/tool_core/ToolBean.h"
 #include "codebase/component/runtimetool/tool_core/ToolConfig.h"
@@ -9,7 +7,6 @@
 #include "codebase/component/runtimetool/tool_core/ToolPageControl.h"
 #include "codebase/component/runtimetool/tool_effect/OperateLogic.h"
 #include "codebase/component/scribble/ScribbleArmatureNode.h"
-#include "codebase/core/FileUtility.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/Bone.h"
 #include "engine/armature/Skin.h"
@@ -22,19 +19,11 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "framework/widgets/IAPAdapter.h"
-#include "framework/widgets/KDGridView.h"
+#include "framework/widgets/IconGrid.h"
 
 using namespace eng;
 
 namespace {
-
-// printf-style formatting of the picture and bone names.
-template <class... Args>
-std::string format(const char* pattern, Args... args) {
-    char text[256];
-    std::snprintf(text, sizeof text, pattern, args...);
-    return text;
-}
 
 bool isPowerOfTwo(int value) {
     return value > 0 && (value & (value - 1)) == 0;
@@ -70,10 +59,6 @@ void dropUnusedTextures() {
 
 }  // namespace
 
-MakeUpLayer::~MakeUpLayer() {
-    *m_Alive = false;
-}
-
 bool MakeUpLayer::initWithFile(const std::string& path) {
     if (!StudioLayer::initWithFile(path))
         return false;
@@ -87,21 +72,14 @@ bool MakeUpLayer::initWithFile(const std::string& path) {
 void MakeUpLayer::clickCallback(Ref*, ui::Widget::TouchEventType) {}
 
 // The manager outlives the layer and a scene left without emptying its callbacks keeps them
-// bound; the liveness token turns such a late call into nothing.
+// bound; the weak handle in each callback turns such a late call into nothing.
 void MakeUpLayer::onEnter() {
     StudioLayer::onEnter();
     ToolManager* manager = ToolManager::getInstance();
-    std::weak_ptr<bool> alive = m_Alive;
-    auto bind = [this, alive](void (MakeUpLayer::*hook)(Tool*)) {
-        return [this, alive, hook](Tool* tool) {
-            if (auto token = alive.lock(); token && *token)
-                (this->*hook)(tool);
-        };
-    };
-    manager->m_ToolBeginCall = bind(&MakeUpLayer::toolBegin);
-    manager->m_ToolMoveCall = bind(&MakeUpLayer::toolMove);
-    manager->m_ToolEndCall = bind(&MakeUpLayer::toolEnd);
-    manager->m_ToolClickCall = bind(&MakeUpLayer::toolClick);
+    manager->m_ToolBeginCall = ToolManager::callWhileAlive(this, &MakeUpLayer::toolBegin);
+    manager->m_ToolMoveCall = ToolManager::callWhileAlive(this, &MakeUpLayer::toolMove);
+    manager->m_ToolEndCall = ToolManager::callWhileAlive(this, &MakeUpLayer::toolEnd);
+    manager->m_ToolClickCall = ToolManager::callWhileAlive(this, &MakeUpLayer::toolClick);
 }
 
 ToolPageControl* MakeUpLayer::loadTools(const std::string& path, float shelfHeight,
@@ -195,31 +173,13 @@ RefVector<Sprite> MakeUpLayer::getIconData(const std::string& category) {
 }
 
 RefVector<Sprite> MakeUpLayer::loadIconData(const std::string& category) {
-    const std::string folder = getIconPath(category);
-    const int count = FileUtility::getImgFileCount(folder);
-    log("icon count = %d", count);
-    RefVector<Sprite> icons;
-    for (int i = 1; i <= count; ++i) {
-        if (Sprite* icon = Sprite::create(format("%s/%d.png", folder.c_str(), i)))
-            icons.pushBack(icon);
-    }
+    const RefVector<Sprite> icons = loadIcons(getIconPath(category));
     m_IconCache[category] = icons;
     return icons;
 }
 
 void MakeUpLayer::changeGridData(const std::string& category) {
-    const RefVector<Sprite> sprites = getIconData(category);
-    ENG_ASSERT(m_IconAdapter, "数据适配器Apdapter未初始化");
-    if (!m_IconAdapter)
-        return;
-    m_IconAdapter->setData(sprites, category);
-    if (m_IconGrid) {
-        if (m_IconGrid->getAdapter())
-            m_IconGrid->refresh();
-        else
-            m_IconGrid->setAdapter(m_IconAdapter);
-    }
-    m_IconAdapter->defaultChoose();
+    showIcons(m_IconGrid, m_IconAdapter, getIconData(category), category);
 }
 
 void MakeUpLayer::changeBoneSkin(const std::string& boneName, const std::string& picture) {

@@ -4,7 +4,6 @@
 // dress a category's bones with an item, and the flattening of the painted make-up bones into
 // one picture.
 
-#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -120,7 +119,7 @@ public:
     IAPAdapter* m_IconAdapter = nullptr;
 
 protected:
-    ~MakeUpLayer() override;
+    ~MakeUpLayer() override = default;
 
 private:
     /// The category named by the tool's logic data; empty without one.
@@ -129,7 +128,4 @@ private:
     void openGridFor(Tool* tool, const std::string& category);
     /// Draws the displays of `m_SaveBoneNames` into a new canvas, moved and scaled.
     eng::RenderTexture* drawSaveBones(float x, float y, float scale);
-
-    /// False once the layer is destroyed; the tool callbacks it binds check it.
-    std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
 };

@@ -22,16 +22,9 @@ namespace {
 
 constexpr char kNoModel[] = "模特未初始化...";
 
-// Bone displays are drawn by the armature and are not in the running tree, so a display is
-// entered by hand for its actions to run.
-void enterByHand(Node* display) {
-    if (!display->isRunning())
-        display->onEnter();
-}
-
-// Runs `fade` on `display`, which is entered by hand before and left once the fade is over.
+// Runs `fade` on the bone display `display`, entered before and left once the fade is over.
 void runFadeEntered(Node* display, FiniteTimeAction* fade) {
-    enterByHand(display);
+    enterBoneDisplay(display);
     display->stopAllActions();
     display->runAction(
         Sequence::create({fade, CallFunc::create([display]() { display->onExit(); })}));
@@ -46,7 +39,6 @@ SpaLayer::~SpaLayer() {
         if (listener && dispatcher)
             dispatcher->removeEventListener(listener);
     }
-    *m_Alive = false;
 }
 
 bool SpaLayer::initWithFile(const std::string& path) {
@@ -66,20 +58,13 @@ bool SpaLayer::initWithFile(const std::string& path) {
 }
 
 // The manager outlives the layer and a scene left without emptying its callbacks keeps them
-// bound; the liveness token turns such a late call into nothing.
+// bound; the weak handle in each callback turns such a late call into nothing.
 void SpaLayer::onEnter() {
     StudioLayer::onEnter();
     ToolManager* manager = ToolManager::getInstance();
-    std::weak_ptr<bool> alive = m_Alive;
-    auto bind = [this, alive](void (SpaLayer::*hook)(Tool*)) {
-        return [this, alive, hook](Tool* tool) {
-            if (auto token = alive.lock(); token && *token)
-                (this->*hook)(tool);
-        };
-    };
-    manager->m_ToolBeginCall = bind(&SpaLayer::toolBegin);
-    manager->m_ToolMoveCall = bind(&SpaLayer::toolMove);
-    manager->m_ToolEndCall = bind(&SpaLayer::toolEnd);
+    manager->m_ToolBeginCall = ToolManager::callWhileAlive(this, &SpaLayer::toolBegin);
+    manager->m_ToolMoveCall = ToolManager::callWhileAlive(this, &SpaLayer::toolMove);
+    manager->m_ToolEndCall = ToolManager::callWhileAlive(this, &SpaLayer::toolEnd);
 }
 
 ToolPageControl* SpaLayer::loadTools(const std::string& path, float shelfHeight,

@@ -2,7 +2,6 @@
 // The base of the spa stage: the model armature, the tool shelf loaded from a configuration
 // file, the tool and logic hooks, and the bone operations that change the model's pictures.
 
-#include <memory>
 #include <string>
 
 #include "framework/layer_base/StudioLayer.h"
@@ -83,8 +82,4 @@ protected:
 
     /// The bone `boneName` of the model; logs when there is no model.
     eng::Bone* modelBone(const std::string& boneName, bool logMissingModel) const;
-
-private:
-    /// False once the layer is destroyed; the tool callbacks it binds check it.
-    std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
 };

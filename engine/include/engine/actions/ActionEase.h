@@ -14,7 +14,6 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
-    ActionInterval* getInnerAction() const { return m_inner; }
 
 protected:
     ActionEase() = default;

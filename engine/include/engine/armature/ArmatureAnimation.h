@@ -36,9 +36,6 @@ public:
     /// The position in the animation, in its own frames.
     float getCurrentFrame() const { return m_frame; }
     int getMovementCount() const;
-    /// A factor on playback speed (1 by default).
-    void setSpeedScale(float scale) { m_speedScale = scale; }
-    float getSpeedScale() const { return m_speedScale; }
 
     /// Advances by `dt` seconds and poses the bones.
     void update(float dt);
@@ -60,7 +57,6 @@ private:
     bool m_playing = false;
     bool m_paused = false;
     bool m_complete = false;
-    float m_speedScale = 1.f;
     // Per bone, the key frame whose display index was applied last; a new key frame's index
     // applies once, so the game's own display changes stand until the next one.
     std::map<std::string, int> m_appliedKeys;

@@ -41,7 +41,6 @@ public:
     /// From this bone's space into the armature's: the parents' poses times this one's.
     Mat4 getNodeToArmatureTransform() const;
 
-    size_t getDisplayCount() const { return m_displays.size(); }
     /// The display shown, -1 for none.
     int getCurrentDisplayIndex() const { return m_currentIndex; }
     /// The node shown, or null (index -1, an empty display, or a picture that was missing).
@@ -86,5 +85,11 @@ private:
     std::vector<Node*> m_displays;
     int m_currentIndex = -1;
 };
+
+/// Enters `display` (calls its onEnter) unless it is running already. A bone's display is drawn
+/// by its armature and is no child in the running tree, so it is never entered by the tree and
+/// its actions and schedules do not run. Code that runs actions on a display enters it with this
+/// first and leaves it (onExit) once those actions are done.
+void enterBoneDisplay(Node* display);
 
 }  // namespace eng

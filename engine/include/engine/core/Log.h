@@ -8,6 +8,9 @@ namespace eng {
 
 enum class LogLevel { Debug, Info, Warn, Error };
 
+/// printf-style formatting into a string, with no length limit (the log lines are made so).
+std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
+
 /// Writes one line to the engine log.
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 /// Writes one line under a tag and level, the way the platform log shows it ("D/main: ...").

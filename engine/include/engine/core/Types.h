@@ -66,8 +66,6 @@ struct Rect {
     constexpr float maxX() const { return origin.x + size.width; }
     constexpr float minY() const { return origin.y; }
     constexpr float maxY() const { return origin.y + size.height; }
-    constexpr float midX() const { return origin.x + size.width / 2; }
-    constexpr float midY() const { return origin.y + size.height / 2; }
     /// True when the point lies inside or on the border.
     constexpr bool containsPoint(const Vec2& p) const {
         return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();

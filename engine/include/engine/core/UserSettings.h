@@ -19,7 +19,6 @@ public:
     /// Forgets every key and keeps the settings from here on in memory only: `flush` stores
     /// nothing and succeeds. `load` goes back to a file.
     void keepInMemory();
-    bool isInMemory() const { return m_inMemory; }
 
     bool getBool(const std::string& key, bool defaultValue) const;
     int getInt(const std::string& key, int defaultValue) const;

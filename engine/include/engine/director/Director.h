@@ -87,7 +87,6 @@ public:
     /// The colour of the frame outside the design resolution's viewport (the bars a ShowAll
     /// policy leaves). Only the viewport is drawn into: drawing and clears are cut at its edge.
     void setMarginColor(const Color3B& color) { m_marginColor = color; }
-    const Color3B& getMarginColor() const { return m_marginColor; }
     /// Points to frame pixels.
     float getScaleX() const { return m_scaleX; }
     float getScaleY() const { return m_scaleY; }
@@ -107,7 +106,6 @@ public:
     /// drawing, so a headless run may turn this off and draw only the frames it looks at; the
     /// drawing into canvases that a frame queued is still carried out at its end.
     void setDrawsFrames(bool draws) { m_drawsFrames = draws; }
-    bool drawsFrames() const { return m_drawsFrames; }
     unsigned getTotalFrames() const { return m_totalFrames; }
 
     Scheduler* getScheduler() const { return m_scheduler; }

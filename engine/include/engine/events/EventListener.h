@@ -69,6 +69,45 @@ private:
     bool m_reportedMissingBegan = false;
 };
 
+namespace detail {
+// Keeps `Owner` from being deduced from a member pointer, so members of a base class fit.
+template <class T>
+struct NotDeduced {
+    using type = T;
+};
+}  // namespace detail
+
+/// A member function handling one touch phase: `bool` for the beginning, which claims the touch.
+template <class Owner>
+using TouchBeganMember = bool (detail::NotDeduced<Owner>::type::*)(Touch*, Event*);
+template <class Owner>
+using TouchPhaseMember = void (detail::NotDeduced<Owner>::type::*)(Touch*, Event*);
+
+/// A new, unregistered one-by-one listener whose phases call `owner`'s member functions; a null
+/// member leaves its phase without a handler. The owner must outlive the listener's
+/// registration (a node's own listener is removed with the node).
+template <class Owner>
+EventListenerTouchOneByOne* createTouchListener(Owner* owner, bool swallow,
+                                                TouchBeganMember<Owner> began,
+                                                TouchPhaseMember<Owner> moved = nullptr,
+                                                TouchPhaseMember<Owner> ended = nullptr,
+                                                TouchPhaseMember<Owner> cancelled = nullptr) {
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(swallow);
+    listener->onTouchBegan = [owner, began](Touch* touch, Event* event) {
+        return (owner->*began)(touch, event);
+    };
+    auto call = [owner](TouchPhaseMember<Owner> phase) -> std::function<void(Touch*, Event*)> {
+        if (!phase)
+            return nullptr;
+        return [owner, phase](Touch* touch, Event* event) { (owner->*phase)(touch, event); };
+    };
+    listener->onTouchMoved = call(moved);
+    listener->onTouchEnded = call(ended);
+    listener->onTouchCancelled = call(cancelled);
+    return listener;
+}
+
 /// Receives key presses and releases.
 class EventListenerKeyboard : public EventListener {
 public:

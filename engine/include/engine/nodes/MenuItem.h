@@ -60,8 +60,6 @@ public:
     void setSelectedImage(Node* image);
     void setDisabledImage(Node* image);
     Node* getNormalImage() const { return m_normalImage; }
-    Node* getSelectedImage() const { return m_selectedImage; }
-    Node* getDisabledImage() const { return m_disabledImage; }
 
     void selected() override;
     void unselected() override;

@@ -77,7 +77,6 @@ public:
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     const Vec2& getPosition() const { return m_position; }
     void setPositionX(float x) { setPosition(Vec2(x, m_position.y)); }
-    void setPositionY(float y) { setPosition(Vec2(m_position.x, y)); }
     float getPositionX() const { return m_position.x; }
     float getPositionY() const { return m_position.y; }
     /// The anchor in fractions of the content size; the point the position places and the
@@ -103,13 +102,9 @@ public:
     /// Rotation of the node's x axis and y axis separately (a skewing rotation).
     virtual void setRotationSkewX(float degrees);
     virtual void setRotationSkewY(float degrees);
-    float getRotationSkewX() const { return m_rotationX; }
-    float getRotationSkewY() const { return m_rotationY; }
     /// Skew angles in degrees.
     virtual void setSkewX(float degrees);
     virtual void setSkewY(float degrees);
-    float getSkewX() const { return m_skewX; }
-    float getSkewY() const { return m_skewY; }
     /// The frame's box in the parent's space: the content rectangle through the node-to-parent
     /// transform.
     Rect getBoundingBox() const;
@@ -149,9 +144,7 @@ public:
     const Color3B& getDisplayedColor() const { return m_displayedColor; }
     /// When enabled, children's displayed opacity / colour are multiplied by this node's.
     void setCascadeOpacityEnabled(bool enabled);
-    bool isCascadeOpacityEnabled() const { return m_cascadeOpacity; }
     void setCascadeColorEnabled(bool enabled);
-    bool isCascadeColorEnabled() const { return m_cascadeColor; }
     virtual void updateDisplayedOpacity(uint8_t parentOpacity);
     virtual void updateDisplayedColor(const Color3B& parentColor);
     /// The shader program and uniform values this node draws with (retained).

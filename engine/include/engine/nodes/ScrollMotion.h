@@ -31,8 +31,6 @@ public:
 
     /// The range offsets rest in; per axis `min` may equal `max` (content that fits).
     void setRange(const Vec2& min, const Vec2& max);
-    const Vec2& getMinOffset() const { return m_min; }
-    const Vec2& getMaxOffset() const { return m_max; }
     bool isInRange(const Vec2& offset) const;
     /// The nearest offset in range: where an offset past an end bounces back to.
     Vec2 clamp(const Vec2& offset) const;
@@ -60,7 +58,6 @@ public:
     bool isTweening() const { return m_tweening; }
     /// The offset `dt` seconds further on; exactly the end offset on the step that finishes.
     Vec2 stepTween(float dt);
-    const Vec2& getTweenTarget() const { return m_tweenTo; }
     void stopTween() { m_tweening = false; }
 
 private:

@@ -48,7 +48,6 @@ public:
     virtual bool initWithViewSize(const Size& viewSize, Node* container);
 
     /// The view rectangle's size, which is also the node's content size.
-    void setViewSize(const Size& size) { setContentSize(size); }
     const Size& getViewSize() const { return getContentSize(); }
     void setContentSize(const Size& size) override;
     /// Replaces the container (null is refused); the new one starts at offset (0, 0).
@@ -58,10 +57,8 @@ public:
     void setDirection(Direction direction) { m_motion.setDirection(direction); }
     Direction getDirection() const { return m_motion.getDirection(); }
     void setBounceable(bool bounceable) { m_bounceable = bounceable; }
-    bool isBounceable() const { return m_bounceable; }
     /// Not retained; null for none.
     void setDelegate(ScrollViewDelegate* delegate) { m_delegate = delegate; }
-    ScrollViewDelegate* getDelegate() const { return m_delegate; }
 
     Vec2 getContentOffset() const;
     /// Moves the container to `offset` (not held in range), at once or over

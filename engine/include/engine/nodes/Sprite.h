@@ -38,8 +38,6 @@ public:
     /// Shows `rect` (points) of the current texture; the content size becomes its size.
     void setTextureRect(const Rect& rect, bool rotated = false);
     void setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize);
-    const Rect& getTextureRect() const { return m_rect; }
-    bool isTextureRectRotated() const { return m_rectRotated; }
     virtual void setSpriteFrame(SpriteFrame* frame);
     void setSpriteFrame(const std::string& frameName);
     /// A new frame describing what the sprite shows now.
@@ -48,7 +46,6 @@ public:
 
     void setFlippedX(bool flipped);
     void setFlippedY(bool flipped);
-    bool isFlippedX() const { return m_flippedX; }
     bool isFlippedY() const { return m_flippedY; }
     void setBlendFunc(const BlendFunc& blend) { m_blendFunc = blend; }
     const BlendFunc& getBlendFunc() const { return m_blendFunc; }

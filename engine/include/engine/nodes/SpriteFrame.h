@@ -22,7 +22,6 @@ public:
               const Size& originalSize);
 
     Texture2D* getTexture() const { return m_texture; }
-    const Rect& getRectInPixels() const { return m_rectInPixels; }
     /// The rectangle in points.
     Rect getRect() const;
     bool isRotated() const { return m_rotated; }

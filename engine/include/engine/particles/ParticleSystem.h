@@ -68,15 +68,9 @@ public:
 
     /// Removes the system from its parent once it has stopped and its last particle died.
     void setAutoRemoveOnFinish(bool autoRemove) { m_autoRemoveOnFinish = autoRemove; }
-    bool isAutoRemoveOnFinish() const { return m_autoRemoveOnFinish; }
-    /// Set it before the system runs: particles already alive are read in the new type's space.
-    void setPositionType(PositionType type) { m_config.positionType = type; }
-    PositionType getPositionType() const { return m_config.positionType; }
     /// Seconds of emission; ParticleConfig::DURATION_INFINITY for ever.
     void setDuration(float seconds) { m_config.duration = seconds; }
     float getDuration() const { return m_config.duration; }
-    float getEmissionRate() const { return m_config.emissionRate(); }
-    const ParticleConfig& getConfig() const { return m_config; }
 
     /// The picture every particle shows (retained); null draws nothing.
     void setTexture(Texture2D* texture);

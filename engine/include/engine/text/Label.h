@@ -36,11 +36,8 @@ public:
     void setFontSize(float fontSize);
     float getFontSize() const { return m_fontSize; }
     void setDimensions(const Size& dimensions);
-    const Size& getDimensions() const { return m_dimensions; }
     void setHorizontalAlignment(TextHAlignment alignment);
-    TextHAlignment getHorizontalAlignment() const { return m_hAlignment; }
     void setVerticalAlignment(TextVAlignment alignment);
-    TextVAlignment getVerticalAlignment() const { return m_vAlignment; }
 
     /// Lines after wrapping (0 without a usable font or with empty text).
     size_t getLineCount() const { return m_lines.size(); }

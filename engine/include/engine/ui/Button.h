@@ -36,11 +36,8 @@ public:
     void setTitleText(const std::string& text);
     const std::string& getTitleText() const { return m_titleText; }
     void setTitleFontSize(float size);
-    float getTitleFontSize() const { return m_titleFontSize; }
     void setTitleFontName(const std::string& fontFile);
-    const std::string& getTitleFontName() const { return m_titleFont; }
     void setTitleColor(const Color3B& color) { m_titleColor = color; }
-    const Color3B& getTitleColor() const { return m_titleColor; }
 
     void draw(Renderer* renderer, const Mat4& transform) override;
 

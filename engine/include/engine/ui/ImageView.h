@@ -20,7 +20,6 @@ public:
     /// Shows the picture file at `path`; a picture that cannot be loaded is logged and the
     /// view shows nothing.
     void loadTexture(const std::string& path);
-    const std::string& getTextureFile() const { return m_path; }
 
     void draw(Renderer* renderer, const Mat4& transform) override;
 

@@ -22,11 +22,9 @@ public:
     void setBackgroundColor(const Color3B& color);
     /// Back to a transparent panel.
     void removeBackgroundColor();
-    const std::optional<Color3B>& getBackgroundColor() const { return m_backgroundColor; }
     /// A picture file; an empty path removes the picture. The panel takes the picture's size
     /// unless its size was fixed (`ignoreContentAdaptWithSize(false)`).
     void setBackgroundImage(const std::string& path);
-    const std::string& getBackgroundImage() const { return m_backgroundImagePath; }
     /// Cuts the children's drawing at the layout's rectangle (off by default). Clips of
     /// clipping layouts inside each other intersect.
     void setClippingEnabled(bool enabled) { m_clippingEnabled = enabled; }
@@ -44,7 +42,6 @@ protected:
 
 private:
     std::optional<Color3B> m_backgroundColor;
-    std::string m_backgroundImagePath;
     Sprite* m_backgroundImage = nullptr;
     bool m_clippingEnabled = false;
 };

@@ -13,20 +13,23 @@ namespace eng::ui {
 /// shows the top-left of its container.
 ///
 /// Touches on the view or on any widget inside it drag the container along the scroll
-/// direction: once a touch has travelled `DRAG_THRESHOLD` points the press of the widget under
+/// direction: once a touch has travelled `kDragThreshold` points the press of the widget under
 /// it is cancelled and the drag takes over. A release keeps the container moving with the
 /// finger's speed, slowing down. With bounce the container can be pulled past its ends and
-/// springs back in `BOUNCE_DURATION`; without bounce it stops at the ends. Motion runs on the
+/// springs back in `kBounceDuration`; without bounce it stops at the ends. Motion runs on the
 /// scheduler's clock. The view clips its children's drawing to its rectangle (see
 /// `setClippingEnabled`), and children can only be touched inside that rectangle.
 class ScrollView : public Layout {
 public:
     using Direction = ScrollDirection;
 
-    static constexpr float DRAG_THRESHOLD = 10.f;
-    static constexpr float BOUNCE_DURATION = 0.3f;
+    static constexpr float kDragThreshold = 10.f;
+    /// Longer than the node scroll view's spring back (`eng::ScrollView::kBounceDuration`,
+    /// 0.2 s): the layouts' lists and the game's grids each play with their own timing, and
+    /// changing either would change how the screens move.
+    static constexpr float kBounceDuration = 0.3f;
     /// The share of the finger's travel the container follows while pulled past an end.
-    static constexpr float OVERSCROLL_FOLLOW_RATIO = 0.5f;
+    static constexpr float kOverscrollFollowRatio = 0.5f;
 
     static ScrollView* create();
     bool init() override;
@@ -34,7 +37,6 @@ public:
     void setDirection(Direction direction) { m_motion.setDirection(direction); }
     Direction getDirection() const { return m_motion.getDirection(); }
     void setBounceEnabled(bool enabled) { m_bounceEnabled = enabled; }
-    bool isBounceEnabled() const { return m_bounceEnabled; }
     /// Grows to the view's size where smaller. Resizing the view or the container shows the
     /// container's top-left.
     void setInnerContainerSize(const Size& size);

@@ -27,13 +27,10 @@ public:
     void setFontName(const std::string& fontFile);
     const std::string& getFontName() const;
     void setTextColor(const Color3B& color) { m_textColor = color; }
-    const Color3B& getTextColor() const { return m_textColor; }
     void setTextHorizontalAlignment(TextHAlignment alignment);
     void setTextVerticalAlignment(TextVAlignment alignment);
     /// (0, 0) fits the text.
     void setTextAreaSize(const Size& size);
-    /// The label drawing the text.
-    Label* getLabel() const { return m_label; }
 
     void draw(Renderer* renderer, const Mat4& transform) override;
 

@@ -46,7 +46,6 @@ public:
     /// When true (the default) the widget's size follows its picture or text; when false the
     /// size set with `setContentSize` stays and the picture is stretched over it.
     void ignoreContentAdaptWithSize(bool ignore);
-    bool isIgnoreContentAdaptWithSize() const { return m_ignoreContentAdaptWithSize; }
 
     /// True when `worldPoint` lies in the content rectangle.
     virtual bool hitTest(const Vec2& worldPoint) const;

@@ -5,6 +5,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/core/Ref.h"
+
 /// Makes one new, initialised, autoreleased object, or returns null when its `init` failed.
 using RuntimeCreator = void* (*)();
 
@@ -35,3 +37,11 @@ class CreateDynamic {
 public:
     CreateDynamic(const std::string& name, RuntimeCreator creator);
 };
+
+/// Defines the creator of a registrable class (a new `Name`, initialised and autoreleased, or
+/// null when its `init` failed) and its registration object.
+#define DEFINE_RUNTIME(Name)                \
+    void* Name::createRuntime() {           \
+        return eng::createWithInit<Name>(); \
+    }                                       \
+    CreateDynamic Name::Name##gd(#Name, &Name::createRuntime)

@@ -8,6 +8,7 @@
 #include "codebase/component/runtimetool/tool_core/ToolBean.h"
 #include "codebase/component/runtimetool/tool_core/ToolManager.h"
 #include "codebase/component/runtimetool/tool_core/ToolPageControl.h"
+#include "codebase/core/AdapterScreen.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -15,6 +16,8 @@ namespace {
 // No shelf comes near this many pages (each needs a row); a larger number is a typing mistake,
 // and the shelf's 0-based page arithmetic must not overflow.
 constexpr long kMaxPage = 1000;
+// Just under the shelf, which the scenes add at 50.
+constexpr int kManagerZOrder = 49;
 
 // The "page" cell read like the engine's string-to-integer conversion: leading digits, 0 when
 // there are none. False for a page no shelf can have.
@@ -138,6 +141,22 @@ ToolPageControl* buildShelf(const std::string& path, float shelfHeight, float ma
         tool->setLogicData(row.createBean(target));
     }
     return shelf;
+}
+
+void registerToolManager(eng::Node* contentLayer) {
+    ToolManager* manager = ToolManager::getInstance();
+    manager->clear(true);
+    manager->registerManager(contentLayer, kManagerZOrder);
+}
+
+void placeShelf(ToolPageControl* shelf, int page,
+                const std::function<void(ToolPageControl*)>& attach) {
+    shelf->setIgnoreAnchorPointForPosition(false);
+    shelf->setAnchorPoint(eng::Vec2(0.5f, 0.f));
+    _G_SetPositon(shelf, 320, 110, kBorderNone, kBorderBottom);
+    attach(shelf);
+    shelf->setPage(page);
+    shelf->setIndicate("content/point_2.png", "content/point_1.png");
 }
 
 }  // namespace ToolConfig

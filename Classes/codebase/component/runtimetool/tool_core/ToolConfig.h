@@ -64,4 +64,13 @@ std::vector<ToolConfigRow> readRows(const CSVParse& reader, const std::string& s
 ToolPageControl* buildShelf(const std::string& path, float shelfHeight, float marginBottom,
                             eng::Node* target, std::function<void(int)> pageChange);
 
+/// The start of a tool scene: the tool manager, emptied, goes onto `contentLayer` under the
+/// shelf's z-order.
+void registerToolManager(eng::Node* contentLayer);
+
+/// Stands `shelf` on the screen's bottom edge, centred, hands it to `attach` to be added to
+/// the scene, then opens `page` (counted from 1) and shows the page dots.
+void placeShelf(ToolPageControl* shelf, int page,
+                const std::function<void(ToolPageControl*)>& attach);
+
 }  // namespace ToolConfig

@@ -7,6 +7,7 @@
 #include "codebase/component/runtimetool/tool_effect/Effect.h"
 #include "codebase/component/runtimetool/tool_effect/OperateLogic.h"
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -17,18 +18,6 @@ constexpr float kTimedStartSeconds = 0.3f;
 constexpr float kDragTravel = 10.f;
 constexpr const char* kTimedStartKey = "ToolManager.executeMoveEffect";
 constexpr const char* kNotRegistered = "ToolManager 未注册...";
-
-// Keeps a tool alive while a handler runs callbacks and effects that may drop it.
-class ToolHold {
-public:
-    explicit ToolHold(Tool* tool) : m_Tool(tool) { m_Tool->retain(); }
-    ~ToolHold() { m_Tool->release(); }
-    ToolHold(const ToolHold&) = delete;
-    ToolHold& operator=(const ToolHold&) = delete;
-
-private:
-    Tool* m_Tool;
-};
 
 // Made on first use and kept to the end of the process.
 ToolManager* s_Instance = nullptr;
@@ -55,12 +44,9 @@ void ToolManager::registerManager(eng::Node* node, int zOrder) {
         return;
     }
     node->addChild(this, zOrder);
-    eng::EventListenerTouchOneByOne* listener = eng::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return toolTouchBegin(t, e); };
-    listener->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { toolTouchMove(t, e); };
-    listener->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { toolTouchEnd(t, e); };
-    listener->onTouchCancelled = [this](eng::Touch* t, eng::Event* e) { toolTouchCancel(t, e); };
+    eng::EventListenerTouchOneByOne* listener = eng::createTouchListener(
+        this, true, &ToolManager::toolTouchBegin, &ToolManager::toolTouchMove,
+        &ToolManager::toolTouchEnd, &ToolManager::toolTouchCancel);
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }
 
@@ -195,7 +181,7 @@ void ToolManager::exitActive() {
     m_ActiveTool = nullptr;
     if (!tool)
         return;
-    ToolHold hold(tool);
+    const eng::RefPtr<Tool> hold(tool);
     tool->executeLogicUp();
     executeEffect(tool, tool->m_AfterEffectIndex, m_AfterEffects, m_RemoteTouch);
 }
@@ -213,7 +199,7 @@ void ToolManager::toolExitUse() {
     Tool* tool = m_CurrentTool;
     if (!tool)
         return;
-    ToolHold hold(tool);
+    const eng::RefPtr<Tool> hold(tool);
     tool->setLocalZOrder(m_SavedZOrder);
     executeEffect(tool, tool->m_AfterEffectIndex, m_AfterEffects, m_RemoteTouch);
     tool->setActionLock(false);
@@ -242,7 +228,7 @@ void ToolManager::startUse(bool callbackFirst) {
     if (m_UseBegun)
         return;
     m_UseBegun = true;
-    ToolHold hold(m_CurrentTool);
+    const eng::RefPtr<Tool> hold(m_CurrentTool);
     m_CurrentTool->executeLogicDown();
     if (callbackFirst) {
         callWithCurrent(m_ToolBeginCall);
@@ -293,7 +279,7 @@ bool ToolManager::toolTouchBegin(eng::Touch* touch, eng::Event* event) {
         return false;
 
     Tool* tool = m_CurrentTool;
-    ToolHold hold(tool);
+    const eng::RefPtr<Tool> hold(tool);
     m_MoveDistance = 0.f;
     m_InUse = true;
     m_SavedZOrder = tool->getLocalZOrder();
@@ -308,7 +294,7 @@ void ToolManager::toolTouchMove(eng::Touch* touch, eng::Event* event) {
     if (!m_CurrentTool || !m_InUse || !touch)
         return;
     Tool* tool = m_CurrentTool;
-    ToolHold hold(tool);
+    const eng::RefPtr<Tool> hold(tool);
     if (m_MoveDistance > kDragTravel) {
         tool->toolTouchMove(touch, event);
         tool->executeLogicMove(touch);
@@ -327,7 +313,7 @@ void ToolManager::toolTouchEnd(eng::Touch* touch, eng::Event* event) {
     if (!m_CurrentTool || !m_InUse)
         return;
     Tool* tool = m_CurrentTool;
-    ToolHold hold(tool);
+    const eng::RefPtr<Tool> hold(tool);
     tool->setLocalZOrder(m_SavedZOrder);
     tool->toolTouchEnd(touch, event);
     if (m_UsingStarted) {
@@ -349,7 +335,7 @@ void ToolManager::toolTouchCancel(eng::Touch* touch, eng::Event* event) {
     if (!m_CurrentTool || !m_InUse)
         return;
     Tool* tool = m_CurrentTool;
-    ToolHold hold(tool);
+    const eng::RefPtr<Tool> hold(tool);
     tool->executeLogicUp();
     tool->setLocalZOrder(m_SavedZOrder);
     tool->toolTouchEnd(touch, event);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/core/RefVector.h"
 #include "engine/nodes/Node.h"
 
@@ -23,6 +24,16 @@ class Tool;
 class ToolManager : public eng::Node {
 public:
     using ToolCall = std::function<void(Tool*)>;
+
+    /// A callback that calls `hook` on `layer` while the layer lives and does nothing after:
+    /// the manager outlives every scene that sets its callbacks.
+    template <class Layer>
+    static ToolCall callWhileAlive(Layer* layer, void (Layer::*hook)(Tool*)) {
+        return [layer = eng::WeakRef<Layer>(layer), hook](Tool* tool) {
+            if (Layer* living = layer.get())
+                (living->*hook)(tool);
+        };
+    }
 
     /// The manager, created on first use with the window's size; it lives to the end.
     static ToolManager* getInstance();

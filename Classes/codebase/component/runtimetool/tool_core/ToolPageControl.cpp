@@ -33,14 +33,9 @@ bool ToolPageControl::initWithHeight(float height) {
     setIgnoreAnchorPointForPosition(false);
     setAnchorPoint({0.5f, 0.5f});
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](Touch* touch, Event* event) {
-        return maskTouchBegin(touch, event);
-    };
-    listener->onTouchMoved = [this](Touch* touch, Event* event) { maskTouchMove(touch, event); };
-    listener->onTouchEnded = [this](Touch* touch, Event* event) { maskTouchEnd(touch, event); };
-    listener->onTouchCancelled = [this](Touch* touch, Event* event) { maskTouchEnd(touch, event); };
+    auto* listener = createTouchListener(
+        this, true, &ToolPageControl::maskTouchBegin, &ToolPageControl::maskTouchMove,
+        &ToolPageControl::maskTouchEnd, &ToolPageControl::maskTouchEnd);
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
     return true;
 }

@@ -16,10 +16,10 @@ void glideUseHome(Tool* tool, std::function<void(Tool*)> done) {
     const Effect::Parts p = Effect::partsOf(tool);
     tool->setActionLock(true);
     tool->stopToolAction();
-    p.n->setOpacity(255);
-    p.u->runAction(
-        Sequence::create({Spawn::create({MoveTo::create(0.5f, p.u0), RotateTo::create(0.3f, 0)}),
-                          Effect::callWithTool(tool, std::move(done))}));
+    p.normal->setOpacity(255);
+    p.use->runAction(Sequence::create(
+        {Spawn::create({MoveTo::create(0.5f, p.useOrigin), RotateTo::create(0.3f, 0)}),
+         Effect::callWithTool(tool, std::move(done))}));
 }
 
 void unlock(Tool* tool) {
@@ -28,16 +28,16 @@ void unlock(Tool* tool) {
 
 }  // namespace
 
-DEFINE_TOOL_EFFECT(After_1);
-DEFINE_TOOL_EFFECT(After_2);
-DEFINE_TOOL_EFFECT(After_3);
-DEFINE_TOOL_EFFECT(After_4);
-DEFINE_TOOL_EFFECT(After_5);
-DEFINE_TOOL_EFFECT(After_6);
-DEFINE_TOOL_EFFECT(AfterShadow_1);
-DEFINE_TOOL_EFFECT(AfterShadow_2);
-DEFINE_TOOL_EFFECT(AfterShadow_4);
-DEFINE_TOOL_EFFECT(AfterNext);
+DEFINE_RUNTIME(After_1);
+DEFINE_RUNTIME(After_2);
+DEFINE_RUNTIME(After_3);
+DEFINE_RUNTIME(After_4);
+DEFINE_RUNTIME(After_5);
+DEFINE_RUNTIME(After_6);
+DEFINE_RUNTIME(AfterShadow_1);
+DEFINE_RUNTIME(AfterShadow_2);
+DEFINE_RUNTIME(AfterShadow_4);
+DEFINE_RUNTIME(AfterNext);
 
 void After_1::execute(Tool* tool, bool) {
     // The select picture straightens and slides home; only then does the normal picture come
@@ -45,31 +45,33 @@ void After_1::execute(Tool* tool, bool) {
     const Parts p = partsOf(tool);
     tool->setActionLock(true);
     tool->stopToolAction();
-    p.u->setVisible(false);
-    p.s->runAction(Sequence::create({RotateTo::create(0.3f, 0), MoveTo::create(0.5f, p.s0),
-                                     Hide::create(), callWithTool(tool, [](Tool* t) {
-                                         t->m_NormalImg->setVisible(true);
-                                         t->setActionLock(false);
-                                     })}));
-    p.u->runAction(MoveTo::create(0.3f, p.u0));
+    p.use->setVisible(false);
+    p.select->runAction(
+        Sequence::create({RotateTo::create(0.3f, 0), MoveTo::create(0.5f, p.selectOrigin),
+                          Hide::create(), callWithTool(tool, [](Tool* t) {
+                              t->m_NormalImg->setVisible(true);
+                              t->setActionLock(false);
+                          })}));
+    p.use->runAction(MoveTo::create(0.3f, p.useOrigin));
 }
 
 void After_2::execute(Tool* tool, bool) {
     const Parts p = partsOf(tool);
     tool->setActionLock(true);
     tool->stopToolAction();
-    p.u->runAction(Sequence::create({MoveTo::create(0.5f, p.u0), callWithTool(tool, [](Tool* t) {
-                                         t->m_UseImg->setVisible(false);
-                                         t->m_NormalImg->setVisible(true);
-                                         t->setActionLock(false);
-                                     })}));
+    p.use->runAction(
+        Sequence::create({MoveTo::create(0.5f, p.useOrigin), callWithTool(tool, [](Tool* t) {
+                              t->m_UseImg->setVisible(false);
+                              t->m_NormalImg->setVisible(true);
+                              t->setActionLock(false);
+                          })}));
 }
 
 void After_3::execute(Tool* tool, bool) {
     const Parts p = partsOf(tool);
     tool->stopToolAction();
-    p.n->setOpacity(255);
-    p.u->runAction(MoveTo::create(0.5f, p.u0));
+    p.normal->setOpacity(255);
+    p.use->runAction(MoveTo::create(0.5f, p.useOrigin));
 }
 
 void After_4::execute(Tool* tool, bool) {
@@ -78,11 +80,11 @@ void After_4::execute(Tool* tool, bool) {
         return;
     const Parts p = partsOf(tool);
     tool->stopToolAction();
-    p.u->setVisible(false);
-    p.s->runAction(
-        Sequence::create({RotateTo::create(0.3f, 0), MoveTo::create(0.5f, p.s0), Hide::create(),
-                          callWithTool(tool, [](Tool* t) { t->m_NormalImg->setVisible(true); })}));
-    p.u->runAction(MoveTo::create(0.3f, p.u0));
+    p.use->setVisible(false);
+    p.select->runAction(Sequence::create(
+        {RotateTo::create(0.3f, 0), MoveTo::create(0.5f, p.selectOrigin), Hide::create(),
+         callWithTool(tool, [](Tool* t) { t->m_NormalImg->setVisible(true); })}));
+    p.use->runAction(MoveTo::create(0.3f, p.useOrigin));
 }
 
 void After_5::execute(Tool* tool, bool) {
@@ -101,16 +103,16 @@ void AfterShadow_1::execute(Tool* tool, bool) {
     const Parts p = partsOf(tool);
     tool->setActionLock(true);
     tool->stopToolAction();
-    p.n->runAction(FadeIn::create(0.3f));
-    p.u->runAction(
-        Sequence::create({Spawn::create({MoveTo::create(0.3f, p.u0), RotateTo::create(0.3f, 0)}),
-                          callWithTool(tool, [](Tool* t) {
-                              t->m_UseImg->setVisible(false);
-                              t->m_NormalImg->setVisible(true);
-                              t->m_SelectImg->setOpacity(255);
-                              t->m_SelectImg->setVisible(true);
-                              t->setActionLock(false);
-                          })}));
+    p.normal->runAction(FadeIn::create(0.3f));
+    p.use->runAction(Sequence::create(
+        {Spawn::create({MoveTo::create(0.3f, p.useOrigin), RotateTo::create(0.3f, 0)}),
+         callWithTool(tool, [](Tool* t) {
+             t->m_UseImg->setVisible(false);
+             t->m_NormalImg->setVisible(true);
+             t->m_SelectImg->setOpacity(255);
+             t->m_SelectImg->setVisible(true);
+             t->setActionLock(false);
+         })}));
 }
 
 void AfterShadow_2::execute(Tool* tool, bool) {
@@ -118,24 +120,26 @@ void AfterShadow_2::execute(Tool* tool, bool) {
         return;
     const Parts p = partsOf(tool);
     tool->stopToolAction();
-    p.u->setVisible(false);
-    p.s->runAction(Sequence::create({RotateTo::create(0.2f, 0), MoveTo::create(0.2f, p.s0)}));
-    p.u->runAction(MoveTo::create(0.2f, p.u0));
-    p.n->runAction(Spawn::create({MoveTo::create(0.5f, p.n0), FadeIn::create(0.9f)}));
+    p.use->setVisible(false);
+    p.select->runAction(
+        Sequence::create({RotateTo::create(0.2f, 0), MoveTo::create(0.2f, p.selectOrigin)}));
+    p.use->runAction(MoveTo::create(0.2f, p.useOrigin));
+    p.normal->runAction(
+        Spawn::create({MoveTo::create(0.5f, p.normalOrigin), FadeIn::create(0.9f)}));
 }
 
 void AfterShadow_4::execute(Tool* tool, bool) {
     // The select picture fades back in while the use picture glides home.
     glideUseHome(tool, unlock);
-    partsOf(tool).s->runAction(FadeIn::create(0.3f));
+    partsOf(tool).select->runAction(FadeIn::create(0.3f));
 }
 
 void AfterNext::execute(Tool* tool, bool) {
     const Parts p = partsOf(tool);
     tool->stopToolAction();
-    p.n->setOpacity(255);
-    p.s->setOpacity(255);
-    p.n->setVisible(true);
-    p.s->setVisible(false);
-    p.n->runAction(blinkForever());
+    p.normal->setOpacity(255);
+    p.select->setOpacity(255);
+    p.normal->setVisible(true);
+    p.select->setVisible(false);
+    p.normal->runAction(blinkForever());
 }

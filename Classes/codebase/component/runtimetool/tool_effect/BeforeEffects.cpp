@@ -7,22 +7,22 @@
 
 using namespace eng;
 
-DEFINE_TOOL_EFFECT(BeforeEffect_None);
-DEFINE_TOOL_EFFECT(BeforeEffect_3);
-DEFINE_TOOL_EFFECT(Before_1);
-DEFINE_TOOL_EFFECT(Before_2);
-DEFINE_TOOL_EFFECT(Before_3);
-DEFINE_TOOL_EFFECT(BeforeNext);
+DEFINE_RUNTIME(BeforeEffect_None);
+DEFINE_RUNTIME(BeforeEffect_3);
+DEFINE_RUNTIME(Before_1);
+DEFINE_RUNTIME(Before_2);
+DEFINE_RUNTIME(Before_3);
+DEFINE_RUNTIME(BeforeNext);
 
 void BeforeEffect_None::execute(Tool*, bool) {}
 
 void BeforeEffect_3::execute(Tool* tool, bool) {
     const Parts p = partsOf(tool);
     tool->stopToolAction();
-    p.n->setVisible(false);
-    p.s->setVisible(true);
-    p.u->setVisible(true);
-    p.u->runAction(JumpBy::create(0.5f, Vec2(), 30.f, 2));
+    p.normal->setVisible(false);
+    p.select->setVisible(true);
+    p.use->setVisible(true);
+    p.use->runAction(JumpBy::create(0.5f, Vec2(), 30.f, 2));
 }
 
 namespace {
@@ -31,9 +31,9 @@ namespace {
 void liftAndFollow(Tool* tool) {
     const Effect::Parts p = Effect::partsOf(tool);
     tool->stopToolAction();
-    p.n->setVisible(false);
-    p.s->setVisible(true);
-    p.u->setVisible(true);
+    p.normal->setVisible(false);
+    p.select->setVisible(true);
+    p.use->setVisible(true);
     Effect::liftSelectAndWobble(tool);
     tool->moveUseToTouchPos(true);
 }
@@ -51,13 +51,13 @@ void Before_2::execute(Tool* tool, bool) {
 void Before_3::execute(Tool* tool, bool remote) {
     tool->stopToolAction();
     if (!remote)
-        partsOf(tool).n->setOpacity(150);
+        partsOf(tool).normal->setOpacity(150);
 }
 
 void BeforeNext::execute(Tool* tool, bool) {
     const Parts p = partsOf(tool);
     tool->stopToolAction();
-    p.n->setVisible(false);
-    p.s->setOpacity(160);
-    p.s->setVisible(true);
+    p.normal->setVisible(false);
+    p.select->setOpacity(160);
+    p.select->setVisible(true);
 }

@@ -26,12 +26,6 @@ namespace {
 
 const char* const kWrongData = "传入数据与逻辑处理类所需数据不符...";
 
-template <class T>
-void* createLogic() {
-    T* logic = new T();
-    return eng::autoreleaseIfInitialised(logic, logic->init());
-}
-
 // The picture's texture through the cache; null (logged by the cache) when missing.
 eng::Texture2D* loadPicture(const std::string& path) {
     if (path.empty())
@@ -70,20 +64,14 @@ eng::Vec2 armatureOrigin(eng::Armature* armature) {
 
 }  // namespace
 
-#define DEFINE_LOGIC(Name)          \
-    void* Name::createRuntime() {   \
-        return createLogic<Name>(); \
-    }                               \
-    CreateDynamic Name::Name##gd(#Name, &Name::createRuntime)
-
-DEFINE_LOGIC(Logic_1);
-DEFINE_LOGIC(Logic_9);
-DEFINE_LOGIC(Logic_2);
-DEFINE_LOGIC(Logic_2_ext);
-DEFINE_LOGIC(Logic_MakeUp);
-DEFINE_LOGIC(Logic_10);
-DEFINE_LOGIC(Logic_12);
-DEFINE_LOGIC(Logic_11);
+DEFINE_RUNTIME(Logic_1);
+DEFINE_RUNTIME(Logic_9);
+DEFINE_RUNTIME(Logic_2);
+DEFINE_RUNTIME(Logic_2_ext);
+DEFINE_RUNTIME(Logic_MakeUp);
+DEFINE_RUNTIME(Logic_10);
+DEFINE_RUNTIME(Logic_12);
+DEFINE_RUNTIME(Logic_11);
 
 // ---------------------------------------------------------------------------------------------
 // Logic_1, Logic_9: paint the target picture in

@@ -19,51 +19,52 @@ FiniteTimeAction* hopTo(const Vec2& position, float height) {
 
 }  // namespace
 
-DEFINE_TOOL_EFFECT(Click_1);
-DEFINE_TOOL_EFFECT(Click_2);
-DEFINE_TOOL_EFFECT(Click_3);
-DEFINE_TOOL_EFFECT(Click_4);
-DEFINE_TOOL_EFFECT(ClickShadow_1);
-DEFINE_TOOL_EFFECT(ClickShadow_2);
-DEFINE_TOOL_EFFECT(ClickShadow_3);
+DEFINE_RUNTIME(Click_1);
+DEFINE_RUNTIME(Click_2);
+DEFINE_RUNTIME(Click_3);
+DEFINE_RUNTIME(Click_4);
+DEFINE_RUNTIME(ClickShadow_1);
+DEFINE_RUNTIME(ClickShadow_2);
+DEFINE_RUNTIME(ClickShadow_3);
 
 void Click_1::execute(Tool* tool, bool) {
     // The lock is taken only when the hop that releases it runs, so a tool whose use picture
     // is hidden never stays locked.
     const Parts p = partsOf(tool);
     tool->stopToolAction();
-    p.n->setOpacity(255);
-    if (!p.u->isVisible())
+    p.normal->setOpacity(255);
+    if (!p.use->isVisible())
         return;
     tool->setActionLock(true);
-    p.u->runAction(Sequence::create({hopTo(p.u0, kHopHeight), unlockCall(tool)}));
+    p.use->runAction(Sequence::create({hopTo(p.useOrigin, kHopHeight), unlockCall(tool)}));
 }
 
 void Click_2::execute(Tool* tool, bool) {
     const Parts p = partsOf(tool);
     tool->setActionLock(true);
     tool->stopToolAction();
-    p.n->setOpacity(255);
-    p.n->setVisible(false);
-    p.s->setVisible(true);
-    p.s->runAction(Sequence::create({hopTo(p.u0, kHopHeight), callWithTool(tool, [](Tool* t) {
-                                         t->m_NormalImg->setVisible(true);
-                                         t->m_SelectImg->setVisible(false);
-                                         t->setActionLock(false);
-                                     })}));
+    p.normal->setOpacity(255);
+    p.normal->setVisible(false);
+    p.select->setVisible(true);
+    p.select->runAction(
+        Sequence::create({hopTo(p.useOrigin, kHopHeight), callWithTool(tool, [](Tool* t) {
+                              t->m_NormalImg->setVisible(true);
+                              t->m_SelectImg->setVisible(false);
+                              t->setActionLock(false);
+                          })}));
 }
 
 void Click_3::execute(Tool* tool, bool) {
     tool->stopToolAction();
-    partsOf(tool).n->setOpacity(255);
+    partsOf(tool).normal->setOpacity(255);
 }
 
 void Click_4::execute(Tool* tool, bool) {
     const Parts p = partsOf(tool);
     tool->stopToolAction();
-    p.n->setOpacity(255);
-    if (p.u->isVisible())
-        p.u->runAction(hopTo(p.u0, kHopHeight));
+    p.normal->setOpacity(255);
+    if (p.use->isVisible())
+        p.use->runAction(hopTo(p.useOrigin, kHopHeight));
 }
 
 void ClickShadow_1::execute(Tool* tool, bool) {
@@ -71,37 +72,38 @@ void ClickShadow_1::execute(Tool* tool, bool) {
     const Parts p = partsOf(tool);
     tool->setActionLock(true);
     tool->stopToolAction();
-    p.n->setOpacity(255);
-    p.n->setVisible(true);
-    p.s->setVisible(true);
-    p.s->runAction(hopTo(p.u0, kHopHeight));
-    p.n->runAction(Sequence::create({hopTo(p.u0, -kHopHeight), callWithTool(tool, [](Tool* t) {
-                                         t->m_NormalImg->setVisible(true);
-                                         t->m_SelectImg->setVisible(true);
-                                         t->setActionLock(false);
-                                     })}));
+    p.normal->setOpacity(255);
+    p.normal->setVisible(true);
+    p.select->setVisible(true);
+    p.select->runAction(hopTo(p.useOrigin, kHopHeight));
+    p.normal->runAction(
+        Sequence::create({hopTo(p.useOrigin, -kHopHeight), callWithTool(tool, [](Tool* t) {
+                              t->m_NormalImg->setVisible(true);
+                              t->m_SelectImg->setVisible(true);
+                              t->setActionLock(false);
+                          })}));
 }
 
 void ClickShadow_2::execute(Tool* tool, bool) {
     // As with Click_1, the lock is taken only when the hops that release it run.
     const Parts p = partsOf(tool);
     tool->stopToolAction();
-    p.n->setOpacity(255);
-    if (!p.u->isVisible())
+    p.normal->setOpacity(255);
+    if (!p.use->isVisible())
         return;
     tool->setActionLock(true);
-    p.u->runAction(Sequence::create({hopTo(p.u0, kHopHeight), callWithTool(tool, [](Tool* t) {
-                                         t->m_NormalImg->setOpacity(255);
-                                     })}));
-    p.s->runAction(Sequence::create({hopTo(p.s0, -kHopHeight), unlockCall(tool)}));
+    p.use->runAction(
+        Sequence::create({hopTo(p.useOrigin, kHopHeight),
+                          callWithTool(tool, [](Tool* t) { t->m_NormalImg->setOpacity(255); })}));
+    p.select->runAction(Sequence::create({hopTo(p.selectOrigin, -kHopHeight), unlockCall(tool)}));
 }
 
 void ClickShadow_3::execute(Tool* tool, bool) {
     const Parts p = partsOf(tool);
     tool->setActionLock(true);
     tool->stopToolAction();
-    p.n->setOpacity(255);
-    p.n->setVisible(true);
-    p.s->setVisible(true);
-    p.s->runAction(Sequence::create({hopTo(p.u0, kHopHeight), unlockCall(tool)}));
+    p.normal->setOpacity(255);
+    p.normal->setVisible(true);
+    p.select->setVisible(true);
+    p.select->runAction(Sequence::create({hopTo(p.useOrigin, kHopHeight), unlockCall(tool)}));
 }

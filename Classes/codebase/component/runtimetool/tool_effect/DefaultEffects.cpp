@@ -35,16 +35,16 @@ void showNormalAndUse(Sprite* normal, Sprite* select, Sprite* use) {
 
 }  // namespace
 
-DEFINE_TOOL_EFFECT(Default_1);
-DEFINE_TOOL_EFFECT(Default_2);
-DEFINE_TOOL_EFFECT(Default_3);
-DEFINE_TOOL_EFFECT(Default_4);
-DEFINE_TOOL_EFFECT(DefaultShadow_1);
-DEFINE_TOOL_EFFECT(DefaultShadow_3);
-DEFINE_TOOL_EFFECT(DefaultShadow_4);
-DEFINE_TOOL_EFFECT(DefaultShadow_6);
-DEFINE_TOOL_EFFECT(DefaultShadow_7);
-DEFINE_TOOL_EFFECT(DefaultNext);
+DEFINE_RUNTIME(Default_1);
+DEFINE_RUNTIME(Default_2);
+DEFINE_RUNTIME(Default_3);
+DEFINE_RUNTIME(Default_4);
+DEFINE_RUNTIME(DefaultShadow_1);
+DEFINE_RUNTIME(DefaultShadow_3);
+DEFINE_RUNTIME(DefaultShadow_4);
+DEFINE_RUNTIME(DefaultShadow_6);
+DEFINE_RUNTIME(DefaultShadow_7);
+DEFINE_RUNTIME(DefaultNext);
 
 void Default_1::execute(Tool* tool, bool) {
     tool->saveOriginPos();
@@ -52,81 +52,81 @@ void Default_1::execute(Tool* tool, bool) {
 
 void Default_2::execute(Tool* tool, bool) {
     const Parts p = partsOf(tool);
-    showNormalAndUse(p.n, p.s, p.u);
+    showNormalAndUse(p.normal, p.select, p.use);
     // The use picture's anchor on the tool's right edge, its bottom on the tool's bottom.
-    p.u->setPosition(tool->getContentSize().width,
-                     p.u->getContentSize().height * p.u->getAnchorPoint().y);
+    p.use->setPosition(tool->getContentSize().width,
+                       p.use->getContentSize().height * p.use->getAnchorPoint().y);
     tool->saveOriginPos();
 }
 
 void Default_3::execute(Tool* tool, bool) {
     const Parts p = partsOf(tool);
-    showNormalAndUse(p.n, p.s, p.u);
+    showNormalAndUse(p.normal, p.select, p.use);
     // The use picture's left edge 5 points right of the tool, its bottom on the tool's bottom.
-    const Size size = p.u->getContentSize();
-    const Vec2 anchor = p.u->getAnchorPoint();
-    p.u->setPosition(tool->getContentSize().width + size.width * anchor.x + 5.f,
-                     size.height * anchor.y);
+    const Size size = p.use->getContentSize();
+    const Vec2 anchor = p.use->getAnchorPoint();
+    p.use->setPosition(tool->getContentSize().width + size.width * anchor.x + 5.f,
+                       size.height * anchor.y);
     tool->saveOriginPos();
 }
 
 void Default_4::execute(Tool* tool, bool) {
     const Parts p = partsOf(tool);
-    showNormalAndUse(p.n, p.s, p.u);
-    p.u->setPosition(centredOnTool(tool, p.u));
+    showNormalAndUse(p.normal, p.select, p.use);
+    p.use->setPosition(centredOnTool(tool, p.use));
     tool->saveOriginPos();
 }
 
 void DefaultShadow_1::execute(Tool* tool, bool) {
     const Parts p = partsOf(tool);
-    p.n->setVisible(true);
-    p.s->setVisible(true);
+    p.normal->setVisible(true);
+    p.select->setVisible(true);
     tool->saveOriginPos();
 }
 
 void DefaultShadow_3::execute(Tool* tool, bool) {
     const Parts p = partsOf(tool);
-    p.s->setPosition(centredOnTool(tool, p.s));
-    p.u->setPosition(centredOnTool(tool, p.u));
+    p.select->setPosition(centredOnTool(tool, p.select));
+    p.use->setPosition(centredOnTool(tool, p.use));
     tool->saveOriginPos();
-    p.n->setVisible(true);
-    p.s->setVisible(true);
-    p.u->setVisible(true);
+    p.normal->setVisible(true);
+    p.select->setVisible(true);
+    p.use->setVisible(true);
 }
 
 void DefaultShadow_4::execute(Tool* tool, bool) {
     const Parts p = partsOf(tool);
-    p.u->setPosition(p.s->getPosition());
-    p.n->setVisible(true);
-    p.s->setVisible(true);
+    p.use->setPosition(p.select->getPosition());
+    p.normal->setVisible(true);
+    p.select->setVisible(true);
     tool->saveOriginPos();
 }
 
 void DefaultShadow_6::execute(Tool* tool, bool) {
     const Parts p = partsOf(tool);
-    p.n->setVisible(true);
-    p.s->setVisible(true);
-    p.u->setVisible(true);
-    p.u->setPosition(topMiddleOnTool(tool, p.u));
-    p.s->setAnchorPoint(p.u->getAnchorPoint());
-    p.s->setPosition(p.u->getPosition());
+    p.normal->setVisible(true);
+    p.select->setVisible(true);
+    p.use->setVisible(true);
+    p.use->setPosition(topMiddleOnTool(tool, p.use));
+    p.select->setAnchorPoint(p.use->getAnchorPoint());
+    p.select->setPosition(p.use->getPosition());
     tool->saveOriginPos();
 }
 
 void DefaultShadow_7::execute(Tool* tool, bool) {
     const Parts p = partsOf(tool);
-    p.n->setVisible(true);
-    p.s->setVisible(true);
-    p.u->setVisible(true);
-    p.s->setPosition(topMiddleOnTool(tool, p.s));
-    p.u->setPosition(bottomMiddleOnTool(tool, p.u));
+    p.normal->setVisible(true);
+    p.select->setVisible(true);
+    p.use->setVisible(true);
+    p.select->setPosition(topMiddleOnTool(tool, p.select));
+    p.use->setPosition(bottomMiddleOnTool(tool, p.use));
     tool->saveOriginPos();
 }
 
 void DefaultNext::execute(Tool* tool, bool) {
     const Parts p = partsOf(tool);
-    p.n->setVisible(true);
-    p.s->setVisible(false);
-    p.n->runAction(blinkForever());
+    p.normal->setVisible(true);
+    p.select->setVisible(false);
+    p.normal->runAction(blinkForever());
     tool->saveOriginPos();
 }

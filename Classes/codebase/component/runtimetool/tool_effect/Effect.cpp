@@ -1,17 +1,16 @@
 #include "codebase/component/runtimetool/tool_effect/Effect.h"
 
-#include <memory>
-
 #include "codebase/component/runtimetool/tool_core/Tool.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "engine/events/Touch.h"
 #include "engine/nodes/Sprite.h"
 
 using namespace eng;
 
-DEFINE_TOOL_EFFECT(Effect);
+DEFINE_RUNTIME(Effect);
 
 void Effect::execute(Tool*, bool) {
     log("Effect execute!");
@@ -19,12 +18,12 @@ void Effect::execute(Tool*, bool) {
 
 Effect::Parts Effect::partsOf(Tool* tool) {
     Parts parts;
-    parts.n = tool->m_NormalImg;
-    parts.s = tool->m_SelectImg;
-    parts.u = tool->m_UseImg;
-    parts.n0 = tool->m_OriginNormal;
-    parts.s0 = tool->m_OriginSelect;
-    parts.u0 = tool->m_OriginUse;
+    parts.normal = tool->m_NormalImg;
+    parts.select = tool->m_SelectImg;
+    parts.use = tool->m_UseImg;
+    parts.normalOrigin = tool->m_OriginNormal;
+    parts.selectOrigin = tool->m_OriginSelect;
+    parts.useOrigin = tool->m_OriginUse;
     return parts;
 }
 
@@ -37,8 +36,7 @@ bool Effect::touchPosition(Tool* tool, Vec2* position) {
 
 FiniteTimeAction* Effect::callWithTool(Tool* tool, std::function<void(Tool*)> function) {
     // The action may outlive a tool dropped from the tree without cleanup; the call keeps it.
-    tool->retain();
-    std::shared_ptr<Tool> kept(tool, [](Tool* t) { t->release(); });
+    RefPtr<Tool> kept(tool);
     return CallFunc::create([kept, function] { function(kept.get()); });
 }
 

@@ -31,20 +31,13 @@ public:
 
     // Pieces shared by the effect scripts.
 
-    /// Constructs a T, runs its `init`, and hands it to the autorelease pool (null on failure).
-    template <class T>
-    static void* createRuntimeObject() {
-        T* object = new T();
-        return eng::autoreleaseIfInitialised(object, object->init());
-    }
-
     /// The parts of a tool an effect works on: the normal, select and use pictures and their
     /// saved origins.
     struct Parts {
-        eng::Sprite* n = nullptr;
-        eng::Sprite* s = nullptr;
-        eng::Sprite* u = nullptr;
-        eng::Vec2 n0, s0, u0;
+        eng::Sprite* normal = nullptr;
+        eng::Sprite* select = nullptr;
+        eng::Sprite* use = nullptr;
+        eng::Vec2 normalOrigin, selectOrigin, useOrigin;
     };
     static Parts partsOf(Tool* tool);
 
@@ -79,10 +72,3 @@ protected:
         static CreateDynamic Name##gd;                  \
         void execute(Tool* tool, bool remote) override; \
     }
-
-/// Defines the creator and the registration object of an effect class.
-#define DEFINE_TOOL_EFFECT(Name)            \
-    void* Name::createRuntime() {           \
-        return createRuntimeObject<Name>(); \
-    }                                       \
-    CreateDynamic Name::Name##gd(#Name, &Name::createRuntime)

@@ -29,12 +29,6 @@ const eng::Vec2 kParkedParticle(-100.f, -100.f);
 const char* const kNoRect = "no_rect";
 constexpr size_t kMaxPopsPerCheck = 10;
 
-template <class T>
-void* createLogic() {
-    T* logic = new T();
-    return eng::autoreleaseIfInitialised(logic, logic->init());
-}
-
 eng::Scheduler* scheduler() {
     return eng::Director::getInstance()->getScheduler();
 }
@@ -52,22 +46,16 @@ eng::Rect worldArea(eng::Node* display) {
 
 }  // namespace
 
-#define DEFINE_LOGIC(Name)          \
-    void* Name::createRuntime() {   \
-        return createLogic<Name>(); \
-    }                               \
-    CreateDynamic Name::Name##gd(#Name, &Name::createRuntime)
-
-DEFINE_LOGIC(OperateLogic);
-DEFINE_LOGIC(OperateLogic_rect);
-DEFINE_LOGIC(Logic_3);
-DEFINE_LOGIC(Logic_1_ext);
-DEFINE_LOGIC(Logic_5_ext);
-DEFINE_LOGIC(Logic_4);
-DEFINE_LOGIC(Logic_5);
-DEFINE_LOGIC(Logic_6);
-DEFINE_LOGIC(Logic_7);
-DEFINE_LOGIC(Logic_8);
+DEFINE_RUNTIME(OperateLogic);
+DEFINE_RUNTIME(OperateLogic_rect);
+DEFINE_RUNTIME(Logic_3);
+DEFINE_RUNTIME(Logic_1_ext);
+DEFINE_RUNTIME(Logic_5_ext);
+DEFINE_RUNTIME(Logic_4);
+DEFINE_RUNTIME(Logic_5);
+DEFINE_RUNTIME(Logic_6);
+DEFINE_RUNTIME(Logic_7);
+DEFINE_RUNTIME(Logic_8);
 
 // ---------------------------------------------------------------------------------------------
 // OperateLogic

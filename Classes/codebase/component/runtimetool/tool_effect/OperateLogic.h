@@ -72,6 +72,8 @@ public:
     /// Appends `node` (retained) unless it is already listed.
     void addResult(eng::Node* node);
     const eng::RefVector<eng::Node>& getResults() const { return m_Results; }
+    /// The list itself, for another logic that takes the nodes over and empties it.
+    eng::RefVector<eng::Node>& getResults() { return m_Results; }
 
 protected:
     ~OperateLogic() override;

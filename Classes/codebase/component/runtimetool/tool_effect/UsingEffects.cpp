@@ -24,43 +24,43 @@ bool handledAsActiveTool(Tool* tool, bool remote) {
 
 // Hides the normal and select pictures and shows the use picture.
 void showOnlyUse(const Effect::Parts& p) {
-    p.n->setVisible(false);
-    p.s->setVisible(false);
-    p.u->setVisible(true);
+    p.normal->setVisible(false);
+    p.select->setVisible(false);
+    p.use->setVisible(true);
 }
 
 // Shows the normal picture, fades the select picture out and shows the use picture.
 void fadeSelectShowUse(const Effect::Parts& p, float fade) {
-    p.n->setVisible(true);
-    p.s->runAction(FadeOut::create(fade));
-    p.u->setVisible(true);
+    p.normal->setVisible(true);
+    p.select->runAction(FadeOut::create(fade));
+    p.use->setVisible(true);
 }
 
 // Shows the normal picture fading out, hides the select picture and shows the use picture.
 void fadeNormalShowUse(const Effect::Parts& p, float fade) {
-    p.n->setVisible(true);
-    p.n->runAction(FadeOut::create(fade));
-    p.s->setVisible(false);
-    p.u->setVisible(true);
+    p.normal->setVisible(true);
+    p.normal->runAction(FadeOut::create(fade));
+    p.select->setVisible(false);
+    p.use->setVisible(true);
 }
 
 }  // namespace
 
-DEFINE_TOOL_EFFECT(Using_1);
-DEFINE_TOOL_EFFECT(Using_2);
-DEFINE_TOOL_EFFECT(Using_3);
-DEFINE_TOOL_EFFECT(Using_4);
-DEFINE_TOOL_EFFECT(Using_5);
-DEFINE_TOOL_EFFECT(Using_6);
-DEFINE_TOOL_EFFECT(UsingShadow_3);
-DEFINE_TOOL_EFFECT(UsingShadow_4);
-DEFINE_TOOL_EFFECT(UsingShadow_5);
-DEFINE_TOOL_EFFECT(UsingShadow_6);
-DEFINE_TOOL_EFFECT(UsingShadow_7);
-DEFINE_TOOL_EFFECT(UsingShadow_8);
-DEFINE_TOOL_EFFECT(UsingShadow_9);
-DEFINE_TOOL_EFFECT(UsingShadow_10);
-DEFINE_TOOL_EFFECT(UsingShadow_11);
+DEFINE_RUNTIME(Using_1);
+DEFINE_RUNTIME(Using_2);
+DEFINE_RUNTIME(Using_3);
+DEFINE_RUNTIME(Using_4);
+DEFINE_RUNTIME(Using_5);
+DEFINE_RUNTIME(Using_6);
+DEFINE_RUNTIME(UsingShadow_3);
+DEFINE_RUNTIME(UsingShadow_4);
+DEFINE_RUNTIME(UsingShadow_5);
+DEFINE_RUNTIME(UsingShadow_6);
+DEFINE_RUNTIME(UsingShadow_7);
+DEFINE_RUNTIME(UsingShadow_8);
+DEFINE_RUNTIME(UsingShadow_9);
+DEFINE_RUNTIME(UsingShadow_10);
+DEFINE_RUNTIME(UsingShadow_11);
 
 void Using_1::execute(Tool* tool, bool) {
     tool->stopToolAction();
@@ -70,11 +70,11 @@ void Using_1::execute(Tool* tool, bool) {
 
 void Using_2::execute(Tool* tool, bool) {
     const Parts p = partsOf(tool);
-    p.n->setOpacity(255);
+    p.normal->setOpacity(255);
     tool->moveUseToTouchPos(true);
-    p.n->setVisible(true);
-    p.s->setVisible(false);
-    p.u->setVisible(true);
+    p.normal->setVisible(true);
+    p.select->setVisible(false);
+    p.use->setVisible(true);
 }
 
 void Using_3::execute(Tool* tool, bool remote) {
@@ -84,20 +84,20 @@ void Using_3::execute(Tool* tool, bool remote) {
     tool->stopToolAction();
     ToolManager::getInstance()->enterActive(tool);
     tool->moveUseToTouchPos(true);
-    p.n->setVisible(false);
-    p.s->setVisible(true);
-    p.u->setVisible(true);
+    p.normal->setVisible(false);
+    p.select->setVisible(true);
+    p.use->setVisible(true);
     liftSelectAndWobble(tool);
 }
 
 void Using_4::execute(Tool* tool, bool) {
-    partsOf(tool).n->setOpacity(255);
+    partsOf(tool).normal->setOpacity(255);
     tool->stopToolAction();
     turnUseTowardTouch(tool, 0.3f, -90.f);
 }
 
 void Using_5::execute(Tool* tool, bool) {
-    partsOf(tool).n->setOpacity(255);
+    partsOf(tool).normal->setOpacity(255);
     tool->stopToolAction();
     turnUseTowardTouch(tool, 0.3f, -45.f);
 }
@@ -117,10 +117,10 @@ void UsingShadow_3::execute(Tool* tool, bool) {
 void UsingShadow_4::execute(Tool* tool, bool) {
     const Parts p = partsOf(tool);
     tool->stopToolAction();
-    p.u->setOpacity(255);
-    p.u->setVisible(true);
-    p.s->setVisible(false);
-    p.n->runAction(FadeOut::create(0.3f));
+    p.use->setOpacity(255);
+    p.use->setVisible(true);
+    p.select->setVisible(false);
+    p.normal->runAction(FadeOut::create(0.3f));
     Vec2 target;
     if (touchPosition(tool, &target))
         tool->glideUseTo(target, 0.3f);
@@ -129,13 +129,13 @@ void UsingShadow_4::execute(Tool* tool, bool) {
 void UsingShadow_5::execute(Tool* tool, bool) {
     const Parts p = partsOf(tool);
     tool->stopToolAction();
-    p.u->setOpacity(255);
-    p.u->setVisible(true);
-    p.s->runAction(FadeOut::create(0.15f));
-    p.n->setVisible(true);
+    p.use->setOpacity(255);
+    p.use->setVisible(true);
+    p.select->runAction(FadeOut::create(0.15f));
+    p.normal->setVisible(true);
     Vec2 target;
     if (touchPosition(tool, &target))
-        p.u->setPosition(target);
+        p.use->setPosition(target);
 }
 
 void UsingShadow_6::execute(Tool* tool, bool) {
@@ -169,14 +169,14 @@ void UsingShadow_10::execute(Tool* tool, bool remote) {
     tool->stopToolAction();
     ToolManager::getInstance()->enterActive(tool);
     const Size window = Director::getInstance()->getWinSize();
-    p.u->setPosition(tool->convertToNodeSpace(Vec2(window.width / 2, window.height / 2)));
-    p.s->setVisible(true);
-    p.u->setVisible(true);
+    p.use->setPosition(tool->convertToNodeSpace(Vec2(window.width / 2, window.height / 2)));
+    p.select->setVisible(true);
+    p.use->setVisible(true);
     // The wobble starts together with the rise.
-    p.s->runAction(MoveTo::create(0.4f, p.s0 + Vec2(0, 40)));
-    p.s->runAction(wobbleForever(20.f, 0.5f));
-    p.n->runAction(
-        Spawn::create({MoveTo::create(0.8f, p.n0 + Vec2(0, -5)), FadeOut::create(0.6f)}));
+    p.select->runAction(MoveTo::create(0.4f, p.selectOrigin + Vec2(0, 40)));
+    p.select->runAction(wobbleForever(20.f, 0.5f));
+    p.normal->runAction(
+        Spawn::create({MoveTo::create(0.8f, p.normalOrigin + Vec2(0, -5)), FadeOut::create(0.6f)}));
 }
 
 void UsingShadow_11::execute(Tool* tool, bool) {
