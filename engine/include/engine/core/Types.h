@@ -65,6 +65,8 @@ struct Rect {
     constexpr float minX() const { return origin.x; }
     constexpr float maxX() const { return origin.x + size.width; }
     constexpr float minY() const { return origin.y; }
+    constexpr float midX() const { return origin.x + size.width / 2; }
+    constexpr float midY() const { return origin.y + size.height / 2; }
     constexpr float maxY() const { return origin.y + size.height; }
     /// True when the point lies inside or on the border.
     constexpr bool containsPoint(const Vec2& p) const {

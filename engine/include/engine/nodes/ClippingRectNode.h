@@ -17,6 +17,7 @@ public:
     virtual bool init(const Rect& region);
 
     void setClippingRegion(const Rect& region) { m_clippingRegion = region; }
+    const Rect& getClippingRegion() const { return m_clippingRegion; }
     /// While disabled the node draws like a plain node.
     void setClippingEnabled(bool enabled) { m_clippingEnabled = enabled; }
     bool isClippingEnabled() const { return m_clippingEnabled; }
