@@ -51,7 +51,7 @@ std::string settingsPath(const Options& options) {
 }
 
 GLView* createView(Options& options) {
-    GLView* view = options.headless ? nullptr : WindowView::create("Salon", options.frameSize);
+    GLView* view = options.headless ? nullptr : WindowView::create("Sparkle Salon", options.frameSize);
     if (!view) {
         if (!options.headless)
             log("salon: no window available, running headless");
