@@ -3,11 +3,14 @@
 // desktop system services recording into a fresh album folder, and touches on named widgets.
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "GameTestSupport.h"
 #include "codebase/core/LoadingLayer.h"
 #include "codebase/core/platform/systemfunction/desktop/DesktopSystemFunction.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/FileUtils.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Transition.h"
@@ -35,6 +38,14 @@ protected:
     }
 
     static DesktopSystemFunction* system() { return DesktopSystemFunction::getInstance(); }
+
+    /// Sends the game's sound to a recorder from here on and returns it (owned by the engine).
+    static eng::RecordingAudioBackend* recordAudio() {
+        auto backend = std::make_unique<eng::RecordingAudioBackend>();
+        eng::RecordingAudioBackend* recorder = backend.get();
+        eng::AudioEngine::getInstance()->setBackend(std::move(backend));
+        return recorder;
+    }
 
     /// The scene's main layer as `Layer`, looking through a transition; null otherwise.
     template <class Layer>

@@ -38,9 +38,7 @@ protected:
         SceneTest::SetUp();
         if (!view)
             return;
-        auto backend = std::make_unique<RecordingAudioBackend>();
-        recording = backend.get();
-        AudioEngine::getInstance()->setBackend(std::move(backend));
+        recording = recordAudio();
         GameData::getInstance()->setModelId(2);
         logs.start();
     }

@@ -41,9 +41,7 @@ protected:
         SceneTest::SetUp();
         if (!view)
             return;
-        auto backend = std::make_unique<RecordingAudioBackend>();
-        recording = backend.get();
-        AudioEngine::getInstance()->setBackend(std::move(backend));
+        recording = recordAudio();
         // The game looks pictures up under "content/" as well (the painting logics name theirs so).
         FileUtils::getInstance()->setSearchPaths({SALON_TEST_FIXTURES_DIR "/makeup", "content/"});
         GameData::getInstance()->setModelId(1);

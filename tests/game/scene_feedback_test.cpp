@@ -140,9 +140,7 @@ protected:
         SceneTest::SetUp();
         if (!view)
             return;
-        auto backend = std::make_unique<RecordingAudioBackend>();
-        recording = backend.get();
-        AudioEngine::getInstance()->setBackend(std::move(backend));
+        recording = recordAudio();
         switchSoundOn();
         FileUtils::getInstance()->setSearchPaths({"content/"});
         GameData* data = GameData::getInstance();

@@ -22,14 +22,6 @@ constexpr float kLeastClippedPixels = 64.f * 64.f;
 // more allows for the rasteriser's rounding.
 constexpr float kFilterReach = 2.f;
 
-Rect intersection(const Rect& a, const Rect& b) {
-    const float left = std::max(a.minX(), b.minX());
-    const float bottom = std::max(a.minY(), b.minY());
-    const float right = std::min(a.maxX(), b.maxX());
-    const float top = std::min(a.maxY(), b.maxY());
-    return Rect(left, bottom, std::max(0.f, right - left), std::max(0.f, top - bottom));
-}
-
 float area(const Rect& r) {
     return r.size.width * r.size.height;
 }
@@ -300,14 +292,14 @@ Sprite::Coverage Sprite::coverage(const Mat4& transform, const RenderTarget& tar
     const float scale = Director::getInstance()->getContentScaleFactor();
     const Rect frame(m_rect.origin * scale, m_rect.size * scale);
     const Rect texture(Vec2(), m_texture->getContentSizeInPixels());
-    if (intersection(frame, texture) != frame)
+    if (frame.intersection(texture) != frame)
         return Coverage::Whole;
     const Rect& visible = m_texture->getVisibleRectInPixels();
     if (area(visible) == 0.f)
         return Coverage::Nothing;
     const Rect reach(visible.origin.x - kFilterReach, visible.origin.y - kFilterReach,
                      visible.size.width + 2 * kFilterReach, visible.size.height + 2 * kFilterReach);
-    const Rect kept = intersection(frame, reach);
+    const Rect kept = frame.intersection(reach);
     if (area(kept) == 0.f)
         return Coverage::Nothing;
     if (kept == frame)

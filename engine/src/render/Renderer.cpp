@@ -37,15 +37,6 @@ const void* bufferOffset(size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
 
-// The overlap of two rectangles; empty (zero size) when they do not meet.
-Rect intersection(const Rect& a, const Rect& b) {
-    const float left = std::max(a.minX(), b.minX());
-    const float bottom = std::max(a.minY(), b.minY());
-    const float right = std::min(a.maxX(), b.maxX());
-    const float top = std::min(a.maxY(), b.maxY());
-    return Rect(left, bottom, std::max(0.f, right - left), std::max(0.f, top - bottom));
-}
-
 bool isTransparent(const Vertex& v) {
     return v.a == 0;
 }
@@ -405,7 +396,7 @@ void Renderer::execute(const Command& command) {
         case Command::Kind::PushClip: {
             std::vector<Rect>& clips = m_clipStacks.back();
             const Rect& pixels = m_executingClips[command.first];
-            clips.push_back(clips.empty() ? pixels : intersection(clips.back(), pixels));
+            clips.push_back(clips.empty() ? pixels : clips.back().intersection(pixels));
             applyCurrentClip();
             break;
         }
@@ -474,7 +465,7 @@ Rect Renderer::drawableBounds() const {
                         static_cast<float>(target.viewportWidth),
                         static_cast<float>(target.viewportHeight));
     const std::vector<Rect>& clips = m_clipStacks.back();
-    return clips.empty() ? viewport : intersection(viewport, scissorPixels(clips.back()));
+    return clips.empty() ? viewport : viewport.intersection(scissorPixels(clips.back()));
 }
 
 const RenderTarget& Renderer::currentTarget() const {

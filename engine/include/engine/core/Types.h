@@ -1,6 +1,7 @@
 #pragma once
 // Plain value types shared by every engine module: points, sizes, rectangles and colours.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -74,6 +75,14 @@ struct Rect {
     }
     constexpr bool intersectsRect(const Rect& r) const {
         return !(maxX() < r.minX() || r.maxX() < minX() || maxY() < r.minY() || r.maxY() < minY());
+    }
+    /// The overlap of the two rectangles; empty (zero size) when they do not meet.
+    Rect intersection(const Rect& r) const {
+        const float left = std::max(minX(), r.minX());
+        const float bottom = std::max(minY(), r.minY());
+        const float right = std::min(maxX(), r.maxX());
+        const float top = std::min(maxY(), r.maxY());
+        return Rect(left, bottom, std::max(0.f, right - left), std::max(0.f, top - bottom));
     }
     constexpr bool operator==(const Rect& o) const { return origin == o.origin && size == o.size; }
     constexpr bool operator!=(const Rect& o) const { return !(*this == o); }
