@@ -102,10 +102,7 @@ bool Director::isInTransition() const {
 
 void Director::applySceneChange(SceneChange change, Scene* scene) {
     if (isInTransition()) {
-        PendingChange pending{change, {}};
-        if (scene)
-            pending.scene.pushBack(scene);
-        m_pendingChanges.push_back(std::move(pending));
+        m_pendingChanges.push_back({change, RefPtr<Scene>(scene)});
         log("Director: a scene change waits for the running transition to end");
         return;
     }
@@ -149,7 +146,7 @@ void Director::applyPendingChange() {
         return;
     PendingChange pending = std::move(m_pendingChanges.front());
     m_pendingChanges.erase(m_pendingChanges.begin());
-    applySceneChange(pending.change, pending.scene.empty() ? nullptr : pending.scene.at(0));
+    applySceneChange(pending.change, pending.scene.get());
 }
 
 void Director::finishTransition(TransitionScene* transition, Scene* inScene) {

@@ -159,13 +159,8 @@ void EventDispatcher::unregisterListener(EventListener* listener) {
     if (listener->getType() == EventListener::Type::TOUCH_ONE_BY_ONE) {
         auto* touchListener = static_cast<TouchListener*>(listener);
         for (auto it = m_touchClaims.begin(); it != m_touchClaims.end();) {
-            it->second.eraseObject(touchListener);
-            if (!it->second.empty()) {
-                ++it;
-                continue;
-            }
-            m_claimedTouches.erase(it->first);
-            it = m_touchClaims.erase(it);
+            it->second.claimers.eraseObject(touchListener);
+            it = it->second.claimers.empty() ? m_touchClaims.erase(it) : std::next(it);
         }
     }
     listener->release();
@@ -197,7 +192,6 @@ void EventDispatcher::removeAllEventListeners() {
     for (EventListener* listener : all)
         unregisterListener(listener);
     m_touchClaims.clear();
-    m_claimedTouches.clear();
 }
 
 void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
@@ -326,7 +320,7 @@ void EventDispatcher::dispatchTouchEvent(EventTouch& event) {
 void EventDispatcher::dispatchTouchBegan(EventTouch& event, Touch* touch,
                                          const RefVector<EventListener>& listeners) {
     // A touch id that goes down again without ending drops its old claims.
-    forgetTouch(touch->getId());
+    m_touchClaims.erase(touch->getId());
     for (EventListener* listener : listeners) {
         if (!isLive(listener))
             continue;
@@ -341,8 +335,9 @@ void EventDispatcher::dispatchTouchBegan(EventTouch& event, Touch* touch,
         event.m_currentTarget = listener->m_node;
         const bool claimed = touchListener->onTouchBegan(touch, &event);
         if (claimed && listener->m_registration == EventListener::Registration::ACTIVE) {
-            m_touchClaims[touch->getId()].pushBack(touchListener);
-            m_claimedTouches.insert(touch->getId(), touch);
+            TouchClaim& claim = m_touchClaims[touch->getId()];
+            claim.touch = RefPtr<Touch>(touch);
+            claim.claimers.pushBack(touchListener);
         }
         if (event.isStopped() || (claimed && touchListener->isSwallowTouches()))
             break;
@@ -355,7 +350,7 @@ void EventDispatcher::dispatchTouchUpdate(EventTouch& event, Touch* touch) {
     if (found == m_touchClaims.end())
         return;
     // A copy: callbacks may remove claimers, which then get nothing more.
-    const RefVector<TouchListener> claimers = found->second;
+    const RefVector<TouchListener> claimers = found->second.claimers;
     std::function<void(Touch*, Event*)> TouchListener::*handler = &TouchListener::onTouchMoved;
     if (event.getEventCode() == EventTouch::EventCode::ENDED) {
         handler = &TouchListener::onTouchEnded;
@@ -372,12 +367,7 @@ void EventDispatcher::dispatchTouchUpdate(EventTouch& event, Touch* touch) {
             break;
     }
     if (event.getEventCode() != EventTouch::EventCode::MOVED)
-        forgetTouch(id);
-}
-
-void EventDispatcher::forgetTouch(int id) {
-    m_touchClaims.erase(id);
-    m_claimedTouches.erase(id);
+        m_touchClaims.erase(id);
 }
 
 void EventDispatcher::suspendInput() {
@@ -395,8 +385,8 @@ void EventDispatcher::resumeInput() {
 
 void EventDispatcher::cancelClaimedTouches() {
     RefVector<Touch> touches;  // cancelling edits the claims
-    for (const auto& entry : m_claimedTouches)
-        touches.pushBack(entry.second);
+    for (const auto& entry : m_touchClaims)
+        touches.pushBack(entry.second.touch.get());
     ++m_dispatchDepth;
     for (Touch* touch : touches) {
         EventTouch cancel(EventTouch::EventCode::CANCELLED, {touch});

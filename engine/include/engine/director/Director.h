@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/core/RefVector.h"
 #include "engine/core/Types.h"
 
@@ -127,7 +128,7 @@ private:
     /// A scene change waiting for the running transition to end.
     struct PendingChange {
         SceneChange change;
-        RefVector<Scene> scene;  // empty for a pop
+        RefPtr<Scene> scene;  // null for a pop
     };
 
     Director();

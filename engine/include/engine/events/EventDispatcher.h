@@ -6,7 +6,6 @@
 #include <string>
 
 #include "engine/core/Ref.h"
-#include "engine/core/RefMap.h"
 #include "engine/core/RefVector.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventListener.h"
@@ -87,7 +86,6 @@ private:
     void dispatchTouchUpdate(EventTouch& event, Touch* touch);
     /// Ends every claimed touch with a cancel to its claimers.
     void cancelClaimedTouches();
-    void forgetTouch(int id);
     void dispatchKeyboardEvent(EventKeyboard& event);
     void dispatchCustom(EventCustom& event);
     /// Calls `apply` on every listener of `node` (and its descendants when recursive).
@@ -96,10 +94,13 @@ private:
 
     RefVector<EventListener> m_listeners;
     RefVector<EventListener> m_pendingListeners;
-    /// Per touch id, the listeners that claimed the touch, in the order they claimed it.
-    std::map<int, RefVector<TouchListener>> m_touchClaims;
-    /// The claimed touches themselves, so they can be cancelled.
-    RefMap<int, Touch> m_claimedTouches;
+    /// A claimed touch (kept so that it can be cancelled) and the listeners that claimed it, in
+    /// the order they claimed it.
+    struct TouchClaim {
+        RefPtr<Touch> touch;
+        RefVector<TouchListener> claimers;
+    };
+    std::map<int, TouchClaim> m_touchClaims;
     int m_inputSuspensions = 0;
     int m_dispatchDepth = 0;
     bool m_enabled = true;
