@@ -4,155 +4,14 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <iterator>
 
 #include "engine/core/Log.h"
 #include "platform/DriverPreload.h"
+#include "platform/ScreenPresenter.h"
 
 namespace eng {
 
 namespace {
-
-constexpr GLuint kPositionAttribute = 0;
-constexpr GLuint kTexCoordAttribute = 1;
-// Capabilities the present pass switches off; the engine's drawing may have left them on.
-constexpr GLenum kPresentDisabled[] = {GL_BLEND, GL_SCISSOR_TEST, GL_DEPTH_TEST, GL_STENCIL_TEST,
-                                       GL_CULL_FACE};
-
-constexpr char kPresentVertexShader[] = R"(#version 100
-attribute vec2 a_position;
-attribute vec2 a_texCoord;
-varying vec2 v_texCoord;
-void main() {
-    v_texCoord = a_texCoord;
-    gl_Position = vec4(a_position, 0.0, 1.0);
-}
-)";
-
-constexpr char kPresentFragmentShader[] = R"(#version 100
-precision mediump float;
-uniform sampler2D u_texture;
-varying vec2 v_texCoord;
-void main() {
-    gl_FragColor = texture2D(u_texture, v_texCoord);
-}
-)";
-
-// x, y, u, v of a strip covering the whole window. Both the screen texture and the window's
-// framebuffer keep their bottom row first, so no flip is needed.
-constexpr GLfloat kFullScreenStrip[] = {-1, -1, 0, 0, 1, -1, 1, 0, -1, 1, 0, 1, 1, 1, 1, 1};
-
-GLuint compileShader(GLenum type, const char* source) {
-    GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint compiled = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (!compiled) {
-        char message[512] = {};
-        glGetShaderInfoLog(shader, sizeof message, nullptr, message);
-        log("WindowView: present shader does not compile: %s", message);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-GLuint createPresentProgram() {
-    GLuint vertex = compileShader(GL_VERTEX_SHADER, kPresentVertexShader);
-    GLuint fragment = compileShader(GL_FRAGMENT_SHADER, kPresentFragmentShader);
-    GLuint program = 0;
-    if (vertex && fragment) {
-        program = glCreateProgram();
-        glAttachShader(program, vertex);
-        glAttachShader(program, fragment);
-        glBindAttribLocation(program, kPositionAttribute, "a_position");
-        glBindAttribLocation(program, kTexCoordAttribute, "a_texCoord");
-        glLinkProgram(program);
-        GLint linked = GL_FALSE;
-        glGetProgramiv(program, GL_LINK_STATUS, &linked);
-        if (!linked) {
-            log("WindowView: present program does not link");
-            glDeleteProgram(program);
-            program = 0;
-        }
-    }
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    return program;
-}
-
-// One vertex attribute's array setup, as the engine's renderer left it.
-struct AttributeState {
-    GLint enabled = 0, size = 4, type = GL_FLOAT, normalized = 0, stride = 0, buffer = 0;
-    void* pointer = nullptr;
-
-    void capture(GLuint index) {
-        glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
-        glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_SIZE, &size);
-        glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_TYPE, &type);
-        glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_NORMALIZED, &normalized);
-        glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_STRIDE, &stride);
-        glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &buffer);
-        glGetVertexAttribPointerv(index, GL_VERTEX_ATTRIB_ARRAY_POINTER, &pointer);
-    }
-    void restore(GLuint index) const {
-        glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(buffer));
-        glVertexAttribPointer(index, size, static_cast<GLenum>(type),
-                              normalized ? GL_TRUE : GL_FALSE, stride, pointer);
-        if (enabled) {
-            glEnableVertexAttribArray(index);
-        } else {
-            glDisableVertexAttribArray(index);
-        }
-    }
-};
-
-// The GL state the present pass changes, put back afterwards so that the renderer's own record
-// of the state stays true.
-class PresentStateGuard {
-public:
-    PresentStateGuard() {
-        for (size_t i = 0; i < kCapabilityCount; ++i)
-            m_enabled[i] = glIsEnabled(kPresentDisabled[i]);
-        glGetIntegerv(GL_CURRENT_PROGRAM, &m_program);
-        glGetIntegerv(GL_ACTIVE_TEXTURE, &m_activeTexture);
-        glActiveTexture(GL_TEXTURE0);
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &m_texture);
-        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &m_arrayBuffer);
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_framebuffer);
-        glGetIntegerv(GL_VIEWPORT, m_viewport);
-        m_position.capture(kPositionAttribute);
-        m_texCoord.capture(kTexCoordAttribute);
-    }
-    ~PresentStateGuard() {
-        for (size_t i = 0; i < kCapabilityCount; ++i) {
-            if (m_enabled[i]) {
-                glEnable(kPresentDisabled[i]);
-            } else {
-                glDisable(kPresentDisabled[i]);
-            }
-        }
-        m_position.restore(kPositionAttribute);
-        m_texCoord.restore(kTexCoordAttribute);
-        glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(m_arrayBuffer));
-        glUseProgram(static_cast<GLuint>(m_program));
-        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(m_texture));
-        glActiveTexture(static_cast<GLenum>(m_activeTexture));
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_framebuffer));
-        glViewport(m_viewport[0], m_viewport[1], m_viewport[2], m_viewport[3]);
-    }
-    PresentStateGuard(const PresentStateGuard&) = delete;
-    PresentStateGuard& operator=(const PresentStateGuard&) = delete;
-
-private:
-    static constexpr size_t kCapabilityCount = std::size(kPresentDisabled);
-    GLboolean m_enabled[kCapabilityCount] = {};
-    GLint m_program = 0, m_activeTexture = GL_TEXTURE0, m_texture = 0, m_arrayBuffer = 0;
-    GLint m_framebuffer = 0;
-    GLint m_viewport[4] = {};
-    AttributeState m_position, m_texCoord;
-};
 
 // The frame scaled down, keeping its aspect, to fit the first display's usable area.
 Size fitToDisplay(const Size& frameSize) {
@@ -246,7 +105,7 @@ struct WindowView::Backend {
     bool videoStarted = false;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    GLuint presentProgram = 0;
+    ScreenPresenter presenter;
     bool mouseDown = false;
     Vec2 mouse;  // last mouse position in frame pixels
     bool minimised = false;
@@ -291,16 +150,15 @@ bool WindowView::init(const std::string& title, const Size& frameSize) {
     }
     makeCurrent();
     SDL_GL_SetSwapInterval(0);  // the main loop paces the frames itself
-    m_backend->presentProgram = createPresentProgram();
-    return m_backend->presentProgram && createScreenFramebuffer(m_backend->drawableSize());
+    return m_backend->presenter.init("WindowView") &&
+           createScreenFramebuffer(m_backend->drawableSize());
 }
 
 WindowView::~WindowView() {
     if (m_backend->context) {
         makeCurrent();
         destroyScreenFramebuffer();
-        if (m_backend->presentProgram)
-            glDeleteProgram(m_backend->presentProgram);
+        m_backend->presenter.destroy();
         SDL_GL_MakeCurrent(m_backend->window, nullptr);
         SDL_GL_DeleteContext(m_backend->context);
     }
@@ -321,24 +179,8 @@ void WindowView::makeCurrent() {
 void WindowView::present() {
     makeCurrent();
     const Size drawable = m_backend->drawableSize();
-    {
-        PresentStateGuard guard;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, static_cast<GLsizei>(drawable.width),
-                   static_cast<GLsizei>(drawable.height));
-        for (GLenum capability : kPresentDisabled)
-            glDisable(capability);
-        glUseProgram(m_backend->presentProgram);
-        glBindTexture(GL_TEXTURE_2D, getScreenTexture());
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        const GLsizei stride = 4 * sizeof(GLfloat);
-        glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, stride, kFullScreenStrip);
-        glVertexAttribPointer(kTexCoordAttribute, 2, GL_FLOAT, GL_FALSE, stride,
-                              kFullScreenStrip + 2);
-        glEnableVertexAttribArray(kPositionAttribute);
-        glEnableVertexAttribArray(kTexCoordAttribute);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    }
+    m_backend->presenter.present(getScreenTexture(), static_cast<int>(drawable.width),
+                                 static_cast<int>(drawable.height));
     SDL_GL_SwapWindow(m_backend->window);
 }
 
