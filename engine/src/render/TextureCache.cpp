@@ -12,6 +12,16 @@
 
 namespace eng {
 
+namespace {
+// A build without threads (the browser build) decodes each file on the main thread when its
+// load is asked for; the callback still waits for a later main-thread pass, as with the loader.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kHasLoaderThread = false;
+#else
+constexpr bool kHasLoaderThread = true;
+#endif
+}  // namespace
+
 // One addImageAsync call. The loader thread writes `image` and `decodeOk` and then sets
 // `decoded` under the cache mutex; the main thread reads them only after seeing `decoded`.
 struct TextureCache::AsyncRequest {
@@ -97,7 +107,10 @@ void TextureCache::addImageAsync(const std::string& path, TextureCallback callba
     }
     m_inFlight.push_back(request);
 
-    if (request->needsDecode) {
+    if (request->needsDecode && !kHasLoaderThread) {
+        decode(*request);
+        postDrain();
+    } else if (request->needsDecode) {
         startLoaderIfNeeded();
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -127,14 +140,7 @@ void TextureCache::loaderLoop() {
             m_queue.pop_front();
             m_loaderBusy = true;
         }
-        Image image;
-        const bool ok = image.initWithFile(request->key);
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            request->image = std::move(image);
-            request->decodeOk = ok;
-            request->decoded = true;
-        }
+        decode(*request);
         // Posted before the loader reports idle, so waitForAsyncLoads always finds it queued.
         postDrain();
         {
@@ -143,6 +149,15 @@ void TextureCache::loaderLoop() {
         }
         m_idle.notify_all();
     }
+}
+
+void TextureCache::decode(AsyncRequest& request) {
+    Image image;
+    const bool ok = image.initWithFile(request.key);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    request.image = std::move(image);
+    request.decodeOk = ok;
+    request.decoded = true;
 }
 
 void TextureCache::postDrain() {

@@ -17,8 +17,9 @@ class Image;
 class Scheduler;
 class Texture2D;
 
-/// Owns one reference to every cached texture. Async loads decode on one loader thread and
-/// upload on the main thread through the scheduler, so no GL call ever leaves the main thread.
+/// Owns one reference to every cached texture. Async loads decode on one loader thread (in a
+/// build without threads, on the main thread when asked) and upload on the main thread through
+/// the scheduler, so no GL call ever leaves the main thread.
 class TextureCache {
 public:
     using TextureCallback = std::function<void(Texture2D*)>;
@@ -61,6 +62,8 @@ private:
 
     void startLoaderIfNeeded();
     void loaderLoop();
+    // Decodes the request's file and marks it decoded (on the loader, or inline without one).
+    void decode(AsyncRequest& request);
     // Queues a main-thread pass over the finished requests.
     void postDrain();
     bool isReady(const AsyncRequest& request) const;
