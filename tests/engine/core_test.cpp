@@ -471,6 +471,25 @@ TEST_F(UserSettingsTest, FailedFlushIsReportedCountedAndKeepsValues) {
     EXPECT_EQ(settings->getFailedWrites(), failedBefore + 2);
 }
 
+// The observer hears of the writes that reached the file, and of nothing else.
+TEST_F(UserSettingsTest, TheWriteObserverHearsOnlyStoredWrites) {
+    UserSettings* settings = UserSettings::getInstance();
+    int heard = 0;
+    settings->setWriteObserver([&heard] { ++heard; });
+    ASSERT_TRUE(settings->load(m_path.string()));
+    settings->setBool("AllAudio", false);
+    settings->setInt("Level", 2);
+    EXPECT_EQ(heard, 2);
+
+    LogCapture capture;
+    ASSERT_TRUE(settings->load((m_path.parent_path() / "missing/UserSettings.json").string()));
+    settings->setBool("AllAudio", true);
+    settings->keepInMemory();
+    settings->setBool("AllAudio", false);
+    EXPECT_EQ(heard, 2) << "neither a failed write nor an in-memory one is stored";
+    settings->setWriteObserver(nullptr);
+}
+
 // A folder where the file should be can neither be read nor replaced: load says so instead of
 // throwing out of the read.
 TEST_F(UserSettingsTest, AFolderInPlaceOfTheFileCannotBeLoaded) {

@@ -151,7 +151,13 @@ bool UserSettings::flush() const {
         ++m_failedWrites;
         return false;
     }
+    if (m_writeObserver)
+        m_writeObserver();
     return true;
+}
+
+void UserSettings::setWriteObserver(std::function<void()> observer) {
+    m_writeObserver = std::move(observer);
 }
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #pragma once
 // Stored user settings: typed keys in one JSON file in the writable folder.
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -30,6 +31,9 @@ public:
     bool flush() const;
     /// How many writes of the settings file have failed since the program started.
     int getFailedWrites() const { return m_failedWrites; }
+    /// Called after every successful write of the settings file (a browser build copies the
+    /// file to lasting storage then); an empty function stops it.
+    void setWriteObserver(std::function<void()> observer);
 
 private:
     enum class Kind { Bool, Int, String };
@@ -44,6 +48,7 @@ private:
     std::map<std::string, Value> m_values;
     // Counted by the const flush: a failed write changes no setting.
     mutable int m_failedWrites = 0;
+    std::function<void()> m_writeObserver;
 };
 
 }  // namespace eng
