@@ -262,6 +262,31 @@ TEST_F(ShareSceneTest, FailedSaveSaysSoAndTheSceneStaysUsable) {
     EXPECT_TRUE(share->getPhotoPanel()->isVisible());
 }
 
+// A platform that hands photos on (a browser offering a download) sees the saved file before
+// the alert, and the alert tells the player where the photo went.
+TEST_F(ShareSceneTest, AnOfferedPhotoIsHandedOnAndItsAlertSaysWhere) {
+    std::vector<std::string> offered;
+    system()->setPhotoOffer([&offered](const std::string& path) {
+        offered.push_back(path);
+        return std::string("It is in your downloads.");
+    });
+    struct OfferReset {
+        ~OfferReset() { DesktopSystemFunction::getInstance()->setPhotoOffer(nullptr); }
+    } reset;
+    takePhoto();
+    seconds(0.4);
+    tapWidget(share->getPhotoPanel(), "btn_save");
+    EXPECT_EQ(lastAlert(), "Save Successfully!");
+    EXPECT_EQ(offered, system()->getIndexedPhotos());
+    ASSERT_EQ(offered.size(), 1u);
+    seconds(0.3);
+    Node* alert = director->getRunningScene()->getChildByName("alert");
+    ASSERT_NE(alert, nullptr);
+    auto* label = dynamic_cast<ui::Text*>(alert->getChildren().front());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), "Save Successfully!\nIt is in your downloads.");
+}
+
 TEST_F(ShareSceneTest, BackButtonGoesThroughTheLoadingScreenAndKeepsTheModel) {
     tapWidget(share, "public_btn_back");
     EXPECT_TRUE(share->isBusy());

@@ -1,5 +1,7 @@
 #include "codebase/core/platform/systemfunction/desktop/DesktopSystemFunction.h"
 
+#include <utility>
+
 #include "engine/core/FileUtils.h"
 
 namespace {
@@ -34,6 +36,20 @@ std::string DesktopSystemFunction::getStoragePath() const {
 std::string DesktopSystemFunction::getResourceRoot() const {
     return withoutTrailingSlash(
         m_ResourceRoot.empty() ? eng::FileUtils::getInstance()->getResourceRoot() : m_ResourceRoot);
+}
+
+void DesktopSystemFunction::setPhotoOffer(PhotoOffer offer) {
+    m_PhotoOffer = std::move(offer);
+    m_AlertNote.clear();
+}
+
+void DesktopSystemFunction::offerPhoto(const std::string& path) {
+    if (m_PhotoOffer)
+        m_AlertNote = m_PhotoOffer(path);
+}
+
+std::string DesktopSystemFunction::takeAlertNote() {
+    return std::exchange(m_AlertNote, std::string());
 }
 
 void DesktopSystemFunction::recordAlert(const std::string& text) {

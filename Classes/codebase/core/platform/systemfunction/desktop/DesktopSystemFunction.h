@@ -2,6 +2,7 @@
 // The system services of the desktop and headless programs: photos go to a folder on disk, and
 // alerts, more-games and news-blast requests are recorded for the window and the state dump.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,16 @@ public:
     int getMoreGameRequests() const { return m_MoreGameRequests; }
     int getNewsBlastRequests() const { return m_NewsBlastRequests; }
 
+    /// Hands a saved photo on to where the user keeps it (a browser page offers it as a
+    /// download) and returns a note for the save's alert, "" for none.
+    using PhotoOffer = std::function<std::string(const std::string& path)>;
+    /// Unset, photos stay in the album folder and alerts carry no note.
+    void setPhotoOffer(PhotoOffer offer);
+    /// Offers the photo at `path` through the photo offer, if one is set.
+    void offerPhoto(const std::string& path);
+    /// The note of the last offered photo, once: the next alert shows it under its text.
+    std::string takeAlertNote();
+
     void recordAlert(const std::string& text);
     void recordIndexedPhoto(const std::string& path);
     void recordMoreGameRequest();
@@ -41,4 +52,6 @@ private:
     std::vector<std::string> m_IndexedPhotos;
     int m_MoreGameRequests = 0;
     int m_NewsBlastRequests = 0;
+    PhotoOffer m_PhotoOffer;
+    std::string m_AlertNote;
 };

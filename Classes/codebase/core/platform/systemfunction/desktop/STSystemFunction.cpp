@@ -20,6 +20,9 @@ void STSystemFunction::saveToAlbum(const eng::Image& image, const SaveCallback& 
     } else {
         eng::log("STSystemFunction: cannot create the storage folder %s", storage.c_str());
     }
+    // Offered before the callback, whose alert carries the offer's note.
+    if (!path.empty())
+        system->offerPhoto(path);
     if (callback)
         callback(!path.empty());
     if (path.empty())
@@ -30,8 +33,10 @@ void STSystemFunction::saveToAlbum(const eng::Image& image, const SaveCallback& 
 
 void STSystemFunction::popAlertDialog(const std::string& text) {
     eng::log("STSystemFunction: alert \"%s\"", text.c_str());
-    DesktopSystemFunction::getInstance()->recordAlert(text);
-    showAlertToast(text);
+    DesktopSystemFunction* system = DesktopSystemFunction::getInstance();
+    system->recordAlert(text);
+    const std::string note = system->takeAlertNote();
+    showAlertToast(note.empty() ? text : text + "\n" + note);
 }
 
 void STSystemFunction::showMoreGame() {
