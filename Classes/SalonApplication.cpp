@@ -7,8 +7,12 @@
 #include "engine/core/FileUtils.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/Transition.h"
+#if defined(__EMSCRIPTEN__)
+#include "engine/platform/WebView.h"
+#else
 #include "engine/platform/HeadlessView.h"
 #include "engine/platform/WindowView.h"
+#endif
 #include "scenes/EnterScene.h"
 
 using namespace eng;
@@ -20,12 +24,16 @@ constexpr float kDesignHeight = 960;
 constexpr float kSplashFadeSeconds = 0.2f;
 
 // A platform that starts the game without a view of its own gets a window, or an off-screen
-// view where no window system exists.
+// view where no window system exists; in a browser, the page's canvas.
 GLView* createDefaultView() {
+#if defined(__EMSCRIPTEN__)
+    return WebView::create("#canvas");
+#else
     const Size frame(kDesignWidth, kDesignHeight);
     if (GLView* view = WindowView::create("My Game", frame))
         return view;
     return HeadlessView::create(frame);
+#endif
 }
 
 }  // namespace

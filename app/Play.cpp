@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "Monkey.h"
+#include "PhoneFrame.h"
 #include "PhotoStart.h"
 #include "Recorder.h"
 #include "Runner.h"
@@ -23,8 +24,6 @@ using namespace eng;
 namespace {
 
 constexpr float kLongestWindowStep = 0.1f;
-// The window around a resized phone frame: a quiet dark plum grey.
-constexpr Color3B kWindowMarginColour{38, 32, 40};
 
 int screenshotWatch(void* requested, SDL_Event* event) {
     if (event->type == SDL_KEYDOWN && !event->key.repeat &&
@@ -89,16 +88,13 @@ int playWindow(GLView* view, const Options& options) {
     int shots = 0;
     SDL_AddEventWatch(screenshotWatch, &shotRequested);
 
-    director->setMarginColor(kWindowMarginColour);
+    director->setMarginColor(kPhoneMarginColour);
     Size frame = view->getFrameSize();
     auto last = Clock::now();
     while (view->pollEvents() && !director->isEnding()) {
         if (view->getFrameSize() != frame) {
-            // The window still shows the phone it started as: its screen, laid out once, is
-            // scaled to fit and centred, with plain bars beside or above it.
             frame = view->getFrameSize();
-            const Size phone = director->getWinSize();
-            director->setDesignResolutionSize(phone.width, phone.height, ResolutionPolicy::ShowAll);
+            keepPhoneInResizedFrame();
         }
         const auto now = Clock::now();
         const float dt =

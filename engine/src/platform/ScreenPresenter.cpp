@@ -156,12 +156,24 @@ private:
 void ScreenPresenter::destroy() {
     if (m_program)
         glDeleteProgram(m_program);
+    if (m_strip)
+        glDeleteBuffers(1, &m_strip);
     m_program = 0;
+    m_strip = 0;
 }
 
 bool ScreenPresenter::init(const char* viewName) {
     m_program = createPresentProgram(viewName);
-    return m_program != 0;
+    if (!m_program)
+        return false;
+    // In a buffer: WebGL draws from no client-side arrays.
+    GLint bound = 0;
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &bound);
+    glGenBuffers(1, &m_strip);
+    glBindBuffer(GL_ARRAY_BUFFER, m_strip);
+    glBufferData(GL_ARRAY_BUFFER, sizeof kFullScreenStrip, kFullScreenStrip, GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(bound));
+    return true;
 }
 
 void ScreenPresenter::present(uint32_t screenTexture, int width, int height) const {
@@ -172,10 +184,11 @@ void ScreenPresenter::present(uint32_t screenTexture, int width, int height) con
         glDisable(capability);
     glUseProgram(m_program);
     glBindTexture(GL_TEXTURE_2D, screenTexture);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, m_strip);
     const GLsizei stride = 4 * sizeof(GLfloat);
-    glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, stride, kFullScreenStrip);
-    glVertexAttribPointer(kTexCoordAttribute, 2, GL_FLOAT, GL_FALSE, stride, kFullScreenStrip + 2);
+    glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glVertexAttribPointer(kTexCoordAttribute, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(2 * sizeof(GLfloat)));
     glEnableVertexAttribArray(kPositionAttribute);
     glEnableVertexAttribArray(kTexCoordAttribute);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);

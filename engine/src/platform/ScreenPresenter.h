@@ -20,6 +20,7 @@ public:
 
 private:
     uint32_t m_program = 0;
+    uint32_t m_strip = 0;  // the vertex buffer of the full-screen strip
 };
 
 }  // namespace eng

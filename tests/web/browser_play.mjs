@@ -1,0 +1,156 @@
+// Plays the browser build in Debian's headless Chromium and writes what it saw into a folder:
+//
+//     node browser_play.mjs WEB_DIR SCRIPT OUT_DIR MUSIC_X MUSIC_Y
+//
+// WEB_DIR holds salon.html, salon.js, salon.wasm and salon.data; SCRIPT is a runner script.
+// Two visits to the page, served from 127.0.0.1:
+// 1. Live: the start tap, then the home screen (timed from the page's start), what the sound
+//    output plays, a tap on the music switch at MUSIC_X, MUSIC_Y (frame pixels), then a reload: the switch must come back
+//    as it was left.
+// 2. Scripted: the page plays SCRIPT on the virtual clock; its screenshots and state dumps are
+//    copied out of the page's file system, and the downloads it offered are noted.
+// OUT_DIR/result.json gets the timings, sizes, the switch before and after the reload, the
+// script's status and the downloads.
+
+import {createServer} from "node:http";
+import {mkdirSync, readFileSync, statSync, writeFileSync} from "node:fs";
+import {basename, extname, join} from "node:path";
+
+import {chromium} from "playwright-core";
+
+const [webDir, scriptPath, outDir, musicX, musicY] = process.argv.slice(2);
+if (!webDir || !scriptPath || !outDir || musicX === undefined || musicY === undefined) {
+  console.error("usage: node browser_play.mjs WEB_DIR SCRIPT OUT_DIR MUSIC_X MUSIC_Y");
+  process.exit(2);
+}
+const kFrame = {width: 640, height: 960};
+const kTimeoutMs = 120000;
+const kTypes = {".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+                ".data": "application/octet-stream", ".txt": "text/plain"};
+
+// The page's files, and the script under /script.txt.
+function serve() {
+  const server = createServer((request, response) => {
+    const path = new URL(request.url, "http://127.0.0.1").pathname;
+    const file = path === "/script.txt" ? scriptPath : join(webDir, basename(path));
+    try {
+      const body = readFileSync(file);
+      response.writeHead(200, {"Content-Type": kTypes[extname(file)] || "application/octet-stream",
+                               "Cache-Control": "no-store"});
+      response.end(body);
+    } catch {
+      response.writeHead(404);
+      response.end();
+    }
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+async function homeReached(page) {
+  await page.waitForFunction(
+      () => window.Module && Module._salon_scene && Module.UTF8ToString(Module._salon_scene()) ===
+            "HomeScene",
+      null, {timeout: kTimeoutMs, polling: 20});
+  return page.evaluate(() => performance.now());
+}
+
+async function startLive(page, url) {
+  await page.goto(url);
+  await page.waitForSelector("#start:not([disabled])", {timeout: kTimeoutMs});
+  const loadedMs = await page.evaluate(() => window.salon.loadedAt);
+  await page.click("#start");
+  const homeMs = await homeReached(page);
+  return {loadedMs, homeMs};
+}
+
+// The music switch as stored in the browser (on until the player first turns it off).
+const musicOn = (page) => page.evaluate(() => {
+  try {
+    return JSON.parse(FS.readFile("/persist/settings.json", {encoding: "utf8"})).values.AllAudio !==
+           false;
+  } catch {
+    return true;
+  }
+});
+
+async function live(browser, base) {
+  const page = await browser.newPage({viewport: kFrame});
+  page.on("pageerror", (error) => console.error("page error: " + error.message));
+  const first = await startLive(page, base + "/salon.html");
+  const before = await musicOn(page);
+  await page.waitForTimeout(1000);  // the home screen's fade-in takes no touches
+  // What the browser's sound output holds: the home music playing, decoded files.
+  const sound = await page.evaluate(() => ({
+    context: Module.audioContext ? Module.audioContext.state : "none",
+    music: Module.salonSound ? Module.salonSound.playing.has("music") : false,
+    decoded: Module.salonSound ? Module.salonSound.buffers.size : 0,
+  }));
+  await page.mouse.click(Number(musicX), Number(musicY));
+  await page.waitForTimeout(500);
+  const switched = await musicOn(page);
+  await page.screenshot({path: join(outDir, "live_home.png")});
+  await page.reload();
+  await startLive(page, base + "/salon.html");
+  const afterReload = await musicOn(page);
+  await page.close();
+  return {loadedMs: first.loadedMs, homeMs: first.homeMs, sound, musicBefore: before,
+          musicSwitched: switched, musicAfterReload: afterReload};
+}
+
+async function scripted(browser, base) {
+  const context = await browser.newContext({viewport: kFrame, acceptDownloads: true});
+  const page = await context.newPage();
+  const downloads = [];
+  page.on("download", (download) => downloads.push(download.suggestedFilename()));
+  page.on("pageerror", (error) => console.error("page error: " + error.message));
+  page.on("console", (message) => {
+    if (message.type() === "error") console.error("page: " + message.text());
+  });
+  await page.goto(base + "/salon.html?script=script.txt");
+  await page.waitForFunction(() => window.salon && window.salon.result, null,
+                             {timeout: kTimeoutMs, polling: 100});
+  const result = await page.evaluate(() => window.salon.result);
+  const files = await page.evaluate(() => {
+    const copied = {};
+    for (const name of FS.readdir("/out")) {
+      if (name === "." || name === "..") continue;
+      const bytes = FS.readFile("/out/" + name);
+      let text = "";
+      for (let i = 0; i < bytes.length; i += 0x8000)
+        text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+      copied[name] = btoa(text);
+    }
+    return copied;
+  });
+  for (const [name, data] of Object.entries(files))
+    writeFileSync(join(outDir, name), Buffer.from(data, "base64"));
+  await page.waitForTimeout(300);  // the download event follows the click
+  await context.close();
+  return {status: result.status, pageDownloads: result.downloads, downloads,
+          files: Object.keys(files).sort()};
+}
+
+mkdirSync(outDir, {recursive: true});
+const server = await serve();
+const base = "http://127.0.0.1:" + server.address().port;
+const browser = await chromium.launch({
+  executablePath: process.env.SALON_CHROMIUM || "/usr/bin/chromium",
+  args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+         "--autoplay-policy=user-gesture-required"],
+});
+let status = 0;
+try {
+  const sizes = {};
+  for (const name of ["salon.js", "salon.wasm", "salon.data"])
+    sizes[name] = statSync(join(webDir, name)).size;
+  const result = {sizes, live: await live(browser, base), script: await scripted(browser, base)};
+  writeFileSync(join(outDir, "result.json"), JSON.stringify(result, null, 2) + "\n");
+  console.log(JSON.stringify(result));
+} catch (error) {
+  console.error("browser_play: " + error.message);
+  status = 1;
+} finally {
+  await browser.close();
+  server.close();
+}
+process.exit(status);

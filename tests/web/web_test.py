@@ -1,0 +1,155 @@
+"""Plays the browser build in headless Chromium against the native headless build.
+
+    web_test.py SALON WEB_DIR OUT
+
+SALON is the native program, WEB_DIR the browser build's folder (salon.html, salon.js,
+salon.wasm, salon.data), OUT a folder for both runs. Exits 77 (a skip) when the browser build is
+not there. Both builds play play.txt (splash, home, a girl, a shower drag in the spa, a colour
+painted, a suit, a saved photo); the test then checks that the page played it to the same end
+(scene, the girl's choices, the album, the alert), that it offered the photo as a download, that
+its home and photo screens are drawn and laid out as the native ones, that the live page plays
+the home music after the start tap, that the music switch turned off there survives a reload, and it prints the page's size and load times.
+"""
+
+import json
+import os
+import shutil
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "scripts"))
+from check_shapes import difference, scaled  # noqa: E402
+
+from PIL import Image  # noqa: E402
+
+SKIP = 77
+SCRIPT = os.path.join(HERE, "play.txt")
+COMPARED = ["home", "photo"]
+BUILD_FILES = ["salon.html", "salon.js", "salon.wasm", "salon.data"]
+FRAME_HEIGHT = 960
+BLANK_COLOURS = 8
+
+
+def run(command, log_path):
+    with open(log_path, "w") as log:
+        return subprocess.run(command, stdout=log, stderr=subprocess.STDOUT, timeout=600).returncode
+
+
+def music_switch_centre(home_dump):
+    """The music switch's centre in frame pixels (top-left origin) from a dump's node tree."""
+    stack = [home_dump["nodes"]]
+    while stack:
+        node = stack.pop()
+        if node.get("name") == "btn_home_music":
+            x, y, w, h = node["bounds"]
+            return round(x + w / 2), round(FRAME_HEIGHT - (y + h / 2))
+        stack += node.get("children", [])
+    raise SystemExit("the native home screen has no music switch")
+
+
+def colours(path):
+    with Image.open(path) as image:
+        found = image.convert("RGB").getcolors(maxcolors=BLANK_COLOURS + 1)
+    return BLANK_COLOURS + 1 if found is None else len(found)
+
+
+def state_faults(native, web):
+    faults = []
+    for key in ["scene", "game"]:
+        if native[key] != web[key]:
+            faults.append("%s: native %s, web %s" % (key, native[key], web[key]))
+    for key in ["album", "alerts"]:
+        if native["system"][key] != web["system"][key]:
+            faults.append("system.%s: native %s, web %s" % (key, native["system"][key], web["system"][key]))
+    return faults
+
+
+def download_faults(result, album):
+    """One download offered, named after the photo in the album."""
+    faults = []
+    script = result["script"]
+    if script["pageDownloads"] != album:
+        faults.append("the page offered %s, the album holds %s" % (script["pageDownloads"], album))
+    # The browser may turn the folder separator of "Primvelle/NAME.jpg" into another character.
+    wanted = [os.path.basename(name) for name in album]
+    got = script["downloads"]
+    if len(got) != len(wanted) or not all(g.endswith(w) for g, w in zip(got, wanted)):
+        faults.append("the browser saw downloads %s, expected %s" % (got, wanted))
+    return faults
+
+
+def live_faults(live):
+    faults = []
+    sound = live["sound"]
+    if sound["context"] != "running" or not sound["music"] or sound["decoded"] == 0:
+        faults.append("the home screen's music does not play in the page: %s" % sound)
+    if not live["musicBefore"]:
+        faults.append("the music was off before the first tap")
+    if live["musicSwitched"]:
+        faults.append("the tap on the music switch did not turn the music off")
+    if live["musicAfterReload"]:
+        faults.append("the music came back on after a reload")
+    return faults
+
+
+def screen_faults(native_dir, web_dir):
+    faults = []
+    for name in COMPARED:
+        web_shot = os.path.join(web_dir, name + ".png")
+        if colours(web_shot) <= BLANK_COLOURS:
+            faults.append("%s: the page's screen is blank" % name)
+            continue
+        differs = difference(scaled(web_shot), scaled(os.path.join(native_dir, name + ".png")))
+        if differs:
+            faults.append("%s: the page's screen differs from the native one: %s" % (name, differs))
+    return faults
+
+
+def main(argv):
+    if len(argv) != 4:
+        print(__doc__)
+        return 2
+    salon, web_build, out = argv[1:]
+    missing = [name for name in BUILD_FILES if not os.path.isfile(os.path.join(web_build, name))]
+    if missing:
+        print("web: the browser build is not built (%s missing; scripts/web --build-only builds it), "
+              "skipped" % ", ".join(missing))
+        return SKIP
+    native_dir, web_dir = os.path.join(out, "native"), os.path.join(out, "web")
+    shutil.rmtree(out, ignore_errors=True)  # an album left by an earlier run holds more photos
+    os.makedirs(native_dir)
+    if run([salon, "--headless", "--script", SCRIPT, "--out", native_dir,
+            "--album", os.path.join(native_dir, "album")], os.path.join(out, "native.log")) != 0:
+        print("web: the native run of play.txt failed; see %s" % os.path.join(out, "native.log"))
+        return 1
+    with open(os.path.join(native_dir, "home.json")) as file:
+        x, y = music_switch_centre(json.load(file))
+    if run(["node", os.path.join(HERE, "browser_play.mjs"), web_build, SCRIPT, web_dir, str(x), str(y)],
+           os.path.join(out, "browser.log")) != 0:
+        print("web: the browser run failed; see %s" % os.path.join(out, "browser.log"))
+        return 1
+    with open(os.path.join(web_dir, "result.json")) as file:
+        result = json.load(file)
+    if result["script"]["status"] != 0:
+        print("web: the page's script run ended with status %d; see %s" %
+              (result["script"]["status"], os.path.join(out, "browser.log")))
+        return 1
+    with open(os.path.join(native_dir, "end.json")) as file:
+        native = json.load(file)
+    with open(os.path.join(web_dir, "end.json")) as file:
+        web = json.load(file)
+    faults = (state_faults(native, web) + download_faults(result, native["system"]["album"]) +
+              live_faults(result["live"]) + screen_faults(native_dir, web_dir))
+    sizes = result["sizes"]
+    print("web: download %.1f MB (js %.2f, wasm %.2f, data %.2f MB); content loaded %.0f ms after the "
+          "page opened, home screen %.0f ms after it" %
+          (sum(sizes.values()) / 1e6, sizes["salon.js"] / 1e6, sizes["salon.wasm"] / 1e6,
+           sizes["salon.data"] / 1e6, result["live"]["loadedMs"], result["live"]["homeMs"]))
+    for fault in faults:
+        print("web: " + fault)
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
