@@ -5,8 +5,8 @@
 // WEB_DIR holds salon.html, salon.js, salon.wasm and salon.data; SCRIPT is a runner script.
 // Two visits to the page, served from 127.0.0.1:
 // 1. Live: the start tap, then the home screen (timed from the page's start), what the sound
-//    output plays, a tap on the music switch at MUSIC_X, MUSIC_Y (frame pixels), then a reload: the switch must come back
-//    as it was left.
+//    output plays, a tap on the music switch at MUSIC_X, MUSIC_Y (frame pixels) with the mouse, a reload (the switch must
+//    come back as it was left), and a tap with a finger on the switch again.
 // 2. Scripted: the page plays SCRIPT on the virtual clock; its screenshots and state dumps are
 //    copied out of the page's file system, and the downloads it offered are noted.
 // OUT_DIR/result.json gets the timings, sizes, the switch before and after the reload, the
@@ -74,7 +74,7 @@ const musicOn = (page) => page.evaluate(() => {
 });
 
 async function live(browser, base) {
-  const page = await browser.newPage({viewport: kFrame});
+  const page = await browser.newPage({viewport: kFrame, hasTouch: true});
   page.on("pageerror", (error) => console.error("page error: " + error.message));
   const first = await startLive(page, base + "/salon.html");
   const before = await musicOn(page);
@@ -92,9 +92,13 @@ async function live(browser, base) {
   await page.reload();
   await startLive(page, base + "/salon.html");
   const afterReload = await musicOn(page);
+  await page.waitForTimeout(1000);
+  await page.touchscreen.tap(Number(musicX), Number(musicY));
+  await page.waitForTimeout(500);
+  const touched = await musicOn(page);
   await page.close();
   return {loadedMs: first.loadedMs, homeMs: first.homeMs, sound, musicBefore: before,
-          musicSwitched: switched, musicAfterReload: afterReload};
+          musicSwitched: switched, musicAfterReload: afterReload, musicTouched: touched};
 }
 
 async function scripted(browser, base) {

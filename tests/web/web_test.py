@@ -8,7 +8,8 @@ not there. Both builds play play.txt (splash, home, a girl, a shower drag in the
 painted, a suit, a saved photo); the test then checks that the page played it to the same end
 (scene, the girl's choices, the album, the alert), that it offered the photo as a download, that
 its home and photo screens are drawn and laid out as the native ones, that the live page plays
-the home music after the start tap, that the music switch turned off there survives a reload, and it prints the page's size and load times.
+the home music after the start tap, that the music switch turned off there with the mouse
+survives a reload and turns on again under a finger, and it prints the page's size and load times.
 """
 
 import json
@@ -90,6 +91,8 @@ def live_faults(live):
         faults.append("the tap on the music switch did not turn the music off")
     if live["musicAfterReload"]:
         faults.append("the music came back on after a reload")
+    if not live["musicTouched"]:
+        faults.append("a finger's tap on the music switch did not turn the music on again")
     return faults
 
 
