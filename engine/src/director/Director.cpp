@@ -267,10 +267,6 @@ void Director::updateScreenGeometry() {
     m_viewport = Rect((frame.width - width) / 2, (frame.height - height) / 2, width, height);
 }
 
-Size Director::getWinSizeInPixels() const {
-    return m_designSize * m_contentScaleFactor;
-}
-
 Size Director::getVisibleSize() const {
     if (m_policy != ResolutionPolicy::NoBorder)
         return m_designSize;

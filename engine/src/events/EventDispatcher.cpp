@@ -236,8 +236,7 @@ void EventDispatcher::forEachListenerOfTarget(Node* node, bool recursive,
 // Dispatch
 
 bool EventDispatcher::isLive(const EventListener* listener) {
-    return listener->m_registration == EventListener::Registration::ACTIVE && listener->m_enabled &&
-           !listener->m_paused;
+    return listener->m_registration == EventListener::Registration::ACTIVE && !listener->m_paused;
 }
 
 RefVector<EventListener> EventDispatcher::listenersInOrder(const Event& event) {
@@ -270,8 +269,6 @@ void EventDispatcher::dispatchEvent(Event* event) {
         log("EventDispatcher::dispatchEvent: null event");
         return;
     }
-    if (!m_enabled)
-        return;
     if (isInputSuspended() && event->getType() != Event::Type::CUSTOM)
         return;
     ++m_dispatchDepth;

@@ -16,10 +16,6 @@ bool Layer::init() {
     return true;
 }
 
-LayerColor* LayerColor::create() {
-    return createWithInit<LayerColor>();
-}
-
 LayerColor* LayerColor::create(const Color4B& color) {
     const Size size = Director::getInstance()->getWinSize();
     return create(color, size.width, size.height);
@@ -47,7 +43,7 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height) 
 void LayerColor::draw(Renderer* renderer, const Mat4& transform) {
     const Quad quad = makeQuad(transform, Rect(Vec2(), getContentSize()), getDisplayedColor(),
                                getDisplayedOpacity());
-    renderer->addQuads(nullptr, getProgramState(), m_blendFunc, &quad, 1);
+    renderer->addQuads(nullptr, getProgramState(), BlendFunc::ALPHA_PREMULTIPLIED, &quad, 1);
 }
 
 }  // namespace eng

@@ -7,7 +7,6 @@
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
-#include "engine/nodes/Scene.h"
 #include "engine/render/ProgramState.h"
 
 namespace eng {
@@ -120,11 +119,6 @@ void Node::removeChildByTag(int tag, bool cleanup) {
     }
 }
 
-void Node::removeChildByName(const std::string& name, bool cleanup) {
-    if (Node* child = getChildByName(name))
-        removeChild(child, cleanup);
-}
-
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     while (!m_children.empty()) {
         detachChild(m_children.back(), m_children.size() - 1, cleanup);
@@ -163,13 +157,6 @@ void Node::sortAllChildren() {
                          return a->m_orderOfArrival < b->m_orderOfArrival;
                      });
     m_reorderDirty = false;
-}
-
-Scene* Node::getScene() const {
-    const Node* node = this;
-    while (node->m_parent)
-        node = node->m_parent;
-    return dynamic_cast<Scene*>(const_cast<Node*>(node));
 }
 
 void Node::setUserObject(Ref* object) {
@@ -313,10 +300,6 @@ Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
 
 Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
     return getNodeToWorldTransform().transformPoint(nodePoint);
-}
-
-Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
-    return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
 }
 
 Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
@@ -548,10 +531,6 @@ Action* Node::runAction(Action* action) {
 
 void Node::stopAllActions() {
     getActionManager()->removeAllActionsFromTarget(this);
-}
-
-void Node::stopAction(Action* action) {
-    getActionManager()->removeAction(action);
 }
 
 void Node::stopActionByTag(int tag) {

@@ -90,10 +90,6 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& atlasPath) 
     m_framesByFile.erase(it);
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
-    m_frames.erase(name);
-}
-
 void SpriteFrameCache::removeSpriteFrames() {
     m_frames.clear();
     m_framesByFile.clear();

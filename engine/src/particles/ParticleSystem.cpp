@@ -122,10 +122,6 @@ Texture2D* ParticleSystem::loadTexture(const std::string& folder) const {
     return cache->addImage(image, key);
 }
 
-void ParticleSystem::setTexture(Texture2D* texture) {
-    assignRetained(m_texture, texture);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Emission and motion
 

@@ -72,7 +72,6 @@ bool Label::initWithTTF(const std::string& text, const std::string& fontFile, fl
     setAnchorPoint({0.5f, 0.5f});
     setCascadeOpacityEnabled(true);
     m_text = text;
-    m_fontFile = fontFile;
     m_fontSize = fontSize;
     m_dimensions = dimensions;
     m_hAlignment = hAlignment;
@@ -90,12 +89,6 @@ void Label::setString(const std::string& text) {
     if (text == m_text)
         return;
     m_text = text;
-    relayout();
-}
-
-void Label::setFontFile(const std::string& fontFile) {
-    m_fontFile = fontFile;
-    m_face = FontFace::get(fontFile);
     relayout();
 }
 

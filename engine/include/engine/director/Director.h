@@ -47,7 +47,6 @@ public:
     /// Stops drawing frames (the loop keeps polling input); `startAnimation` resumes.
     void stopAnimation();
     void startAnimation();
-    bool isAnimating() const { return m_animating; }
 
     void runWithScene(Scene* scene);
     /// Replaces the running scene at the start of the next frame.
@@ -81,7 +80,6 @@ public:
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     /// The design resolution (the window size in points).
     Size getWinSize() const { return m_designSize; }
-    Size getWinSizeInPixels() const;
     Size getFrameSize() const;
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
