@@ -17,6 +17,14 @@
 
 namespace eng {
 
+namespace {
+// The modules below the director reach it through EngineServices, created on first use.
+const bool s_providesServices = [] {
+    EngineServices::provide([]() -> EngineServices* { return Director::getInstance(); });
+    return true;
+}();
+}  // namespace
+
 Director* Director::getInstance() {
     static Director* director = new Director();
     return director;

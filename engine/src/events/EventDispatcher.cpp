@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
-#include "engine/director/Director.h"
 #include "engine/events/Touch.h"
 #include "engine/nodes/Scene.h"
 
@@ -55,7 +55,7 @@ void sortByFixedPriority(std::vector<EventListener*>& listeners) {
 // Scene-graph listeners front-most node first; on one node, the latest added first.
 std::vector<EventListener*> sortBySceneGraph(const std::vector<EventListener*>& inAddOrder) {
     DrawOrder order;
-    if (Scene* scene = Director::getInstance()->getRunningScene())
+    if (Scene* scene = EngineServices::get()->getRunningScene())
         collectDrawOrder(scene, order);
     std::vector<std::pair<int, EventListener*>> ranked;
     for (auto it = inAddOrder.rbegin(); it != inAddOrder.rend(); ++it) {

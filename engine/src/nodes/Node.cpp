@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/actions/ActionManager.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
-#include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
 #include "engine/render/ProgramState.h"
@@ -21,13 +21,12 @@ Node::Node() = default;
 Node::~Node() {
     for (Node* child : m_children)
         child->m_parent = nullptr;
-    Director* director = Director::getInstance();
-    if (director->getEventDispatcher())
-        director->getEventDispatcher()->removeEventListenersForTarget(this);
-    if (director->getActionManager())
-        director->getActionManager()->removeAllActionsFromTarget(this);
-    if (director->getScheduler())
-        director->getScheduler()->unscheduleAllForTarget(this);
+    // Listeners, actions and timers can only have been registered once the services exist.
+    if (EngineServices* services = EngineServices::get()) {
+        services->getEventDispatcher()->removeEventListenersForTarget(this);
+        services->getActionManager()->removeAllActionsFromTarget(this);
+        services->getScheduler()->unscheduleAllForTarget(this);
+    }
     safeRelease(m_userObject);
     safeRelease(m_programState);
 }
@@ -546,15 +545,15 @@ size_t Node::getNumberOfRunningActions() const {
 }
 
 Scheduler* Node::getScheduler() const {
-    return Director::getInstance()->getScheduler();
+    return EngineServices::get()->getScheduler();
 }
 
 ActionManager* Node::getActionManager() const {
-    return Director::getInstance()->getActionManager();
+    return EngineServices::get()->getActionManager();
 }
 
 EventDispatcher* Node::getEventDispatcher() const {
-    return Director::getInstance()->getEventDispatcher();
+    return EngineServices::get()->getEventDispatcher();
 }
 
 }  // namespace eng

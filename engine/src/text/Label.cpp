@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/director/Director.h"
+#include "engine/core/EngineServices.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "text/FontFace.h"
@@ -51,7 +51,7 @@ bool isSpace(char32_t c) {
 }
 
 float contentScale() {
-    return Director::getInstance()->getContentScaleFactor();
+    return EngineServices::get()->getContentScaleFactor();
 }
 
 }  // namespace

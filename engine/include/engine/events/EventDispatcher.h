@@ -24,7 +24,7 @@ class Node;
 /// even for the event being delivered; an addition takes effect when the outermost dispatch
 /// returns, so the new listener does not see the current event.
 ///
-/// The director owns one: `Director::getInstance()->getEventDispatcher()`.
+/// The director owns one: `EngineServices::get()->getEventDispatcher()`.
 class EventDispatcher : public Ref {
 public:
     EventDispatcher() = default;
