@@ -293,14 +293,6 @@ bool parseExpect(const std::string& text, int line, ScriptCommand& command, std:
 
 }  // namespace
 
-const char* expectOpText(ExpectOp op) {
-    for (const OpName& known : kOps) {
-        if (known.op == op)
-            return known.text;
-    }
-    return "?";
-}
-
 bool parseScript(const std::string& text, std::vector<ScriptCommand>& commands,
                  ScriptError& error) {
     commands.clear();

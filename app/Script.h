@@ -55,6 +55,3 @@ struct ScriptError {
 
 /// Parses a whole script. On the first malformed line returns false with its number and why.
 bool parseScript(const std::string& text, std::vector<ScriptCommand>& commands, ScriptError& error);
-
-/// The operator as written ("==", "contains" ...).
-const char* expectOpText(ExpectOp op);

@@ -45,7 +45,6 @@ public:
     void onEnter() override;
 
     const eng::RefVector<ShapeButton>& getModelButtons() const { return m_ModelButtons; }
-    float getFrontX() const { return m_FrontX; }
     bool isAnimating() const { return m_Animating; }
     bool isLeaving() const { return m_Leaving; }
     /// True until the first home scene of the run has entered the stage.

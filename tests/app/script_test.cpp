@@ -172,7 +172,8 @@ TEST(ExpectCheck, OperatorsCompareNumbersBooleansAndText) {
         {"game.nothing", ExpectOp::NotEqual, "1", false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.path << " " << expectOpText(c.op) << " " << c.value);
+        SCOPED_TRACE(testing::Message()
+                     << c.path << " op " << static_cast<int>(c.op) << " " << c.value);
         std::string why;
         EXPECT_EQ(expectHolds(findStateValue(kState, c.path), c.op, c.value, why), c.holds);
     }

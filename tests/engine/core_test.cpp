@@ -178,10 +178,10 @@ TEST(CoreClockTest, SetSourceReplacesAndEmptyRestores) {
 TEST(RandomTest, MatchesTheSystemGenerator) {
     for (uint32_t seed : {0u, 1u, 20240607u, 0xFFFFFFFFu}) {
         srand48(static_cast<long>(seed));
-        Random::seed(seed);
+        RandomStream stream(seed);
         for (int i = 0; i < 200; ++i) {
-            ASSERT_EQ(Random::nextDouble(), drand48()) << "seed " << seed << " draw " << i;
-            ASSERT_EQ(Random::nextInt(), lrand48()) << "seed " << seed << " draw " << i;
+            ASSERT_EQ(stream.nextDouble(), drand48()) << "seed " << seed << " draw " << i;
+            ASSERT_EQ(stream.nextInt(), lrand48()) << "seed " << seed << " draw " << i;
         }
     }
 }
@@ -189,14 +189,14 @@ TEST(RandomTest, MatchesTheSystemGenerator) {
 // A stream of its own draws the shared sequence without moving the shared generator.
 TEST(RandomTest, OwnStreamLeavesTheSharedSequenceAlone) {
     Random::seed(42);
-    const double sharedFirst = Random::nextDouble();
-    const int32_t sharedSecond = Random::nextInt();
+    const int32_t sharedFirst = Random::nextInt();
+    const float sharedSecond = Random::minus1To1();
     Random::seed(42);
     RandomStream own(42);
-    EXPECT_EQ(own.nextDouble(), sharedFirst);
-    EXPECT_EQ(own.nextInt(), sharedSecond);
-    EXPECT_EQ(Random::nextDouble(), sharedFirst);
-    EXPECT_EQ(Random::nextInt(), sharedSecond);
+    EXPECT_EQ(own.nextInt(), sharedFirst);
+    EXPECT_EQ(own.minus1To1(), sharedSecond);
+    EXPECT_EQ(Random::nextInt(), sharedFirst);
+    EXPECT_EQ(Random::minus1To1(), sharedSecond);
 }
 
 TEST(RandomTest, RangeIntStaysInsideInclusiveBounds) {
@@ -206,14 +206,14 @@ TEST(RandomTest, RangeIntStaysInsideInclusiveBounds) {
     };
     const Case cases[] = {
         {3, 5, true}, {-2, 2, true}, {7, 7, true}, {INT_MIN, INT_MAX, false}, {9, 4, true}};
-    Random::seed(99);
+    RandomStream stream(99);
     for (const Case& c : cases) {
         LogCapture capture;
         const int low = std::min(c.low, c.high);
         const int high = std::max(c.low, c.high);
         std::set<int> seen;
         for (int i = 0; i < 2000; ++i) {
-            const int value = Random::rangeInt(c.low, c.high);
+            const int value = stream.rangeInt(c.low, c.high);
             ASSERT_GE(value, low);
             ASSERT_LE(value, high);
             seen.insert(value);
@@ -227,14 +227,14 @@ TEST(RandomTest, RangeIntStaysInsideInclusiveBounds) {
 }
 
 TEST(RandomTest, FloatHelpersStayInTheirRanges) {
-    Random::seed(5);
+    RandomStream stream(5);
     bool sawNegative = false;
     for (int i = 0; i < 10000; ++i) {
-        const float signedValue = Random::minus1To1();
+        const float signedValue = stream.minus1To1();
         ASSERT_GE(signedValue, -1.f);
         ASSERT_LT(signedValue, 1.f);
         sawNegative = sawNegative || signedValue < 0.f;
-        const float unitValue = Random::zeroTo1();
+        const float unitValue = stream.zeroTo1();
         ASSERT_GE(unitValue, 0.f);
         ASSERT_LT(unitValue, 1.f);
     }

@@ -40,7 +40,6 @@ protected:
             dispatcher->removeEventListener(listener);
         if (m_customListener)
             dispatcher->removeEventListener(m_customListener);
-        dispatcher->setEnabled(true);
         logs.stop();
         AutoreleasePool::getInstance()->drain();
         EXPECT_EQ(dispatcher->listenerCount(), m_baselineListeners) << "listeners leaked";
@@ -109,7 +108,6 @@ private:
 // Touch
 
 TEST_F(EventsTest, TouchKeepsStartAndPreviousLocations) {
-    director->setDesignResolutionSize(640, 960, ResolutionPolicy::NoBorder);
     Touch* touch = Touch::create();
     touch->setTouchInfo(3, 10, 20);
     EXPECT_EQ(touch->getStartLocation(), Vec2(10, 20));
@@ -123,7 +121,6 @@ TEST_F(EventsTest, TouchKeepsStartAndPreviousLocations) {
     EXPECT_EQ(touch->getPreviousLocation(), Vec2(15, 30));
     EXPECT_EQ(touch->getLocation(), Vec2(18, 26));
     EXPECT_EQ(touch->getDelta(), Vec2(3, -4));
-    EXPECT_EQ(touch->getLocationInView(), Vec2(18, 960 - 26));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -344,7 +341,7 @@ TEST_F(EventsTest, ListenerWithoutBeganIsSkippedWithOneLogLine) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Pausing and enabling
+// Pausing
 
 TEST_F(EventsTest, ListenersOfNodesOffStageGetNothing) {
     Node* node = Node::create();
@@ -365,12 +362,8 @@ TEST_F(EventsTest, ListenersOfNodesOffStageGetNothing) {
     journal.clear();
     send(Code::BEGAN, makeTouch());
     EXPECT_TRUE(journal.empty());
-
     scene->addChild(node);
     node->release();
-    listener->setEnabled(false);
-    send(Code::BEGAN, makeTouch());
-    EXPECT_TRUE(journal.empty()) << "a disabled listener was called";
 }
 
 TEST_F(EventsTest, PausedClaimerMissesTheRestOfItsTouch) {
@@ -640,9 +633,6 @@ TEST_F(EventsTest, BadRegistrationsAreLoggedAndIgnored) {
 
     send(Code::BEGAN, makeTouch());
     EXPECT_EQ(journal, (Journal{"once.began"}));
-    dispatcher->setEnabled(false);
-    send(Code::BEGAN, makeTouch());
-    EXPECT_EQ(journal.size(), 1u) << "a disabled dispatcher delivered";
 }
 
 }  // namespace

@@ -173,8 +173,6 @@ TEST_F(MenuTest, HitTestFollowsEveryAncestorTransformAndVisibility) {
     holder->setVisible(false);
     EXPECT_FALSE(forward(Code::BEGAN, {200, 300})) << "hidden ancestor";
     holder->setVisible(true);
-    menu->setEnabled(false);
-    EXPECT_FALSE(forward(Code::BEGAN, {200, 300})) << "disabled menu";
 }
 
 TEST_F(MenuTest, OwnListenerCanBeSwitchedOffForForwardedTouches) {

@@ -1,5 +1,6 @@
 """Checks the engine's include layering: the engine includes only its own headers (never the
-game's), and `core` sits at the bottom, including no other engine module.
+game's), `core` sits at the bottom, including no other engine module, and `director` at the
+top: no other module includes it (they reach its services through `core/EngineServices.h`).
 
 Usage: check_layering.py ENGINE_DIR. Prints every offending include and fails if there is one."""
 import pathlib
@@ -36,6 +37,8 @@ def problems(engine):
                 yield f"{path.relative_to(engine)}: includes \"{name}\", which is not engine code"
             elif module == "core" and target != "core":
                 yield f"{path.relative_to(engine)}: core includes \"{name}\" from {target}"
+            elif target == "director" and module != "director":
+                yield f"{path.relative_to(engine)}: {module} includes \"{name}\" from director"
 
 
 def main():

@@ -64,8 +64,6 @@ public:
     void exitLoading() { m_InLoading = false; }
     bool isInloading() const { return m_InLoading; }
     bool isResLoaded() const { return m_ResLoaded; }
-    bool isMinTimeReached() const { return m_MinTimeReached; }
-    bool isAdClosed() const { return m_AdClosed; }
 
     /// The change from one game scene to the next: a new loading scene holding the shared
     /// loading layer comes on stage as `entry` says and loads `pictures`; once it may go, it

@@ -43,8 +43,6 @@ public:
 
     /// The pixel under the last touch that began inside the bounding box (R, G, B, A).
     const eng::Color4B& getTouchColor() const { return m_TouchColor; }
-    /// True while a claimed touch is down.
-    bool isClickable() const { return m_Clickable; }
 
     ShapeButton() = default;
 

@@ -373,10 +373,6 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
     return createWithInit<Sequence>(actions);
 }
 
-Sequence* Sequence::createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second) {
-    return create({first, second});
-}
-
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
     double total = 0.0;
     for (FiniteTimeAction* action : usableActions(actions, "Sequence")) {
@@ -447,10 +443,6 @@ Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
     return createWithInit<Spawn>(actions);
-}
-
-Spawn* Spawn::createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second) {
-    return create({first, second});
 }
 
 bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {

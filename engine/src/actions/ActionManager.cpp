@@ -30,17 +30,6 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     action->startWithTarget(target);
 }
 
-void ActionManager::removeAction(Action* action) {
-    if (!action)
-        return;
-    TargetActions* entry = find(action->getOriginalTarget());
-    if (!entry)
-        return;
-    auto it = std::find(entry->actions.begin(), entry->actions.end(), action);
-    if (it != entry->actions.end())
-        removeAt(*entry, it - entry->actions.begin());
-}
-
 void ActionManager::removeActionByTag(int tag, Node* target) {
     TargetActions* entry = find(target);
     if (!entry)
@@ -156,11 +145,6 @@ void ActionManager::resumeTarget(Node* target) {
     found->second->paused = false;
     if (found->second->actions.empty() && !m_updating)
         forgetTarget(found->second);
-}
-
-bool ActionManager::isTargetPaused(const Node* target) const {
-    const TargetActions* entry = find(target);
-    return entry && entry->paused;
 }
 
 // ---------------------------------------------------------------------------------------------

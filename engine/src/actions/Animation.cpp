@@ -1,7 +1,7 @@
 #include "engine/actions/Animation.h"
 
+#include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
-#include "engine/director/Director.h"
 #include "engine/nodes/SpriteFrame.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -64,7 +64,7 @@ void Animation::addFrame(AnimationFrame* frame) {
 }
 
 void Animation::addSpriteFrameWithFile(const std::string& picture) {
-    TextureCache* cache = Director::getInstance()->getTextureCache();
+    TextureCache* cache = EngineServices::get()->getTextureCache();
     Texture2D* texture = cache ? cache->addImage(picture) : nullptr;
     if (!texture) {
         log("Animation::addSpriteFrameWithFile: cannot load '%s'", picture.c_str());

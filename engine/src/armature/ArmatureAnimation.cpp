@@ -73,7 +73,6 @@ void ArmatureAnimation::playWithIndex(int index, int durationFrames, int loop) {
     m_rate = durationFrames > 0 ? static_cast<float>(m_animation->duration) / durationFrames : 1.f;
     m_loop = loop < 0 ? m_animation->loop : loop > 0;
     m_playing = true;
-    m_paused = false;
     m_complete = false;
     m_appliedKeys.clear();
     for (Bone* bone : m_armature->getBones())
@@ -81,18 +80,9 @@ void ArmatureAnimation::playWithIndex(int index, int durationFrames, int loop) {
     applyPose();
 }
 
-void ArmatureAnimation::stop() {
-    m_playing = false;
-}
-
 const std::string& ArmatureAnimation::getCurrentMovementID() const {
     static const std::string none;
     return m_animation ? m_animation->name : none;
-}
-
-int ArmatureAnimation::getMovementCount() const {
-    const ArmatureData* data = m_armature ? m_armature->getArmatureData() : nullptr;
-    return data ? static_cast<int>(data->animations.size()) : 0;
 }
 
 void ArmatureAnimation::update(float dt) {

@@ -64,18 +64,6 @@ Mat4 Mat4::orthographic(float left, float right, float bottom, float top, float 
     return r;
 }
 
-Mat4 Mat4::perspective(float fovYRadians, float aspect, float nearZ, float farZ) {
-    Mat4 r;
-    const float f = 1.f / std::tan(fovYRadians / 2.f);
-    r.m[0] = f / aspect;
-    r.m[5] = f;
-    r.m[10] = (farZ + nearZ) / (nearZ - farZ);
-    r.m[11] = -1.f;
-    r.m[14] = 2.f * farZ * nearZ / (nearZ - farZ);
-    r.m[15] = 0.f;
-    return r;
-}
-
 Mat4 Mat4::affine(float a, float b, float c, float d, float tx, float ty) {
     Mat4 r;
     r.m[0] = a;

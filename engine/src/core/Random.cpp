@@ -64,24 +64,12 @@ void Random::seed(uint32_t seed) {
     shared().seed(seed);
 }
 
-double Random::nextDouble() {
-    return shared().nextDouble();
-}
-
 int32_t Random::nextInt() {
     return shared().nextInt();
 }
 
-int Random::rangeInt(int low, int high) {
-    return shared().rangeInt(low, high);
-}
-
 float Random::minus1To1() {
     return shared().minus1To1();
-}
-
-float Random::zeroTo1() {
-    return shared().zeroTo1();
 }
 
 }  // namespace eng

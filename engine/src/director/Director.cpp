@@ -17,6 +17,14 @@
 
 namespace eng {
 
+namespace {
+// The modules below the director reach it through EngineServices, created on first use.
+const bool s_providesServices = [] {
+    EngineServices::provide([]() -> EngineServices* { return Director::getInstance(); });
+    return true;
+}();
+}  // namespace
+
 Director* Director::getInstance() {
     static Director* director = new Director();
     return director;
@@ -265,10 +273,6 @@ void Director::updateScreenGeometry() {
     const float width = m_designSize.width * m_scaleX;
     const float height = m_designSize.height * m_scaleY;
     m_viewport = Rect((frame.width - width) / 2, (frame.height - height) / 2, width, height);
-}
-
-Size Director::getWinSizeInPixels() const {
-    return m_designSize * m_contentScaleFactor;
 }
 
 Size Director::getVisibleSize() const {

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
-#include "engine/director/Director.h"
 #include "engine/events/Touch.h"
 #include "engine/nodes/Scene.h"
 
@@ -55,7 +55,7 @@ void sortByFixedPriority(std::vector<EventListener*>& listeners) {
 // Scene-graph listeners front-most node first; on one node, the latest added first.
 std::vector<EventListener*> sortBySceneGraph(const std::vector<EventListener*>& inAddOrder) {
     DrawOrder order;
-    if (Scene* scene = Director::getInstance()->getRunningScene())
+    if (Scene* scene = EngineServices::get()->getRunningScene())
         collectDrawOrder(scene, order);
     std::vector<std::pair<int, EventListener*>> ranked;
     for (auto it = inAddOrder.rbegin(); it != inAddOrder.rend(); ++it) {
@@ -236,8 +236,7 @@ void EventDispatcher::forEachListenerOfTarget(Node* node, bool recursive,
 // Dispatch
 
 bool EventDispatcher::isLive(const EventListener* listener) {
-    return listener->m_registration == EventListener::Registration::ACTIVE && listener->m_enabled &&
-           !listener->m_paused;
+    return listener->m_registration == EventListener::Registration::ACTIVE && !listener->m_paused;
 }
 
 RefVector<EventListener> EventDispatcher::listenersInOrder(const Event& event) {
@@ -270,8 +269,6 @@ void EventDispatcher::dispatchEvent(Event* event) {
         log("EventDispatcher::dispatchEvent: null event");
         return;
     }
-    if (!m_enabled)
-        return;
     if (isInputSuspended() && event->getType() != Event::Type::CUSTOM)
         return;
     ++m_dispatchDepth;

@@ -1,7 +1,5 @@
 #include "engine/events/Touch.h"
 
-#include "engine/director/Director.h"
-
 namespace eng {
 
 Touch* Touch::create() {
@@ -21,11 +19,6 @@ void Touch::setTouchInfo(int id, float x, float y) {
         m_previousLocation = m_location;
     }
     m_location = location;
-}
-
-Vec2 Touch::getLocationInView() const {
-    const float winHeight = Director::getInstance()->getWinSize().height;
-    return {m_location.x, winHeight - m_location.y};
 }
 
 }  // namespace eng

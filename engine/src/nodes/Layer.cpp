@@ -1,6 +1,6 @@
 #include "engine/nodes/Layer.h"
 
-#include "engine/director/Director.h"
+#include "engine/core/EngineServices.h"
 #include "engine/render/Renderer.h"
 
 namespace eng {
@@ -12,16 +12,12 @@ Layer* Layer::create() {
 bool Layer::init() {
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
-    setContentSize(Director::getInstance()->getWinSize());
+    setContentSize(EngineServices::get()->getWinSize());
     return true;
 }
 
-LayerColor* LayerColor::create() {
-    return createWithInit<LayerColor>();
-}
-
 LayerColor* LayerColor::create(const Color4B& color) {
-    const Size size = Director::getInstance()->getWinSize();
+    const Size size = EngineServices::get()->getWinSize();
     return create(color, size.width, size.height);
 }
 
@@ -31,7 +27,7 @@ LayerColor* LayerColor::create(const Color4B& color, float width, float height) 
 }
 
 bool LayerColor::init() {
-    const Size size = Director::getInstance()->getWinSize();
+    const Size size = EngineServices::get()->getWinSize();
     return initWithColor({0, 0, 0, 0}, size.width, size.height);
 }
 
@@ -47,7 +43,7 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height) 
 void LayerColor::draw(Renderer* renderer, const Mat4& transform) {
     const Quad quad = makeQuad(transform, Rect(Vec2(), getContentSize()), getDisplayedColor(),
                                getDisplayedOpacity());
-    renderer->addQuads(nullptr, getProgramState(), m_blendFunc, &quad, 1);
+    renderer->addQuads(nullptr, getProgramState(), BlendFunc::ALPHA_PREMULTIPLIED, &quad, 1);
 }
 
 }  // namespace eng

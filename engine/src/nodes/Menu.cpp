@@ -10,11 +10,6 @@ Menu* Menu::create() {
     return createWithInit<Menu>();
 }
 
-Menu* Menu::createWithItems(const std::vector<MenuItem*>& items) {
-    auto* menu = new Menu();
-    return autoreleaseIfInitialised(menu, menu->initWithItems(items));
-}
-
 bool Menu::init() {
     return initWithItems({});
 }
@@ -37,7 +32,6 @@ Menu::~Menu() {
 }
 
 void Menu::setTouchEnabled(bool enabled) {
-    m_touchEnabled = enabled;
     setOwnTouchListenerRegistered(m_touchListener, this, enabled);
     if (!enabled)
         finishTouch();
@@ -57,8 +51,7 @@ MenuItem* Menu::getItemForWorldPoint(const Vec2& worldPoint) {
 
 bool Menu::onTouchBegan(Touch* touch, Event*) {
     // The same touch object starting again means its earlier end never arrived.
-    if (!touch || (m_trackedTouch && m_trackedTouch != touch) || !m_enabled ||
-        !isVisibleWithAncestors())
+    if (!touch || (m_trackedTouch && m_trackedTouch != touch) || !isVisibleWithAncestors())
         return false;
     MenuItem* item = getItemForWorldPoint(touch->getLocation());
     if (!item)

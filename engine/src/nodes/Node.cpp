@@ -3,11 +3,10 @@
 #include <algorithm>
 
 #include "engine/actions/ActionManager.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
-#include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
-#include "engine/nodes/Scene.h"
 #include "engine/render/ProgramState.h"
 
 namespace eng {
@@ -22,13 +21,12 @@ Node::Node() = default;
 Node::~Node() {
     for (Node* child : m_children)
         child->m_parent = nullptr;
-    Director* director = Director::getInstance();
-    if (director->getEventDispatcher())
-        director->getEventDispatcher()->removeEventListenersForTarget(this);
-    if (director->getActionManager())
-        director->getActionManager()->removeAllActionsFromTarget(this);
-    if (director->getScheduler())
-        director->getScheduler()->unscheduleAllForTarget(this);
+    // Listeners, actions and timers can only have been registered once the services exist.
+    if (EngineServices* services = EngineServices::get()) {
+        services->getEventDispatcher()->removeEventListenersForTarget(this);
+        services->getActionManager()->removeAllActionsFromTarget(this);
+        services->getScheduler()->unscheduleAllForTarget(this);
+    }
     safeRelease(m_userObject);
     safeRelease(m_programState);
 }
@@ -120,11 +118,6 @@ void Node::removeChildByTag(int tag, bool cleanup) {
     }
 }
 
-void Node::removeChildByName(const std::string& name, bool cleanup) {
-    if (Node* child = getChildByName(name))
-        removeChild(child, cleanup);
-}
-
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     while (!m_children.empty()) {
         detachChild(m_children.back(), m_children.size() - 1, cleanup);
@@ -163,13 +156,6 @@ void Node::sortAllChildren() {
                          return a->m_orderOfArrival < b->m_orderOfArrival;
                      });
     m_reorderDirty = false;
-}
-
-Scene* Node::getScene() const {
-    const Node* node = this;
-    while (node->m_parent)
-        node = node->m_parent;
-    return dynamic_cast<Scene*>(const_cast<Node*>(node));
 }
 
 void Node::setUserObject(Ref* object) {
@@ -313,10 +299,6 @@ Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
 
 Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
     return getNodeToWorldTransform().transformPoint(nodePoint);
-}
-
-Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
-    return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
 }
 
 Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
@@ -550,10 +532,6 @@ void Node::stopAllActions() {
     getActionManager()->removeAllActionsFromTarget(this);
 }
 
-void Node::stopAction(Action* action) {
-    getActionManager()->removeAction(action);
-}
-
 void Node::stopActionByTag(int tag) {
     getActionManager()->removeActionByTag(tag, this);
 }
@@ -567,15 +545,15 @@ size_t Node::getNumberOfRunningActions() const {
 }
 
 Scheduler* Node::getScheduler() const {
-    return Director::getInstance()->getScheduler();
+    return EngineServices::get()->getScheduler();
 }
 
 ActionManager* Node::getActionManager() const {
-    return Director::getInstance()->getActionManager();
+    return EngineServices::get()->getActionManager();
 }
 
 EventDispatcher* Node::getEventDispatcher() const {
-    return Director::getInstance()->getEventDispatcher();
+    return EngineServices::get()->getEventDispatcher();
 }
 
 }  // namespace eng

@@ -1,6 +1,6 @@
 #include "engine/nodes/Scene.h"
 
-#include "engine/director/Director.h"
+#include "engine/core/EngineServices.h"
 
 namespace eng {
 
@@ -11,7 +11,7 @@ Scene* Scene::create() {
 bool Scene::init() {
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
-    setContentSize(Director::getInstance()->getWinSize());
+    setContentSize(EngineServices::get()->getWinSize());
     return true;
 }
 

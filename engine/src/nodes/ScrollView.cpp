@@ -147,7 +147,6 @@ float ScrollView::getZoomScale() const {
 // Touches
 
 void ScrollView::setTouchEnabled(bool enabled) {
-    m_touchEnabled = enabled;
     setOwnTouchListenerRegistered(m_touchListener, this, enabled);
     if (!enabled)
         releaseTouch();

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
-#include "engine/director/Director.h"
 #include "engine/nodes/SpriteFrame.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/render/Renderer.h"
@@ -73,7 +73,7 @@ bool Sprite::init() {
 }
 
 bool Sprite::initWithFile(const std::string& filename) {
-    Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(filename);
+    Texture2D* texture = EngineServices::get()->getTextureCache()->addImage(filename);
     if (!texture)
         return false;
     return initWithTexture(texture, Rect(Vec2(), texture->getContentSize()), false);
@@ -108,7 +108,7 @@ void Sprite::setTexture(Texture2D* texture) {
 }
 
 void Sprite::setTexture(const std::string& filename) {
-    setTexture(Director::getInstance()->getTextureCache()->addImage(filename));
+    setTexture(EngineServices::get()->getTextureCache()->addImage(filename));
 }
 
 void Sprite::updateBlendFunc() {
@@ -155,7 +155,7 @@ void Sprite::setSpriteFrame(const std::string& frameName) {
 SpriteFrame* Sprite::getSpriteFrame() const {
     if (!m_texture)
         return nullptr;
-    const float scale = Director::getInstance()->getContentScaleFactor();
+    const float scale = EngineServices::get()->getContentScaleFactor();
     return SpriteFrame::createWithTexture(m_texture,
                                           Rect(m_rect.origin * scale, m_rect.size * scale),
                                           m_rectRotated, m_unflippedOffset, getContentSize());
@@ -187,7 +187,7 @@ void Sprite::setFlippedY(bool flipped) {
 void Sprite::setTextureCoords(const Rect& rectInPoints) {
     if (!m_texture)
         return;
-    const float scale = Director::getInstance()->getContentScaleFactor();
+    const float scale = EngineServices::get()->getContentScaleFactor();
     const float textureWidth = static_cast<float>(m_texture->getPixelsWide());
     const float textureHeight = static_cast<float>(m_texture->getPixelsHigh());
     // The rectangle's extent in the texture; a rotated picture lies on its side.
@@ -289,7 +289,7 @@ Sprite::Coverage Sprite::coverage(const Mat4& transform, const RenderTarget& tar
     if (getProgramState() || m_rectRotated || !clearSourceKeepsTarget(m_blendFunc) ||
         !isAffine(transform) || !isAffine(target.projection))
         return Coverage::Whole;
-    const float scale = Director::getInstance()->getContentScaleFactor();
+    const float scale = EngineServices::get()->getContentScaleFactor();
     const Rect frame(m_rect.origin * scale, m_rect.size * scale);
     const Rect texture(Vec2(), m_texture->getContentSizeInPixels());
     if (frame.intersection(texture) != frame)

@@ -1,12 +1,12 @@
 #include "engine/nodes/SpriteFrame.h"
 
-#include "engine/director/Director.h"
+#include "engine/core/EngineServices.h"
 #include "engine/render/Texture2D.h"
 
 namespace eng {
 
 SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rectInPixels) {
-    const float scale = Director::getInstance()->getContentScaleFactor();
+    const float scale = EngineServices::get()->getContentScaleFactor();
     return createWithInit<SpriteFrame>(texture, rectInPixels, false, Vec2(),
                                        rectInPixels.size * (1.f / scale));
 }
@@ -34,7 +34,7 @@ SpriteFrame::~SpriteFrame() {
 }
 
 Rect SpriteFrame::getRect() const {
-    const float scale = Director::getInstance()->getContentScaleFactor();
+    const float scale = EngineServices::get()->getContentScaleFactor();
     return {m_rectInPixels.origin / scale, m_rectInPixels.size * (1.f / scale)};
 }
 

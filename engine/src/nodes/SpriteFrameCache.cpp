@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/EngineServices.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
-#include "engine/director/Director.h"
 #include "engine/nodes/AtlasReader.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -49,7 +49,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& atlasPath) {
         return false;
     }
     const std::string imagePath = folderOf(atlasPath) + atlas.image;
-    Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(imagePath);
+    Texture2D* texture = EngineServices::get()->getTextureCache()->addImage(imagePath);
     if (!texture) {
         log("SpriteFrameCache: atlas '%s' has no picture '%s'", atlasPath.c_str(),
             imagePath.c_str());
@@ -88,10 +88,6 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& atlasPath) 
             m_frames.erase(name);
     }
     m_framesByFile.erase(it);
-}
-
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
-    m_frames.erase(name);
 }
 
 void SpriteFrameCache::removeSpriteFrames() {

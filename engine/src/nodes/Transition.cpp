@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
-#include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/RenderTexture.h"
@@ -18,7 +18,7 @@ constexpr double kTimeEpsilon = 1e-6;
 bool TransitionScene::init(float duration, Scene* inScene) {
     if (!Scene::init() || !inScene)
         return false;
-    Scene* running = Director::getInstance()->getRunningScene();
+    Scene* running = EngineServices::get()->getRunningScene();
     if (inScene == running) {
         log("TransitionScene: the incoming scene is already running");
         return false;
@@ -41,7 +41,7 @@ void TransitionScene::takeOver(Scene* leaving) {
 
 void TransitionScene::onEnter() {
     Scene::onEnter();
-    Director::getInstance()->getEventDispatcher()->suspendInput();
+    EngineServices::get()->getEventDispatcher()->suspendInput();
     m_outScene->onExitTransitionDidStart();
     m_inScene->onEnter();
     m_elapsed = 0.0;
@@ -60,13 +60,13 @@ void TransitionScene::finish() {
         return;
     m_finished = true;
     unscheduleUpdate();
-    Director* director = Director::getInstance();
-    m_cleanupOutScene = director->isSendCleanupToScene();
-    director->finishTransition(this, m_inScene);
+    EngineServices* services = EngineServices::get();
+    m_cleanupOutScene = services->isSendCleanupToScene();
+    services->finishTransition(this, m_inScene);
 }
 
 void TransitionScene::onExit() {
-    Director::getInstance()->getEventDispatcher()->resumeInput();
+    EngineServices::get()->getEventDispatcher()->resumeInput();
     Scene::onExit();
     m_outScene->onExit();
     m_inScene->onEnterTransitionDidFinish();
@@ -119,7 +119,7 @@ TransitionCrossFade* TransitionCrossFade::create(float duration, Scene* scene) {
 bool TransitionCrossFade::init(float duration, Scene* scene) {
     if (!TransitionScene::init(duration, scene))
         return false;
-    const Size size = Director::getInstance()->getWinSize();
+    const Size size = EngineServices::get()->getWinSize();
     assignRetained(m_incoming, RenderTexture::create(static_cast<int>(size.width),
                                                      static_cast<int>(size.height)));
     return m_incoming != nullptr;

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/core/EngineServices.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/director/Director.h"
 #include "engine/particles/TextureImageData.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
@@ -91,7 +91,7 @@ bool ParticleSystem::initWithConfig(const ParticleConfig& config, const std::str
 
 Texture2D* ParticleSystem::loadTexture(const std::string& folder) const {
     FileUtils* files = FileUtils::getInstance();
-    TextureCache* cache = Director::getInstance()->getTextureCache();
+    TextureCache* cache = EngineServices::get()->getTextureCache();
     const std::string& name = m_config.textureFileName;
     if (!name.empty()) {
         for (const std::string& path : {folder.empty() ? name : folder + "/" + name, name}) {
@@ -120,10 +120,6 @@ Texture2D* ParticleSystem::loadTexture(const std::string& folder) const {
         return nullptr;
     }
     return cache->addImage(image, key);
-}
-
-void ParticleSystem::setTexture(Texture2D* texture) {
-    assignRetained(m_texture, texture);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
-#include "engine/director/Director.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
@@ -72,7 +72,7 @@ bool fitsGL(const Size& size) {
 }
 
 void dispatch(Event& event) {
-    Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+    EngineServices::get()->getEventDispatcher()->dispatchEvent(&event);
 }
 
 void dispatchTouch(EventTouch::EventCode code, Touch* touch) {
@@ -163,7 +163,7 @@ std::unique_ptr<Image> GLView::readScreen() const {
 }
 
 Vec2 GLView::frameToDesign(float x, float y) const {
-    return Director::getInstance()->convertToGL(Vec2(x, y));
+    return EngineServices::get()->convertToGL(Vec2(x, y));
 }
 
 void GLView::setInputObserver(std::function<void(const ViewInput&)> observer) {
@@ -220,7 +220,7 @@ void GLView::handleFrameResize(const Size& frameSize) {
     makeCurrent();
     if (!createScreenFramebuffer(frameSize))
         return;
-    Director::getInstance()->onFrameResized();
+    EngineServices::get()->onFrameResized();
 }
 
 void GLView::handleEnterBackground() {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
-#include "engine/director/Director.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/GL.h"
 #include "engine/render/Image.h"
@@ -15,7 +15,7 @@ namespace eng {
 namespace {
 
 Renderer* directorRenderer() {
-    Renderer* renderer = Director::getInstance()->getRenderer();
+    Renderer* renderer = EngineServices::get()->getRenderer();
     if (!renderer)
         log("RenderTexture: the director has no renderer (no view set)");
     return renderer;
@@ -40,7 +40,7 @@ bool RenderTexture::initWithSize(int width, int height, bool depthStencil) {
     }
     if (!Node::init())
         return false;
-    const float scale = Director::getInstance()->getContentScaleFactor();
+    const float scale = EngineServices::get()->getContentScaleFactor();
     m_pixelsWide = static_cast<int>(std::lround(width * scale));
     m_pixelsHigh = static_cast<int>(std::lround(height * scale));
     m_texture = Texture2D::createWithData(nullptr, m_pixelsWide, m_pixelsHigh, true);

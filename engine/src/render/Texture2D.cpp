@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
-#include "engine/director/Director.h"
 #include "engine/render/GL.h"
 #include "engine/render/Image.h"
 
@@ -137,7 +137,7 @@ bool Texture2D::initWithData(const uint8_t* rgba, int width, int height, bool pr
 }
 
 Size Texture2D::getContentSize() const {
-    const float scale = Director::getInstance()->getContentScaleFactor();
+    const float scale = EngineServices::get()->getContentScaleFactor();
     return Size(m_pixelsWide / scale, m_pixelsHigh / scale);
 }
 

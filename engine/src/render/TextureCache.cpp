@@ -1,7 +1,6 @@
 #include "engine/render/TextureCache.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include "engine/core/FileUtils.h"
@@ -221,18 +220,6 @@ Texture2D* TextureCache::getTextureForKey(const std::string& pathOrKey) const {
     return found != m_textures.end() ? found->second : nullptr;
 }
 
-void TextureCache::removeTexture(Texture2D* texture) {
-    if (!texture)
-        return;
-    for (auto it = m_textures.begin(); it != m_textures.end(); ++it) {
-        if (it->second == texture) {
-            texture->release();
-            m_textures.erase(it);
-            return;
-        }
-    }
-}
-
 void TextureCache::removeTextureForKey(const std::string& pathOrKey) {
     auto found = m_textures.find(pathOrKey);
     if (found == m_textures.end())
@@ -258,31 +245,6 @@ void TextureCache::removeAllTextures() {
     for (auto& entry : m_textures)
         entry.second->release();
     m_textures.clear();
-}
-
-std::string TextureCache::getCachedTextureInfo() const {
-    std::vector<std::string> keys;
-    keys.reserve(m_textures.size());
-    for (const auto& entry : m_textures)
-        keys.push_back(entry.first);
-    std::sort(keys.begin(), keys.end());
-
-    std::string info;
-    size_t totalBytes = 0;
-    char line[1024];
-    for (const std::string& key : keys) {
-        const Texture2D* texture = m_textures.at(key);
-        const size_t bytes =
-            static_cast<size_t>(texture->getPixelsWide()) * texture->getPixelsHigh() * 4;
-        totalBytes += bytes;
-        std::snprintf(line, sizeof line, "\"%s\" id=%u %dx%d refs=%u %zu KB\n", key.c_str(),
-                      texture->getName(), texture->getPixelsWide(), texture->getPixelsHigh(),
-                      texture->getReferenceCount(), bytes / 1024);
-        info += line;
-    }
-    std::snprintf(line, sizeof line, "TextureCache: %zu textures, %zu KB\n", m_textures.size(),
-                  totalBytes / 1024);
-    return info + line;
 }
 
 }  // namespace eng

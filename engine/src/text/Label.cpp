@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/director/Director.h"
+#include "engine/core/EngineServices.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "text/FontFace.h"
@@ -51,7 +51,7 @@ bool isSpace(char32_t c) {
 }
 
 float contentScale() {
-    return Director::getInstance()->getContentScaleFactor();
+    return EngineServices::get()->getContentScaleFactor();
 }
 
 }  // namespace
@@ -72,7 +72,6 @@ bool Label::initWithTTF(const std::string& text, const std::string& fontFile, fl
     setAnchorPoint({0.5f, 0.5f});
     setCascadeOpacityEnabled(true);
     m_text = text;
-    m_fontFile = fontFile;
     m_fontSize = fontSize;
     m_dimensions = dimensions;
     m_hAlignment = hAlignment;
@@ -90,12 +89,6 @@ void Label::setString(const std::string& text) {
     if (text == m_text)
         return;
     m_text = text;
-    relayout();
-}
-
-void Label::setFontFile(const std::string& fontFile) {
-    m_fontFile = fontFile;
-    m_face = FontFace::get(fontFile);
     relayout();
 }
 

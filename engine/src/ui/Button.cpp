@@ -61,7 +61,7 @@ void Button::loadTextureDisabled(const std::string& path) {
 // The title label is made on first use, so buttons without a title never load a font.
 Label* Button::title() {
     if (!m_title) {
-        m_title = Label::createWithTTF(m_titleText, m_titleFont, m_titleFontSize);
+        m_title = Label::createWithTTF(m_titleText, DEFAULT_TITLE_FONT, m_titleFontSize);
         m_title->retain();
     }
     return m_title;
@@ -77,12 +77,6 @@ void Button::setTitleFontSize(float size) {
     m_titleFontSize = size;
     if (m_title)
         m_title->setFontSize(size);
-}
-
-void Button::setTitleFontName(const std::string& fontFile) {
-    m_titleFont = fontFile;
-    if (m_title)
-        m_title->setFontFile(fontFile);
 }
 
 Sprite* Button::currentPicture(float& scale, Color3B& tint) const {

@@ -19,10 +19,6 @@ void Layout::setBackgroundColor(const Color3B& color) {
     m_backgroundColor = color;
 }
 
-void Layout::removeBackgroundColor() {
-    m_backgroundColor.reset();
-}
-
 void Layout::setBackgroundImage(const std::string& path) {
     if (replacePicture(m_backgroundImage, path, getName()))
         adaptToPictureSize(m_backgroundImage->getContentSize());

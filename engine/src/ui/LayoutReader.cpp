@@ -1,8 +1,8 @@
 #include "engine/ui/LayoutReader.h"
 
+#include "engine/core/EngineServices.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
-#include "engine/director/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ImageView.h"
@@ -185,8 +185,8 @@ Widget* LayoutReader::widgetFromDescription(const WidgetDescription& d) {
 }
 
 ScreenArea LayoutReader::visibleScreen() {
-    Director* director = Director::getInstance();
-    return {director->getVisibleOrigin(), director->getVisibleSize()};
+    EngineServices* services = EngineServices::get();
+    return {services->getVisibleOrigin(), services->getVisibleSize()};
 }
 
 }  // namespace eng::ui

@@ -90,28 +90,12 @@ void ScrollView::jumpToBottom() {
     setInnerContainerPosition({getInnerContainerPosition().x, 0.f});
 }
 
-void ScrollView::jumpToLeft() {
-    setInnerContainerPosition({0.f, getInnerContainerPosition().y});
-}
-
-void ScrollView::jumpToRight() {
-    setInnerContainerPosition({minOffset().x, getInnerContainerPosition().y});
-}
-
 void ScrollView::scrollToTop(float duration, bool attenuated) {
     startScroll({getInnerContainerPosition().x, minOffset().y}, duration, attenuated);
 }
 
 void ScrollView::scrollToBottom(float duration, bool attenuated) {
     startScroll({getInnerContainerPosition().x, 0.f}, duration, attenuated);
-}
-
-void ScrollView::scrollToLeft(float duration, bool attenuated) {
-    startScroll({0.f, getInnerContainerPosition().y}, duration, attenuated);
-}
-
-void ScrollView::scrollToRight(float duration, bool attenuated) {
-    startScroll({minOffset().x, getInnerContainerPosition().y}, duration, attenuated);
 }
 
 void ScrollView::startScroll(const Vec2& target, float duration, bool attenuated) {

@@ -39,24 +39,6 @@ const std::string& Text::getString() const {
     return m_label->getString();
 }
 
-void Text::setFontSize(float size) {
-    m_label->setFontSize(size);
-    fitToLabel();
-}
-
-float Text::getFontSize() const {
-    return m_label->getFontSize();
-}
-
-void Text::setFontName(const std::string& fontFile) {
-    m_label->setFontFile(fontFile);
-    fitToLabel();
-}
-
-const std::string& Text::getFontName() const {
-    return m_label->getFontFile();
-}
-
 void Text::setTextHorizontalAlignment(TextHAlignment alignment) {
     m_label->setHorizontalAlignment(alignment);
 }

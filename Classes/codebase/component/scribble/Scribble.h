@@ -54,7 +54,6 @@ public:
 
     eng::Sprite* getBrush() const { return m_Brush; }
     BrushType getBrushType() const { return m_BrushType; }
-    bool isAntiAliasingBrush() const { return m_AntiAliasing; }
 
     /// Compiles the standard quad vertex stage with `fragmentSource` and stores the program in
     /// the program cache under `key`. Null (logged) when it does not build.

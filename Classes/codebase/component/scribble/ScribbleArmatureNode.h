@@ -45,7 +45,6 @@ public:
 
     /// Captures the armature's node-to-world transform for mapping paint points.
     void setArmatureTransform(const eng::Mat4& transform) { m_ArmatureTransform = transform; }
-    const eng::Mat4& getArmatureTransform() const { return m_ArmatureTransform; }
     /// World to armature space by the captured translation and diagonal scale only.
     eng::Vec2 positionInArmature(const eng::Vec2& point) const;
     /// Node-to-parent := the bone's node-to-armature transform times the skin placement.

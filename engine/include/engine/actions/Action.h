@@ -27,10 +27,6 @@ public:
     virtual void update(float t) = 0;
     virtual bool isDone() const = 0;
 
-    /// The node being changed, or null once stopped.
-    Node* getTarget() const { return m_target; }
-    /// The node the action was started on; kept after `stop`.
-    Node* getOriginalTarget() const { return m_originalTarget; }
     int getTag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
 
@@ -40,7 +36,6 @@ protected:
 
     /// Not retained: the action manager keeps the target alive while the action runs.
     Node* m_target = nullptr;
-    Node* m_originalTarget = nullptr;
 
 private:
     int m_tag = INVALID_TAG;
@@ -50,7 +45,6 @@ private:
 class FiniteTimeAction : public Action {
 public:
     float getDuration() const { return m_duration; }
-    void setDuration(float duration) { m_duration = duration; }
     /// A new action that undoes this one from its end state, or null (logged) where reversing
     /// is not supported.
     virtual FiniteTimeAction* reverse() const;

@@ -271,7 +271,6 @@ class Sequence : public ActionInterval {
 public:
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
-    static Sequence* createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second);
     bool init(const std::vector<FiniteTimeAction*>& actions);
 
     void startWithTarget(Node* target) override;
@@ -299,7 +298,6 @@ class Spawn : public ActionInterval {
 public:
     static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
-    static Spawn* createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second);
     bool init(const std::vector<FiniteTimeAction*>& actions);
 
     void startWithTarget(Node* target) override;

@@ -26,7 +26,6 @@ public:
     /// Starts `action` on `target`. `paused` applies when the target has no actions yet and
     /// was not paused before; otherwise the target keeps its state.
     void addAction(Action* action, Node* target, bool paused);
-    void removeAction(Action* action);
     /// Removes the target's first action with `tag`.
     void removeActionByTag(int tag, Node* target);
     /// Removes every action of the target and forgets its paused state.
@@ -41,7 +40,6 @@ public:
     /// later actions start paused.
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
-    bool isTargetPaused(const Node* target) const;
 
     /// Steps every action of every unpaused target by `dt` seconds.
     void update(float dt);

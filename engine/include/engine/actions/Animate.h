@@ -23,7 +23,6 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
-    Animation* getAnimation() const { return m_animation; }
 
     Animate() = default;
 

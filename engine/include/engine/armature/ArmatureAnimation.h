@@ -23,19 +23,14 @@ public:
     void play(const std::string& name, int durationFrames = -1, int loop = -1);
     /// The same by position in the file, from 0.
     void playWithIndex(int index, int durationFrames = -1, int loop = -1);
-    /// Ends playback and keeps the current pose.
-    void stop();
-    void pause() { m_paused = true; }
-    void resume() { m_paused = false; }
-    /// True from `play` until `stop`, or the last frame of an animation that does not loop.
-    bool isPlaying() const { return m_animation && m_playing && !m_paused; }
+    /// True from `play` until the last frame of an animation that does not loop.
+    bool isPlaying() const { return m_animation && m_playing; }
     /// True once an animation that does not loop has reached its last frame.
     bool isComplete() const { return m_complete; }
     /// The name of the animation playing or last played; empty before the first.
     const std::string& getCurrentMovementID() const;
     /// The position in the animation, in its own frames.
     float getCurrentFrame() const { return m_frame; }
-    int getMovementCount() const;
 
     /// Advances by `dt` seconds and poses the bones.
     void update(float dt);
@@ -55,7 +50,6 @@ private:
     float m_rate = 1.f;
     bool m_loop = false;
     bool m_playing = false;
-    bool m_paused = false;
     bool m_complete = false;
     // Per bone, the key frame whose display index was applied last; a new key frame's index
     // applies once, so the game's own display changes stand until the next one.

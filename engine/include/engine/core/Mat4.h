@@ -26,8 +26,6 @@ struct Mat4 {
     static Mat4 rotationX(float radians);
     static Mat4 orthographic(float left, float right, float bottom, float top, float nearZ,
                              float farZ);
-    /// A perspective projection with vertical field of view `fovYRadians`.
-    static Mat4 perspective(float fovYRadians, float aspect, float nearZ, float farZ);
     /// The 2-D affine transform a b c d tx ty (x' = a x + c y + tx, y' = b x + d y + ty).
     static Mat4 affine(float a, float b, float c, float d, float tx, float ty);
 

@@ -73,9 +73,6 @@ struct Rect {
     constexpr bool containsPoint(const Vec2& p) const {
         return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
     }
-    constexpr bool intersectsRect(const Rect& r) const {
-        return !(maxX() < r.minX() || r.maxX() < minX() || maxY() < r.minY() || r.maxY() < minY());
-    }
     /// The overlap of the two rectangles; empty (zero size) when they do not meet.
     Rect intersection(const Rect& r) const {
         const float left = std::max(minX(), r.minX());

@@ -5,21 +5,15 @@
 
 #include <vector>
 
+#include "engine/core/EngineServices.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RefVector.h"
 #include "engine/core/Types.h"
 
 namespace eng {
 
-class ActionManager;
-class EventDispatcher;
 class GLView;
 class Node;
-class Renderer;
-class Scene;
-class Scheduler;
-class TextureCache;
-class TransitionScene;
 
 /// How the design resolution maps onto the frame.
 enum class ResolutionPolicy {
@@ -31,8 +25,9 @@ enum class ResolutionPolicy {
     ExactFit,
 };
 
-/// Owns the scene stack, the frame loop's step and the engine services every node reaches.
-class Director {
+/// Owns the scene stack, the frame loop's step and the engine services every node reaches,
+/// which it provides as the `EngineServices`.
+class Director final : public EngineServices {
 public:
     static Director* getInstance();
 
@@ -47,7 +42,6 @@ public:
     /// Stops drawing frames (the loop keeps polling input); `startAnimation` resumes.
     void stopAnimation();
     void startAnimation();
-    bool isAnimating() const { return m_animating; }
 
     void runWithScene(Scene* scene);
     /// Replaces the running scene at the start of the next frame.
@@ -69,22 +63,21 @@ public:
     void replaceAllScenes(Scene* scene);
     /// True from the moment a transition is asked for until it has handed over.
     bool isInTransition() const;
-    Scene* getRunningScene() const { return m_runningScene; }
+    Scene* getRunningScene() const override { return m_runningScene; }
     size_t getSceneStackSize() const { return m_sceneStack.size(); }
     /// Ends the main loop after this frame.
     void end() { m_ending = true; }
     bool isEnding() const { return m_ending; }
     /// True when the running scene's cleanup is due on replacement (false while a transition
     /// takes over a scene that it still shows).
-    bool isSendCleanupToScene() const { return m_sendCleanupToScene; }
+    bool isSendCleanupToScene() const override { return m_sendCleanupToScene; }
 
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     /// The design resolution (the window size in points).
-    Size getWinSize() const { return m_designSize; }
-    Size getWinSizeInPixels() const;
+    Size getWinSize() const override { return m_designSize; }
     Size getFrameSize() const;
-    Size getVisibleSize() const;
-    Vec2 getVisibleOrigin() const;
+    Size getVisibleSize() const override;
+    Vec2 getVisibleOrigin() const override;
     /// The colour of the frame outside the design resolution's viewport (the bars a ShowAll
     /// policy leaves). Only the viewport is drawn into: drawing and clears are cut at its edge.
     void setMarginColor(const Color3B& color) { m_marginColor = color; }
@@ -92,12 +85,12 @@ public:
     float getScaleX() const { return m_scaleX; }
     float getScaleY() const { return m_scaleY; }
     /// Pixels per point of textures (1 unless content is authored at another density).
-    float getContentScaleFactor() const { return m_contentScaleFactor; }
+    float getContentScaleFactor() const override { return m_contentScaleFactor; }
     void setContentScaleFactor(float factor) { m_contentScaleFactor = factor; }
     /// Converts a frame pixel (top-left origin) to a design point (bottom-left origin).
-    Vec2 convertToGL(const Vec2& framePoint) const;
+    Vec2 convertToGL(const Vec2& framePoint) const override;
     /// Recomputes the screen geometry after the frame changed size.
-    void onFrameResized();
+    void onFrameResized() override;
 
     /// One frame: scheduler (timers and actions), scene change, drawing, autorelease drain.
     void mainLoop(float dt);
@@ -109,11 +102,11 @@ public:
     void setDrawsFrames(bool draws) { m_drawsFrames = draws; }
     unsigned getTotalFrames() const { return m_totalFrames; }
 
-    Scheduler* getScheduler() const { return m_scheduler; }
-    ActionManager* getActionManager() const { return m_actionManager; }
-    EventDispatcher* getEventDispatcher() const { return m_eventDispatcher; }
-    Renderer* getRenderer() const { return m_renderer; }
-    TextureCache* getTextureCache() const { return m_textureCache; }
+    Scheduler* getScheduler() const override { return m_scheduler; }
+    ActionManager* getActionManager() const override { return m_actionManager; }
+    EventDispatcher* getEventDispatcher() const override { return m_eventDispatcher; }
+    Renderer* getRenderer() const override { return m_renderer; }
+    TextureCache* getTextureCache() const override { return m_textureCache; }
 
     /// The screen's projection: orthographic over the design resolution.
     void applyScreenTarget();
@@ -122,8 +115,6 @@ public:
     void reset();
 
 private:
-    friend class TransitionScene;
-
     enum class SceneChange { REPLACE, REPLACE_ALL, PUSH, POP };
     /// A scene change waiting for the running transition to end.
     struct PendingChange {
@@ -137,7 +128,7 @@ private:
     /// Cleans up and drops every scene below the top of the stack.
     void releaseCoveredScenes();
     /// Called by a transition at its end: its incoming scene takes its place on the stack.
-    void finishTransition(TransitionScene* transition, Scene* inScene);
+    void finishTransition(TransitionScene* transition, Scene* inScene) override;
     void setNextScene();
     void switchTo(Scene* next);
     void updateScreenGeometry();

@@ -18,13 +18,13 @@ class Node;
 /// Delivers events to listeners in this order: fixed priorities below zero (ascending), then
 /// listeners attached to nodes of the running scene, front-most node first (several on one node:
 /// the latest added first), then fixed priorities above zero (ascending). Listeners that are
-/// paused, disabled or attached to a node outside the running scene receive nothing.
+/// paused or attached to a node outside the running scene receive nothing.
 ///
 /// Adding and removing listeners from inside a callback is safe. A removal takes effect at once,
 /// even for the event being delivered; an addition takes effect when the outermost dispatch
 /// returns, so the new listener does not see the current event.
 ///
-/// The director owns one: `Director::getInstance()->getEventDispatcher()`.
+/// The director owns one: `EngineServices::get()->getEventDispatcher()`.
 class EventDispatcher : public Ref {
 public:
     EventDispatcher() = default;
@@ -51,10 +51,6 @@ public:
     void dispatchEvent(Event* event);
     /// Delivers an `EventCustom` named `eventName` carrying `userData`.
     void dispatchCustomEvent(const std::string& eventName, void* userData = nullptr);
-
-    /// A disabled dispatcher delivers nothing.
-    void setEnabled(bool enabled) { m_enabled = enabled; }
-    bool isEnabled() const { return m_enabled; }
 
     /// Holds player input back (a scene change is under way): touches and keys are dropped
     /// while custom events still go out. Suspending cancels every claimed touch, so a pressed
@@ -103,7 +99,6 @@ private:
     std::map<int, TouchClaim> m_touchClaims;
     int m_inputSuspensions = 0;
     int m_dispatchDepth = 0;
-    bool m_enabled = true;
 };
 
 }  // namespace eng

@@ -18,9 +18,6 @@ public:
     enum class Type { TOUCH_ONE_BY_ONE, KEYBOARD, CUSTOM };
 
     Type getType() const { return m_type; }
-    /// A disabled listener receives nothing until enabled again.
-    void setEnabled(bool enabled) { m_enabled = enabled; }
-    bool isEnabled() const { return m_enabled; }
     /// True while the listener's node is off the stage or paused.
     bool isPaused() const { return m_paused; }
     /// The node a scene-graph listener is attached to, or null.
@@ -38,7 +35,6 @@ private:
     enum class Registration { NONE, PENDING, ACTIVE };
 
     Type m_type;
-    bool m_enabled = true;
     bool m_paused = false;
     Node* m_node = nullptr;
     int m_fixedPriority = 0;

@@ -24,8 +24,6 @@ public:
     Vec2 getStartLocation() const { return m_startLocation; }
     /// The movement since the previous location.
     Vec2 getDelta() const { return m_location - m_previousLocation; }
-    /// The current location with y measured down from the top of the design area.
-    Vec2 getLocationInView() const;
 
 private:
     int m_id = 0;

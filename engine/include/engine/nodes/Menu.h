@@ -22,19 +22,14 @@ class Touch;
 class Menu : public Layer {
 public:
     static Menu* create();
-    static Menu* createWithItems(const std::vector<MenuItem*>& items);
     bool init() override;
     virtual bool initWithItems(const std::vector<MenuItem*>& items);
 
-    /// A disabled menu takes no new touches.
-    void setEnabled(bool enabled) { m_enabled = enabled; }
-    bool isEnabled() const { return m_enabled; }
     /// Adds or removes the menu's own touch listener (on by default).
     void setTouchEnabled(bool enabled);
-    bool isTouchEnabled() const { return m_touchEnabled; }
 
-    /// Takes the touch when the menu is enabled, visible with its ancestors, not holding another
-    /// touch, and an item lies under the finger; that item shows selected.
+    /// Takes the touch when the menu is visible with its ancestors, not holding another touch,
+    /// and an item lies under the finger; that item shows selected.
     bool onTouchBegan(Touch* touch, Event* event);
     void onTouchMoved(Touch* touch, Event* event);
     void onTouchEnded(Touch* touch, Event* event);
@@ -56,8 +51,6 @@ private:
     /// Forgets the touch and un-selects the selected item.
     void finishTouch();
 
-    bool m_enabled = true;
-    bool m_touchEnabled = true;
     EventListenerTouchOneByOne* m_touchListener = nullptr;
     Touch* m_trackedTouch = nullptr;
     MenuItem* m_selectedItem = nullptr;

@@ -17,7 +17,6 @@ class ActionManager;
 class EventDispatcher;
 class ProgramState;
 class Renderer;
-class Scene;
 class Touch;
 
 /// A node of the scene tree. Positions are in the parent's space, in points, origin at the
@@ -47,7 +46,6 @@ public:
     Node* getParent() const { return m_parent; }
     virtual void removeChild(Node* child, bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
-    void removeChildByName(const std::string& name, bool cleanup = true);
     virtual void removeAllChildrenWithCleanup(bool cleanup);
     void removeAllChildren() { removeAllChildrenWithCleanup(true); }
     void removeFromParentAndCleanup(bool cleanup);
@@ -58,8 +56,6 @@ public:
     void reorderChild(Node* child, int localZOrder);
     /// Sorts children by z-order now (drawing does this when needed).
     void sortAllChildren();
-    /// The scene this node is in, or null.
-    Scene* getScene() const;
 
     // Identity.
     void setTag(int tag) { m_tag = tag; }
@@ -69,8 +65,6 @@ public:
     /// A retained object the node keeps for its owner.
     void setUserObject(Ref* object);
     Ref* getUserObject() const { return m_userObject; }
-    void setUserData(void* data) { m_userData = data; }
-    void* getUserData() const { return m_userData; }
 
     // Geometry.
     virtual void setPosition(const Vec2& position);
@@ -120,8 +114,6 @@ public:
     Mat4 getNodeToParentTransform(const Node* ancestor) const;
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
-    /// Like the above, with the point measured from the anchor.
-    Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
     Vec2 convertTouchToNodeSpace(const Touch* touch) const;
     /// A transform applied to the node's points after its own (the parent side); used by
@@ -185,7 +177,6 @@ public:
     // Actions.
     Action* runAction(Action* action);
     void stopAllActions();
-    void stopAction(Action* action);
     void stopActionByTag(int tag);
     Action* getActionByTag(int tag) const;
     size_t getNumberOfRunningActions() const;
@@ -217,7 +208,6 @@ private:
     int m_tag = INVALID_TAG;
     std::string m_name;
     Ref* m_userObject = nullptr;
-    void* m_userData = nullptr;
 
     Vec2 m_position;
     Vec2 m_anchorPoint;

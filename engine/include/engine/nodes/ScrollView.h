@@ -79,7 +79,6 @@ public:
 
     /// Adds or removes the view's own touch listener (on by default).
     void setTouchEnabled(bool enabled);
-    bool isTouchEnabled() const { return m_touchEnabled; }
     /// Takes a touch that starts inside the view while the view and its ancestors are visible
     /// and no other touch is held; stops any fling or timed move.
     bool onTouchBegan(Touch* touch, Event* event);
@@ -122,7 +121,6 @@ private:
     ScrollMotion m_motion;
     bool m_bounceable = true;
     EventListenerTouchOneByOne* m_touchListener = nullptr;
-    bool m_touchEnabled = true;
     Touch* m_trackedTouch = nullptr;
     Vec2 m_lastTouchPoint;
     bool m_touchMoved = false;

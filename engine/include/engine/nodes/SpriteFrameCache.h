@@ -27,7 +27,6 @@ public:
     /// Null (and a log line) when no frame has that name.
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
     bool hasSpriteFrame(const std::string& name) const { return m_frames.at(name) != nullptr; }
-    void removeSpriteFrameByName(const std::string& name);
     void removeSpriteFrames();
 
 protected:

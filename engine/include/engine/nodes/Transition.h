@@ -19,7 +19,6 @@ public:
 
     Scene* getInScene() const { return m_inScene; }
     Scene* getOutScene() const { return m_outScene; }
-    float getDuration() const { return m_duration; }
     /// Makes `leaving` (when set) the scene this transition leads away from; the director calls
     /// it as the transition starts.
     void takeOver(Scene* leaving);

@@ -70,15 +70,9 @@ public:
     void setAutoRemoveOnFinish(bool autoRemove) { m_autoRemoveOnFinish = autoRemove; }
     /// Seconds of emission; ParticleConfig::DURATION_INFINITY for ever.
     void setDuration(float seconds) { m_config.duration = seconds; }
-    float getDuration() const { return m_config.duration; }
 
     /// The picture every particle shows (retained); null draws nothing.
-    void setTexture(Texture2D* texture);
     Texture2D* getTexture() const { return m_texture; }
-    /// The blend function as the file states it for straight-alpha colours; drawing adapts it
-    /// to the premultiplied texture.
-    void setBlendFunc(const BlendFunc& blend) { m_config.blendFunc = blend; }
-    const BlendFunc& getBlendFunc() const { return m_config.blendFunc; }
 
     void onEnter() override;
     void update(float dt) override;

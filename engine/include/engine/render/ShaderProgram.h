@@ -34,8 +34,6 @@ public:
     void use() const;
     /// The location of a uniform, looked up once and cached; -1 when the program has none.
     int getUniformLocation(const std::string& name) const;
-    /// The GL program name.
-    uint32_t getName() const { return m_program; }
 
     ShaderProgram() = default;
     bool init(const std::string& vertexSource, const std::string& fragmentSource);

@@ -48,14 +48,11 @@ public:
 
     /// The cached texture under `pathOrKey` as given, then under its full path; null if none.
     Texture2D* getTextureForKey(const std::string& pathOrKey) const;
-    void removeTexture(Texture2D* texture);
     void removeTextureForKey(const std::string& pathOrKey);
     /// Drops every texture whose only reference is the cache's.
     void removeUnusedTextures();
     void removeAllTextures();
     size_t getTextureCount() const { return m_textures.size(); }
-    /// One line per texture (key, size, references) and a total, for diagnostics.
-    std::string getCachedTextureInfo() const;
 
 private:
     struct AsyncRequest;

@@ -31,10 +31,7 @@ public:
 
     void setString(const std::string& text);
     const std::string& getString() const { return m_text; }
-    void setFontFile(const std::string& fontFile);
-    const std::string& getFontFile() const { return m_fontFile; }
     void setFontSize(float fontSize);
-    float getFontSize() const { return m_fontSize; }
     void setDimensions(const Size& dimensions);
     void setHorizontalAlignment(TextHAlignment alignment);
     void setVerticalAlignment(TextVAlignment alignment);
@@ -66,7 +63,6 @@ private:
     Texture2D* renderTexture() const;
 
     std::string m_text;
-    std::string m_fontFile;
     float m_fontSize = 12.f;
     Size m_dimensions;
     TextHAlignment m_hAlignment = TextHAlignment::LEFT;

@@ -36,7 +36,6 @@ public:
     void setTitleText(const std::string& text);
     const std::string& getTitleText() const { return m_titleText; }
     void setTitleFontSize(float size);
-    void setTitleFontName(const std::string& fontFile);
     void setTitleColor(const Color3B& color) { m_titleColor = color; }
 
     void draw(Renderer* renderer, const Mat4& transform) override;
@@ -56,7 +55,6 @@ private:
     Sprite* m_disabled = nullptr;
     Label* m_title = nullptr;
     std::string m_titleText;
-    std::string m_titleFont = DEFAULT_TITLE_FONT;
     float m_titleFontSize = 28.f;
     Color3B m_titleColor = Color3B::WHITE;
 };

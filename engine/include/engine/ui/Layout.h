@@ -20,8 +20,6 @@ public:
     static Layout* create();
 
     void setBackgroundColor(const Color3B& color);
-    /// Back to a transparent panel.
-    void removeBackgroundColor();
     /// A picture file; an empty path removes the picture. The panel takes the picture's size
     /// unless its size was fixed (`ignoreContentAdaptWithSize(false)`).
     void setBackgroundImage(const std::string& path);

@@ -35,7 +35,6 @@ public:
     bool init() override;
 
     void setDirection(Direction direction) { m_motion.setDirection(direction); }
-    Direction getDirection() const { return m_motion.getDirection(); }
     void setBounceEnabled(bool enabled) { m_bounceEnabled = enabled; }
     /// Grows to the view's size where smaller. Resizing the view or the container shows the
     /// container's top-left.
@@ -49,14 +48,10 @@ public:
 
     void jumpToTop();
     void jumpToBottom();
-    void jumpToLeft();
-    void jumpToRight();
     /// Moves the container to an end over `duration` seconds; `attenuated` slows it down
     /// towards the end (ease-out), otherwise it moves at constant speed.
     void scrollToTop(float duration, bool attenuated);
     void scrollToBottom(float duration, bool attenuated);
-    void scrollToLeft(float duration, bool attenuated);
-    void scrollToRight(float duration, bool attenuated);
     /// True while the container moves on its own (scroll-to, inertia or bounce).
     bool isAutoScrolling() const { return m_motion.isTweening() || m_motion.isDecelerating(); }
 

@@ -22,10 +22,6 @@ public:
 
     void setString(const std::string& text);
     const std::string& getString() const;
-    void setFontSize(float size);
-    float getFontSize() const;
-    void setFontName(const std::string& fontFile);
-    const std::string& getFontName() const;
     void setTextColor(const Color3B& color) { m_textColor = color; }
     void setTextHorizontalAlignment(TextHAlignment alignment);
     void setTextVerticalAlignment(TextVAlignment alignment);

@@ -68,7 +68,6 @@ public:
     Tool* getTool() const { return m_Tool; }
     eng::Node* getNode() const { return m_Node; }
     eng::ParticleSystem* getParticle() const { return m_Particle; }
-    unsigned int getSoundId() const { return m_SoundId; }
     /// Appends `node` (retained) unless it is already listed.
     void addResult(eng::Node* node);
     const eng::RefVector<eng::Node>& getResults() const { return m_Results; }
@@ -217,8 +216,6 @@ public:
     void checkBubbles(float dt);
     /// True when one of 20 stream points ending at `point` lies in the node's box.
     bool isCrossRect(eng::Node* node, const eng::Vec2& point) const;
-
-    const eng::Vec2& getStreamPoint() const { return m_StreamPoint; }
 
 private:
     eng::Vec2 m_StreamPoint;
