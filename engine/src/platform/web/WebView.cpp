@@ -157,37 +157,26 @@ struct WebView::Backend {
         return EM_FALSE;
     }
 
-    void listen() {
+    // Registers the callbacks, or (`on` false) removes them.
+    void listen(bool on) {
         const char* target = canvas.c_str();
         const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+        void* user = on ? this : nullptr;
+        const em_mouse_callback_func mouse = on ? onMouse : nullptr;
+        const em_touch_callback_func touch = on ? onTouch : nullptr;
+        const em_key_callback_func key = on ? onKey : nullptr;
         // Moves and releases are followed on the whole window, so a drag may leave the canvas.
-        emscripten_set_mousedown_callback(target, this, EM_TRUE, onMouse);
-        emscripten_set_mousemove_callback(window, this, EM_TRUE, onMouse);
-        emscripten_set_mouseup_callback(window, this, EM_TRUE, onMouse);
-        emscripten_set_touchstart_callback(target, this, EM_TRUE, onTouch);
-        emscripten_set_touchmove_callback(target, this, EM_TRUE, onTouch);
-        emscripten_set_touchend_callback(target, this, EM_TRUE, onTouch);
-        emscripten_set_touchcancel_callback(target, this, EM_TRUE, onTouch);
-        emscripten_set_keydown_callback(window, this, EM_TRUE, onKey);
-        emscripten_set_keyup_callback(window, this, EM_TRUE, onKey);
-        emscripten_set_visibilitychange_callback(this, EM_FALSE, onVisibility);
-        emscripten_set_blur_callback(window, this, EM_FALSE, onBlur);
-    }
-
-    void stopListening() {
-        const char* target = canvas.c_str();
-        const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
-        emscripten_set_mousedown_callback(target, nullptr, EM_TRUE, nullptr);
-        emscripten_set_mousemove_callback(window, nullptr, EM_TRUE, nullptr);
-        emscripten_set_mouseup_callback(window, nullptr, EM_TRUE, nullptr);
-        emscripten_set_touchstart_callback(target, nullptr, EM_TRUE, nullptr);
-        emscripten_set_touchmove_callback(target, nullptr, EM_TRUE, nullptr);
-        emscripten_set_touchend_callback(target, nullptr, EM_TRUE, nullptr);
-        emscripten_set_touchcancel_callback(target, nullptr, EM_TRUE, nullptr);
-        emscripten_set_keydown_callback(window, nullptr, EM_TRUE, nullptr);
-        emscripten_set_keyup_callback(window, nullptr, EM_TRUE, nullptr);
-        emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
-        emscripten_set_blur_callback(window, nullptr, EM_FALSE, nullptr);
+        emscripten_set_mousedown_callback(target, user, EM_TRUE, mouse);
+        emscripten_set_mousemove_callback(window, user, EM_TRUE, mouse);
+        emscripten_set_mouseup_callback(window, user, EM_TRUE, mouse);
+        emscripten_set_touchstart_callback(target, user, EM_TRUE, touch);
+        emscripten_set_touchmove_callback(target, user, EM_TRUE, touch);
+        emscripten_set_touchend_callback(target, user, EM_TRUE, touch);
+        emscripten_set_touchcancel_callback(target, user, EM_TRUE, touch);
+        emscripten_set_keydown_callback(window, user, EM_TRUE, key);
+        emscripten_set_keyup_callback(window, user, EM_TRUE, key);
+        emscripten_set_visibilitychange_callback(user, EM_FALSE, on ? onVisibility : nullptr);
+        emscripten_set_blur_callback(window, user, EM_FALSE, on ? onBlur : nullptr);
     }
 };
 
@@ -221,12 +210,12 @@ bool WebView::init(const std::string& canvas) {
     }
     if (!m_backend->presenter.init("WebView") || !createScreenFramebuffer(frame))
         return false;
-    m_backend->listen();
+    m_backend->listen(true);
     return true;
 }
 
 WebView::~WebView() {
-    m_backend->stopListening();
+    m_backend->listen(false);
     if (!m_backend->context)
         return;
     makeCurrent();
