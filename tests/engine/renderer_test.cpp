@@ -129,6 +129,37 @@ TEST_F(RendererTest, BlendFunctionsCombineSourceAndDestinationAsDefined) {
     }
 }
 
+TEST_F(RendererTest, OnlyTheNormalBlendsGiveAnOpaqueSourceAsIs) {
+    // Destination (40, 80, 120, 200); an opaque source (100, 50, 0, 255) drawn with the blend
+    // and with blending off. The rule holds exactly where the two pictures agree.
+    struct Case {
+        const char* name;
+        BlendFunc blend;
+        bool replaces;
+    };
+    const Case cases[] = {
+        {"premultiplied alpha", BlendFunc::ALPHA_PREMULTIPLIED, true},
+        {"straight alpha", BlendFunc::ALPHA_NON_PREMULTIPLIED, true},
+        {"additive", BlendFunc::ADDITIVE, false},
+        {"adds", {GL_ONE, GL_ONE}, false},
+        {"erase brush", {GL_ZERO, GL_ONE_MINUS_SRC_ALPHA}, false},
+        {"mask", {GL_ZERO, GL_SRC_ALPHA}, false},
+        {"keeps the colour's complement", {GL_ONE, GL_ONE_MINUS_SRC_COLOR}, false},
+    };
+    auto drawOpaque = [&](const BlendFunc& blend) {
+        RenderTexture* canvas = RenderTexture::create(2, 2);
+        canvas->beginWithClear(40 / 255.f, 80 / 255.f, 120 / 255.f, 200 / 255.f);
+        addQuad(solidQuad(Rect(0, 0, 2, 2), {100, 50, 0, 255}), blend);
+        canvas->end();
+        return channels(canvas->newImage()->getPixel(1, 1));
+    };
+    const Channels unblended = drawOpaque(BlendFunc::DISABLE);
+    for (const Case& c : cases) {
+        EXPECT_EQ(opaqueSourceReplacesTarget(c.blend), c.replaces) << c.name;
+        EXPECT_EQ(drawOpaque(c.blend) == unblended, c.replaces) << c.name;
+    }
+}
+
 TEST_F(RendererTest, QuadsThatCannotChangeTheTargetAreNotDrawn) {
     // Destination (40, 80, 120, 200); the quad's vertex colour is the case's source.
     struct Case {

@@ -124,6 +124,11 @@ bool clearSourceKeepsTarget(const BlendFunc& blend) {
            blend.dst == GL_ONE_MINUS_SRC_COLOR;
 }
 
+bool opaqueSourceReplacesTarget(const BlendFunc& blend) {
+    return (blend.src == GL_ONE || blend.src == GL_SRC_ALPHA) &&
+           blend.dst == GL_ONE_MINUS_SRC_ALPHA;
+}
+
 Rect pixelBoundsOf(const Rect& region, const Mat4& transform, const RenderTarget& target) {
     const Mat4 toClipSpace = target.projection * transform;
     const Vec2 corners[4] = {{region.minX(), region.minY()},

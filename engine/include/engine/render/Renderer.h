@@ -48,6 +48,11 @@ Rect pixelBoundsOf(const Rect& region, const Mat4& transform, const RenderTarget
 /// the destination factor is one for such a source.
 bool clearSourceKeepsTarget(const BlendFunc& blend);
 
+/// Whether a source of alpha one blended with `blend` gives the source itself, as drawing it
+/// with blending disabled does: the normal blends, source factor one or the source alpha and
+/// destination factor one minus the source alpha.
+bool opaqueSourceReplacesTarget(const BlendFunc& blend);
+
 /// Counters of executed queues.
 struct RenderStats {
     unsigned drawCalls = 0;
