@@ -28,10 +28,6 @@ constexpr float kLeastPatchedScale = 0.5f;
 // more allows for the rasteriser's rounding.
 constexpr float kFilterReach = 2.f;
 
-float area(const Rect& r) {
-    return r.size.width * r.size.height;
-}
-
 // Whole pixels holding `r`.
 Rect outwardToPixels(const Rect& r) {
     const float left = std::floor(r.minX()), bottom = std::floor(r.minY());
@@ -317,18 +313,18 @@ Sprite::Coverage Sprite::coverage(const Mat4& transform, const RenderTarget& tar
                                   Rect& clip) const {
     const Rect frame = frameInPixels();
     const Rect& visible = m_texture->getVisibleRectInPixels();
-    if (area(visible) == 0.f)
+    if (visible.area() == 0.f)
         return Coverage::Nothing;
     const Rect reach(visible.origin.x - kFilterReach, visible.origin.y - kFilterReach,
                      visible.size.width + 2 * kFilterReach, visible.size.height + 2 * kFilterReach);
     const Rect kept = frame.intersection(reach);
-    if (area(kept) == 0.f)
+    if (kept.area() == 0.f)
         return Coverage::Nothing;
     if (kept == frame)
         return Coverage::Whole;
     const Rect whole = pixelBoundsOf(quadRect(), transform, target);
     clip = outwardToPixels(pixelBoundsOf(framePixelsToNode(frame, kept), transform, target));
-    return area(whole) - area(clip) >= kLeastClippedPixels ? Coverage::Clipped : Coverage::Whole;
+    return whole.area() - clip.area() >= kLeastClippedPixels ? Coverage::Clipped : Coverage::Whole;
 }
 
 Rect Sprite::quadRect() const {
@@ -352,7 +348,7 @@ bool Sprite::placeOnPixelGrid(const Mat4& transform, const RenderTarget& target,
     const Mat4 toClipSpace = target.projection * transform;
     if (toClipSpace.m[1] != 0.f || toClipSpace.m[4] != 0.f)
         return false;
-    if (area(pixelBoundsOf(quadRect(), transform, target)) < kLeastPatchedPixels)
+    if (pixelBoundsOf(quadRect(), transform, target).area() < kLeastPatchedPixels)
         return false;
     const Rect frame = frameInPixels();
     const float x1 = m_quad.bl.x, x2 = m_quad.tr.x, y1 = m_quad.bl.y, y2 = m_quad.tr.y;
@@ -394,7 +390,7 @@ void Sprite::drawPatches(Renderer* renderer, const Quad& quad,
         const float bottom = placement.y.edge(patch.texels.maxY());
         const Rect pixels(std::min(left, right), std::min(top, bottom), std::abs(right - left),
                           std::abs(bottom - top));
-        if (area(pixels) == 0.f)
+        if (pixels.area() == 0.f)
             continue;
         const BlendFunc blend = patch.opaque && opaqueReplaces ? BlendFunc::DISABLE : m_blendFunc;
         renderer->pushClipRect(pixels);
