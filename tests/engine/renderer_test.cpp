@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,6 +126,97 @@ TEST_F(RendererTest, BlendFunctionsCombineSourceAndDestinationAsDefined) {
         const Channels actual = channels(image->getPixel(1, 1));
         for (int i = 0; i < 4; ++i) {
             EXPECT_NEAR(actual[i], c.expected[i], 1) << c.name << ", channel " << i;
+        }
+    }
+}
+
+TEST_F(RendererTest, OnlyTheNormalBlendsGiveAnOpaqueSourceAsIs) {
+    // Destination (40, 80, 120, 200); an opaque source (100, 50, 0, 255) drawn with the blend
+    // and with blending off. The rule holds exactly where the two pictures agree.
+    struct Case {
+        const char* name;
+        BlendFunc blend;
+        bool replaces;
+    };
+    const Case cases[] = {
+        {"premultiplied alpha", BlendFunc::ALPHA_PREMULTIPLIED, true},
+        {"straight alpha", BlendFunc::ALPHA_NON_PREMULTIPLIED, true},
+        {"additive", BlendFunc::ADDITIVE, false},
+        {"adds", {GL_ONE, GL_ONE}, false},
+        {"erase brush", {GL_ZERO, GL_ONE_MINUS_SRC_ALPHA}, false},
+        {"mask", {GL_ZERO, GL_SRC_ALPHA}, false},
+        {"keeps the colour's complement", {GL_ONE, GL_ONE_MINUS_SRC_COLOR}, false},
+    };
+    auto drawOpaque = [&](const BlendFunc& blend) {
+        RenderTexture* canvas = RenderTexture::create(2, 2);
+        canvas->beginWithClear(40 / 255.f, 80 / 255.f, 120 / 255.f, 200 / 255.f);
+        addQuad(solidQuad(Rect(0, 0, 2, 2), {100, 50, 0, 255}), blend);
+        canvas->end();
+        return channels(canvas->newImage()->getPixel(1, 1));
+    };
+    const Channels unblended = drawOpaque(BlendFunc::DISABLE);
+    for (const Case& c : cases) {
+        EXPECT_EQ(opaqueSourceReplacesTarget(c.blend), c.replaces) << c.name;
+        EXPECT_EQ(drawOpaque(c.blend) == unblended, c.replaces) << c.name;
+    }
+}
+
+TEST_F(RendererTest, WhatALaterUnblendedQuadOverwritesIsLeftOut) {
+    // On a 64 x 64 canvas a half-transparent red quad, then the case's queue, then an opaque
+    // blue quad over (16, 16, 40, 40) drawn with blending off. Pixels inside the blue quad are
+    // blue (the turned one holds the points looked at too), the red quad's other pixels red
+    // over the clear canvas; the red quad is drawn only when something keeps the blue one from
+    // overwriting it.
+    struct Case {
+        const char* name;
+        Rect red;
+        std::function<void(Renderer*)> between;
+        float blueTurn;  // degrees
+        BlendFunc blueBlend;
+        unsigned drawnQuads;
+    };
+    const auto nothing = [](Renderer*) {};
+    const Case cases[] = {
+        {"covered", Rect(20, 20, 30, 30), nothing, 0.f, BlendFunc::DISABLE, 1},
+        {"partly covered", Rect(4, 20, 30, 30), nothing, 0.f, BlendFunc::DISABLE, 2},
+        {"a custom command between", Rect(20, 20, 30, 30),
+         [](Renderer* r) { r->addCommand([] {}); }, 0.f, BlendFunc::DISABLE, 2},
+        {"another target between", Rect(20, 20, 30, 30),
+         [](Renderer* r) {
+             r->pushTarget(r->getQueuedTarget());
+             r->popTarget();
+         },
+         0.f, BlendFunc::DISABLE, 2},
+        {"blue blended", Rect(20, 20, 30, 30), nothing, 0.f, BlendFunc::ALPHA_PREMULTIPLIED, 2},
+        {"blue turned", Rect(30, 30, 6, 6), nothing, 10.f, BlendFunc::DISABLE, 2},
+    };
+    const Color4B red{128, 0, 0, 128}, blue{0, 0, 255, 255};
+    for (const Case& c : cases) {
+        RenderTexture* canvas = openCanvas(64, 64);
+        addQuad(solidQuad(c.red, red));
+        c.between(renderer);
+        Quad blueQuad = solidQuad(Rect(-20, -20, 40, 40), blue);
+        const Mat4 place =
+            Mat4::translation(36, 36, 0) * Mat4::rotationZ(degreesToRadians(c.blueTurn));
+        for (Vertex* v : {&blueQuad.bl, &blueQuad.br, &blueQuad.tl, &blueQuad.tr}) {
+            const Vec4 p = place.transform(v->x, v->y);
+            v->x = p.x, v->y = p.y;
+        }
+        addQuad(blueQuad, c.blueBlend);
+        canvas->end();
+        renderer->render();
+        EXPECT_EQ(renderer->getStats().quads, c.drawnQuads) << c.name;
+        std::unique_ptr<Image> image = canvas->newImage();
+        ASSERT_TRUE(image);
+        for (const Vec2& point : {Vec2(25, 25), Vec2(36, 36), Vec2(8, 30), Vec2(60, 4)}) {
+            const bool inBlue = point.x >= 16 && point.x < 56 && point.y >= 16 && point.y < 56;
+            const bool inRed = c.red.containsPoint(point);
+            const Color4B expected = inBlue ? blue : inRed ? red : Color4B{0, 0, 0, 0};
+            // Rows of the image count from the top.
+            EXPECT_EQ(channels(image->getPixel(static_cast<int>(point.x),
+                                               63 - static_cast<int>(point.y))),
+                      channels(expected))
+                << c.name << " at " << point.x << "," << point.y;
         }
     }
 }

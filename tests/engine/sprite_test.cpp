@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/AutoreleasePool.h"
@@ -110,6 +113,52 @@ TEST_F(SpriteTest, TrimmedFrameDrawsAtItsOffsetInsideTheOriginalSize) {
     }
 }
 
+// A sprite placement for the visible-part drawing tests.
+struct Placement {
+    const char* name;
+    Vec2 position;
+    float scale, rotation;
+    bool flipX, flipY;
+};
+
+// Draws `sprite` placed as `placement` into a 256 x 256 canvas and the sprite's whole quad with
+// its blend straight into another, expects the same pixels, and returns the pixels each drew.
+std::pair<double, double> expectSameAsWholeQuad(Sprite* sprite, const Placement& placement,
+                                                const std::string& name) {
+    sprite->setPosition(placement.position);
+    sprite->setScale(placement.scale);
+    sprite->setRotation(placement.rotation);
+    sprite->setFlippedX(placement.flipX);
+    sprite->setFlippedY(placement.flipY);
+    sprite->setAnchorPoint({0, 0});
+    Renderer* renderer = Director::getInstance()->getRenderer();
+
+    RenderTexture* clipped = RenderTexture::create(256, 256);
+    clipped->beginWithClear(0.2f, 0.3f, 0.4f, 1.f);
+    sprite->visit(renderer, Mat4::IDENTITY);
+    clipped->end();
+    renderer->render();
+    const double clippedPixels = renderer->getStats().pixels;
+
+    Quad quad = sprite->getQuad();
+    const Mat4& transform = sprite->getNodeToParentTransform();
+    for (Vertex* v : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
+        const Vec4 p = transform.transform(v->x, v->y);
+        v->x = p.x, v->y = p.y;
+    }
+    RenderTexture* whole = RenderTexture::create(256, 256);
+    whole->beginWithClear(0.2f, 0.3f, 0.4f, 1.f);
+    renderer->addQuads(sprite->getTexture(), nullptr, sprite->getBlendFunc(), &quad, 1);
+    whole->end();
+    renderer->render();
+    const double wholePixels = renderer->getStats().pixels;
+
+    std::unique_ptr<Image> clippedImage = clipped->newImage(), wholeImage = whole->newImage();
+    EXPECT_TRUE(clippedImage && wholeImage && test::imagesEqual(*clippedImage, *wholeImage))
+        << name;
+    return {clippedPixels, wholePixels};
+}
+
 TEST_F(SpriteTest, DrawingOnlyTheVisiblePartChangesNoPixel) {
     // A 128 x 128 picture, clear but for a block of graded colours, drawn with linear filtering
     // under several placements: the sprite leaves out the clear part, and the picture is the
@@ -125,53 +174,75 @@ TEST_F(SpriteTest, DrawingOnlyTheVisiblePartChangesNoPixel) {
     }
     Texture2D* texture = Texture2D::createWithData(rgba.data(), 128, 128, true);
     ASSERT_NE(texture, nullptr);
-    struct Case {
-        const char* name;
-        Vec2 position;
-        float scale, rotation;
-        bool flipX, flipY;
-    };
-    const Case cases[] = {
+    const Placement placements[] = {
         {"unmoved", {0, 0}, 1.f, 0.f, false, false},
         {"enlarged off the pixel grid", {5.3f, 7.6f}, 1.37f, 0.f, false, false},
         {"turned", {100, 20}, 1.f, 33.f, false, false},
         {"flipped and reduced", {30.5f, 12.25f}, 0.6f, 0.f, true, false},
         {"flipped and turned", {90, 110}, 1.2f, -71.f, false, true},
     };
-    Renderer* renderer = Director::getInstance()->getRenderer();
-    for (const Case& c : cases) {
-        Sprite* sprite = Sprite::createWithTexture(texture);
-        sprite->setPosition(c.position);
-        sprite->setScale(c.scale);
-        sprite->setRotation(c.rotation);
-        sprite->setFlippedX(c.flipX);
-        sprite->setFlippedY(c.flipY);
-        sprite->setAnchorPoint({0, 0});
+    for (const Placement& placement : placements) {
+        const auto [clippedPixels, wholePixels] =
+            expectSameAsWholeQuad(Sprite::createWithTexture(texture), placement, placement.name);
+        EXPECT_LT(clippedPixels, wholePixels / 4) << placement.name;
+    }
+}
 
-        RenderTexture* clipped = RenderTexture::create(256, 256);
-        clipped->beginWithClear(0.2f, 0.3f, 0.4f, 1.f);
-        sprite->visit(renderer, Mat4::IDENTITY);
-        clipped->end();
-        renderer->render();
-        const double clippedPixels = renderer->getStats().pixels;
-
-        Quad quad = sprite->getQuad();
-        const Mat4& transform = sprite->getNodeToParentTransform();
-        for (Vertex* v : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
-            const Vec4 p = transform.transform(v->x, v->y);
-            v->x = p.x, v->y = p.y;
+TEST_F(SpriteTest, PatchesAndUnblendedOpaquePartsChangeNoPixel) {
+    // A 320 x 260 picture: on the left an opaque block with graded, half-transparent edges, on
+    // the right a half-transparent block, a clear gap between them with one opaque speck in it.
+    // Drawn with each opacity, tint and blend under each placement, it gives the whole quad's
+    // pixels.
+    std::vector<uint8_t> rgba(320 * 260 * 4, 0);
+    for (int y = 0; y < 260; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            const bool left = x < 96, right = x >= 224, speck = x == 160 && y == 130;
+            if (!left && !right && !speck)
+                continue;
+            const bool edge = x < 6 || (x >= 90 && x < 96) || y < 6 || y >= 254;
+            const int graded = 60 + (x * 5 + y) % 150;
+            const auto alpha = static_cast<uint8_t>(right || (left && edge) ? graded : 255);
+            uint8_t* p = &rgba[static_cast<size_t>((y * 320 + x) * 4)];
+            p[0] = static_cast<uint8_t>(x * 3 % (alpha + 1)), p[1] = static_cast<uint8_t>(y % 97);
+            p[2] = static_cast<uint8_t>((x + y) % (alpha + 1)), p[3] = alpha;
+            p[1] = std::min(p[1], alpha);
         }
-        RenderTexture* whole = RenderTexture::create(256, 256);
-        whole->beginWithClear(0.2f, 0.3f, 0.4f, 1.f);
-        renderer->addQuads(texture, nullptr, sprite->getBlendFunc(), &quad, 1);
-        whole->end();
-        renderer->render();
-        const double wholePixels = renderer->getStats().pixels;
-
-        std::unique_ptr<Image> clippedImage = clipped->newImage(), wholeImage = whole->newImage();
-        ASSERT_TRUE(clippedImage && wholeImage);
-        EXPECT_TRUE(test::imagesEqual(*clippedImage, *wholeImage)) << c.name;
-        EXPECT_LT(clippedPixels, wholePixels / 4) << c.name;
+    }
+    Texture2D* texture = Texture2D::createWithData(rgba.data(), 320, 260, true);
+    ASSERT_NE(texture, nullptr);
+    struct Look {
+        const char* name;
+        uint8_t opacity;
+        Color3B tint;
+        BlendFunc blend;
+    };
+    const Look looks[] = {
+        {"plain", 255, {255, 255, 255}, BlendFunc::ALPHA_PREMULTIPLIED},
+        {"tinted", 255, {200, 90, 255}, BlendFunc::ALPHA_PREMULTIPLIED},
+        {"half opacity", 128, {255, 255, 255}, BlendFunc::ALPHA_PREMULTIPLIED},
+        {"additive", 255, {255, 255, 255}, BlendFunc::ADDITIVE},
+        {"straight alpha", 255, {255, 255, 255}, BlendFunc::ALPHA_NON_PREMULTIPLIED},
+    };
+    const Placement placements[] = {
+        {"unmoved", {0, 0}, 1.f, 0.f, false, false},
+        {"enlarged off the pixel grid", {-20.3f, 7.6f}, 1.37f, 0.f, false, false},
+        {"flipped and reduced", {30.5f, 12.25f}, 0.75f, 0.f, true, true},
+        {"reduced to half", {3.7f, 1.2f}, 0.5f, 0.f, false, true},
+        {"turned", {120, 10}, 1.f, 90.f, false, false},
+    };
+    for (const Look& look : looks) {
+        for (const Placement& placement : placements) {
+            Sprite* sprite = Sprite::createWithTexture(texture);
+            sprite->setOpacity(look.opacity);
+            sprite->setColor(look.tint);
+            sprite->setBlendFunc(look.blend);
+            const std::string name = std::string(look.name) + ", " + placement.name;
+            const auto [patchedPixels, wholePixels] =
+                expectSameAsWholeQuad(sprite, placement, name);
+            if (placement.rotation == 0.f) {
+                EXPECT_LT(patchedPixels, wholePixels * 0.75) << name;
+            }
+        }
     }
 }
 

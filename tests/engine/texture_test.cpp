@@ -18,6 +18,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/TextureCoverage.h"
 #include "support/HeadlessGL.h"
 #include "support/ImageCompare.h"
 #include "support/LogCapture.h"
@@ -268,6 +269,104 @@ TEST_F(TextureTest, VisibleRectIsTheWholeTextureWhenSamplingReachesFurther) {
     ASSERT_NE(repeated, nullptr);
     repeated->setTexParameters({GL_LINEAR, GL_LINEAR, GL_REPEAT, GL_CLAMP_TO_EDGE});
     EXPECT_EQ(repeated->getVisibleRectInPixels(), whole) << "repeated";
+}
+
+// The patches of a picture (`width` x `height`, kinds drawn by `pixel(x, y)`) over `region`:
+// inside it, disjoint, holding every pixel a visible pixel lies within reach of, and opaque only
+// where every pixel within reach is.
+void expectPatchesCoverSampling(const std::vector<uint8_t>& rgba, int width, int height,
+                                const Rect& region, const char* name) {
+    const TextureCoverage coverage(rgba.data(), width, height);
+    std::vector<TextureCoverage::Patch> patches;
+    coverage.getPatches(region, patches);
+    const int reach = TextureCoverage::kSampleReach;
+    auto alphaAt = [&](int x, int y) { return rgba[static_cast<size_t>((y * width + x) * 4) + 3]; };
+    auto nearby = [&](int x, int y, auto test) {
+        for (int ny = std::max(0, y - reach); ny <= std::min(height - 1, y + reach); ++ny) {
+            for (int nx = std::max(0, x - reach); nx <= std::min(width - 1, x + reach); ++nx) {
+                if (test(nx, ny))
+                    return true;
+            }
+        }
+        return false;
+    };
+    for (size_t i = 0; i < patches.size(); ++i) {
+        EXPECT_EQ(patches[i].texels.intersection(region), patches[i].texels) << name;
+        for (size_t j = i + 1; j < patches.size(); ++j) {
+            const Rect overlap = patches[i].texels.intersection(patches[j].texels);
+            EXPECT_EQ(overlap.size.width * overlap.size.height, 0.f)
+                << name << " " << i << "/" << j;
+        }
+    }
+    for (int y = static_cast<int>(region.minY()); y < static_cast<int>(region.maxY()); ++y) {
+        for (int x = static_cast<int>(region.minX()); x < static_cast<int>(region.maxX()); ++x) {
+            const auto holder = std::find_if(patches.begin(), patches.end(), [&](const auto& p) {
+                return p.texels.containsPoint(Vec2(x + 0.5f, y + 0.5f));
+            });
+            const bool reachesVisible = nearby(x, y, [&](int nx, int ny) {
+                const uint8_t* p = &rgba[static_cast<size_t>((ny * width + nx) * 4)];
+                return (p[0] | p[1] | p[2] | p[3]) != 0;
+            });
+            if (reachesVisible) {
+                ASSERT_NE(holder, patches.end()) << name << " pixel " << x << "," << y;
+            }
+            if (holder != patches.end() && holder->opaque) {
+                ASSERT_FALSE(nearby(x, y, [&](int nx, int ny) { return alphaAt(nx, ny) != 255; }))
+                    << name << " pixel " << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST_F(TextureTest, PatchesHoldEveryPixelASampleCanReadAndMarkOnlyOpaqueOnes) {
+    // 160 x 200 pictures: each case says what pixel (x, y) from the top holds.
+    struct Case {
+        const char* name;
+        Color4B (*pixel)(int x, int y);
+        size_t fewestPatches, mostPatches;
+        bool anyOpaque;
+    };
+    static constexpr Color4B kClear{0, 0, 0, 0}, kOpaque{90, 40, 200, 255}, kFaint{3, 0, 0, 30};
+    const Case cases[] = {
+        {"all clear", [](int, int) { return kClear; }, 0, 0, false},
+        {"all opaque", [](int, int) { return kOpaque; }, 1, 1, true},
+        {"opaque block off the cell grid",
+         [](int x, int y) { return x >= 37 && x < 117 && y >= 21 && y < 170 ? kOpaque : kClear; },
+         3, 12, true},
+        {"opaque round a clear hole",
+         [](int x, int y) { return x >= 40 && x < 120 && y >= 60 && y < 136 ? kClear : kOpaque; },
+         4, 20, true},
+        {"faint specks far apart",
+         [](int x, int y) { return x % 50 == 7 && y % 90 == 11 ? kFaint : kClear; }, 3, 12, false},
+        {"one opaque pixel in a faint wash",
+         [](int x, int y) { return x == 70 && y == 70 ? kOpaque : kFaint; }, 1, 1, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> rgba;
+        for (int y = 0; y < 200; ++y) {
+            for (int x = 0; x < 160; ++x) {
+                const Color4B p = c.pixel(x, y);
+                rgba.insert(rgba.end(), {p.r, p.g, p.b, p.a});
+            }
+        }
+        for (const Rect& region : {Rect(0, 0, 160, 200), Rect(13, 7, 101, 150)})
+            expectPatchesCoverSampling(rgba, 160, 200, region, c.name);
+        const TextureCoverage coverage(rgba.data(), 160, 200);
+        std::vector<TextureCoverage::Patch> patches;
+        coverage.getPatches(Rect(0, 0, 160, 200), patches);
+        EXPECT_GE(patches.size(), c.fewestPatches) << c.name;
+        EXPECT_LE(patches.size(), c.mostPatches) << c.name;
+        EXPECT_EQ(
+            std::any_of(patches.begin(), patches.end(), [](const auto& p) { return p.opaque; }),
+            c.anyOpaque)
+            << c.name;
+    }
+
+    std::vector<TextureCoverage::Patch> patches;
+    TextureCoverage(160, 200).getPatches(Rect(5, 6, 7, 8), patches);
+    ASSERT_EQ(patches.size(), 1u) << "unknown content";
+    EXPECT_EQ(patches[0].texels, Rect(5, 6, 7, 8));
+    EXPECT_FALSE(patches[0].opaque);
 }
 
 TEST_F(TextureTest, MipmapsNeedPowerOfTwoSizes) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
@@ -11,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/TextureCoverage.h"
 
 namespace eng {
 
@@ -18,13 +20,13 @@ namespace {
 
 // Clipping ends the batch, so a sprite clips only when that saves at least this many pixels.
 constexpr float kLeastClippedPixels = 64.f * 64.f;
+// Sprites smaller than this on the target are drawn in one piece, keeping their batch.
+constexpr float kLeastPatchedPixels = 128.f * 128.f;
+// Target pixels per texture pixel below which cell edges could round past a cell's reach.
+constexpr float kLeastPatchedScale = 0.5f;
 // Texture pixels kept round the visible ones: linear filtering mixes in the next pixel, and one
 // more allows for the rasteriser's rounding.
 constexpr float kFilterReach = 2.f;
-
-float area(const Rect& r) {
-    return r.size.width * r.size.height;
-}
 
 // Whole pixels holding `r`.
 Rect outwardToPixels(const Rect& r) {
@@ -265,8 +267,18 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform) {
         const Vec4 p = transform.transform(v->x, v->y);
         v->x = p.x, v->y = p.y, v->z = p.z, v->w = p.w;
     }
+    const RenderTarget& target = renderer->getQueuedTarget();
+    if (!mayLeaveOutClearTexels(transform, target)) {
+        renderer->addQuads(m_texture, getProgramState(), m_blendFunc, &quad, 1);
+        return;
+    }
+    FramePlacement placement;
+    if (placeOnPixelGrid(transform, target, placement)) {
+        drawPatches(renderer, quad, placement);
+        return;
+    }
     Rect clip;
-    switch (coverage(transform, renderer->getQueuedTarget(), clip)) {
+    switch (coverage(transform, target, clip)) {
         case Coverage::Nothing:
             return;
         case Coverage::Whole:
@@ -284,30 +296,107 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform) {
 // a clear source from the default program, which the blend keeps the target through; leaving
 // them out changes no pixel. Rotated frames, frames reaching beyond the texture and
 // non-affine transforms are drawn whole.
-Sprite::Coverage Sprite::coverage(const Mat4& transform, const RenderTarget& target,
-                                  Rect& clip) const {
+bool Sprite::mayLeaveOutClearTexels(const Mat4& transform, const RenderTarget& target) const {
     if (getProgramState() || m_rectRotated || !clearSourceKeepsTarget(m_blendFunc) ||
         !isAffine(transform) || !isAffine(target.projection))
-        return Coverage::Whole;
-    const float scale = EngineServices::get()->getContentScaleFactor();
-    const Rect frame(m_rect.origin * scale, m_rect.size * scale);
+        return false;
     const Rect texture(Vec2(), m_texture->getContentSizeInPixels());
-    if (frame.intersection(texture) != frame)
-        return Coverage::Whole;
+    return frameInPixels().intersection(texture) == frameInPixels();
+}
+
+Rect Sprite::frameInPixels() const {
+    const float scale = EngineServices::get()->getContentScaleFactor();
+    return Rect(m_rect.origin * scale, m_rect.size * scale);
+}
+
+Sprite::Coverage Sprite::coverage(const Mat4& transform, const RenderTarget& target,
+                                  Rect& clip) const {
+    const Rect frame = frameInPixels();
     const Rect& visible = m_texture->getVisibleRectInPixels();
-    if (area(visible) == 0.f)
+    if (visible.area() == 0.f)
         return Coverage::Nothing;
     const Rect reach(visible.origin.x - kFilterReach, visible.origin.y - kFilterReach,
                      visible.size.width + 2 * kFilterReach, visible.size.height + 2 * kFilterReach);
     const Rect kept = frame.intersection(reach);
-    if (area(kept) == 0.f)
+    if (kept.area() == 0.f)
         return Coverage::Nothing;
     if (kept == frame)
         return Coverage::Whole;
-    const Rect quad(m_quad.bl.x, m_quad.bl.y, m_quad.tr.x - m_quad.bl.x, m_quad.tr.y - m_quad.bl.y);
-    const Rect whole = pixelBoundsOf(quad, transform, target);
+    const Rect whole = pixelBoundsOf(quadRect(), transform, target);
     clip = outwardToPixels(pixelBoundsOf(framePixelsToNode(frame, kept), transform, target));
-    return area(whole) - area(clip) >= kLeastClippedPixels ? Coverage::Clipped : Coverage::Whole;
+    return whole.area() - clip.area() >= kLeastClippedPixels ? Coverage::Clipped : Coverage::Whole;
+}
+
+Rect Sprite::quadRect() const {
+    return Rect(m_quad.bl.x, m_quad.bl.y, m_quad.tr.x - m_quad.bl.x, m_quad.tr.y - m_quad.bl.y);
+}
+
+float Sprite::AxisPlacement::edge(float texel) const {
+    const float pixel = scale * texel + offset;
+    if (texel != frameFirst && texel != frameLast)
+        return std::round(pixel);
+    const float otherEnd = scale * (texel == frameFirst ? frameLast : frameFirst) + offset;
+    return pixel < otherEnd ? std::floor(pixel) : std::ceil(pixel);
+}
+
+// The frame's texture pixels land on the target's pixels by a scale and an offset per axis
+// when the sprite is neither turned nor skewed. Patches only pay for a large quad, and their
+// edges round to the pixel grid, which the cells' reach allows for down to half the texture's
+// scale.
+bool Sprite::placeOnPixelGrid(const Mat4& transform, const RenderTarget& target,
+                              FramePlacement& placement) const {
+    const Mat4 toClipSpace = target.projection * transform;
+    if (toClipSpace.m[1] != 0.f || toClipSpace.m[4] != 0.f)
+        return false;
+    if (pixelBoundsOf(quadRect(), transform, target).area() < kLeastPatchedPixels)
+        return false;
+    const Rect frame = frameInPixels();
+    const float x1 = m_quad.bl.x, x2 = m_quad.tr.x, y1 = m_quad.bl.y, y2 = m_quad.tr.y;
+    // Node coordinates of the frame's first and last texture column and row; rows run down.
+    const float firstX = m_flippedX ? x2 : x1, lastX = m_flippedX ? x1 : x2;
+    const float firstY = m_flippedY ? y1 : y2, lastY = m_flippedY ? y2 : y1;
+    const auto pixelX = [&](float x) {
+        const float ndc = toClipSpace.m[0] * x + toClipSpace.m[12];
+        return target.viewportX + (ndc + 1.f) * 0.5f * target.viewportWidth;
+    };
+    const auto pixelY = [&](float y) {
+        const float ndc = toClipSpace.m[5] * y + toClipSpace.m[13];
+        return target.viewportY + (ndc + 1.f) * 0.5f * target.viewportHeight;
+    };
+    const auto place = [](AxisPlacement& axis, float first, float last, float from, float to) {
+        axis.scale = (to - from) / (last - first);
+        axis.offset = from - axis.scale * first;
+        axis.frameFirst = first;
+        axis.frameLast = last;
+        return std::abs(axis.scale) >= kLeastPatchedScale;
+    };
+    return place(placement.x, frame.minX(), frame.maxX(), pixelX(firstX), pixelX(lastX)) &&
+           place(placement.y, frame.minY(), frame.maxY(), pixelY(firstY), pixelY(lastY));
+}
+
+// Patches are disjoint and cover every pixel whose sample reads a visible texel, so the quad
+// drawn once per patch, clipped to it, gives the picture the whole quad gives. Where every
+// sample is opaque at full opacity, a normal blend gives the source itself, so blending is
+// left off there: cheaper, and it lets the rasteriser drop whatever lies under it.
+void Sprite::drawPatches(Renderer* renderer, const Quad& quad,
+                         const FramePlacement& placement) const {
+    std::vector<TextureCoverage::Patch> patches;
+    m_texture->getCoverage().getPatches(frameInPixels(), patches);
+    const bool opaqueReplaces = quad.bl.a == 255 && opaqueSourceReplacesTarget(m_blendFunc);
+    for (const TextureCoverage::Patch& patch : patches) {
+        const float left = placement.x.edge(patch.texels.minX());
+        const float right = placement.x.edge(patch.texels.maxX());
+        const float top = placement.y.edge(patch.texels.minY());
+        const float bottom = placement.y.edge(patch.texels.maxY());
+        const Rect pixels(std::min(left, right), std::min(top, bottom), std::abs(right - left),
+                          std::abs(bottom - top));
+        if (pixels.area() == 0.f)
+            continue;
+        const BlendFunc blend = patch.opaque && opaqueReplaces ? BlendFunc::DISABLE : m_blendFunc;
+        renderer->pushClipRect(pixels);
+        renderer->addQuads(m_texture, getProgramState(), blend, &quad, 1);
+        renderer->popClipRect();
+    }
 }
 
 Rect Sprite::framePixelsToNode(const Rect& frame, const Rect& texels) const {

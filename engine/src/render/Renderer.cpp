@@ -20,6 +20,10 @@ namespace {
 
 // Four vertices per quad must stay addressable by a GLushort index.
 constexpr size_t kMaxQuadsPerDraw = 16383;
+// Drawing a quad command in pieces costs a draw per piece: only overwritten areas this large
+// are cut out, into at most this many pieces.
+constexpr float kLeastOverwrittenPixels = 32.f * 32.f;
+constexpr size_t kMostVisiblePieces = 12;
 
 // The whole pixels a clip lets through: edges round to the nearest pixel boundary, as
 // rasterised quad edges do.
@@ -92,18 +96,27 @@ Polygon clipToSide(const Polygon& polygon, int axis, double limit, bool keepAbov
     return kept;
 }
 
+// The corners of `quad` in `target`'s framebuffer pixels, in order round the quad; false when
+// a corner lies behind the eye.
+bool projectCorners(const Quad& quad, const RenderTarget& target, Polygon::Point corners[4]) {
+    int i = 0;
+    for (const Vertex* v : {&quad.bl, &quad.br, &quad.tr, &quad.tl}) {
+        const Vec4 clip = target.projection.transform(v->x, v->y, v->z, v->w);
+        if (clip.w <= 1e-6f)
+            return false;
+        corners[i++] = {target.viewportX + (clip.x / clip.w + 1.0) * target.viewportWidth / 2,
+                        target.viewportY + (clip.y / clip.w + 1.0) * target.viewportHeight / 2};
+    }
+    return true;
+}
+
 // Framebuffer pixels `quad` covers inside `bounds` once `projection` and the viewport place
 // it. A quad with a corner behind the eye counts as covering all of `bounds`.
 double coveredPixels(const Quad& quad, const RenderTarget& target, const Rect& bounds) {
     Polygon polygon;
-    for (const Vertex* v : {&quad.bl, &quad.br, &quad.tr, &quad.tl}) {
-        const Vec4 clip = target.projection.transform(v->x, v->y, v->z, v->w);
-        if (clip.w <= 1e-6f)
-            return static_cast<double>(bounds.size.width) * bounds.size.height;
-        const double x = target.viewportX + (clip.x / clip.w + 1.0) * target.viewportWidth / 2;
-        const double y = target.viewportY + (clip.y / clip.w + 1.0) * target.viewportHeight / 2;
-        polygon.points[polygon.count++] = {x, y};
-    }
+    if (!projectCorners(quad, target, polygon.points.data()))
+        return static_cast<double>(bounds.size.width) * bounds.size.height;
+    polygon.count = 4;
     polygon = clipToSide(polygon, 0, bounds.minX(), true);
     polygon = clipToSide(polygon, 0, bounds.maxX(), false);
     polygon = clipToSide(polygon, 1, bounds.minY(), true);
@@ -117,11 +130,89 @@ double coveredPixels(const Quad& quad, const RenderTarget& target, const Rect& b
     return std::abs(twiceArea) / 2;
 }
 
+// The whole pixels of `bounds` that `quad` may reach, and the pixels whose centres it covers
+// for certain: empty unless its sides run along the pixel grid.
+void quadPixels(const Quad& quad, const RenderTarget& target, const Rect& bounds, Rect& reached,
+                Rect& covered) {
+    Polygon::Point corners[4];
+    covered = Rect();
+    if (!projectCorners(quad, target, corners)) {
+        reached = bounds;
+        return;
+    }
+    double left = corners[0].x, right = left, bottom = corners[0].y, top = bottom;
+    for (const Polygon::Point& corner : corners) {
+        left = std::min(left, corner.x), right = std::max(right, corner.x);
+        bottom = std::min(bottom, corner.y), top = std::max(top, corner.y);
+    }
+    const auto box = [](double x0, double y0, double x1, double y1) {
+        return Rect(static_cast<float>(x0), static_cast<float>(y0),
+                    static_cast<float>(std::max(0.0, x1 - x0)),
+                    static_cast<float>(std::max(0.0, y1 - y0)));
+    };
+    reached = box(std::floor(left), std::floor(bottom), std::ceil(right), std::ceil(top))
+                  .intersection(bounds);
+    // Corners bl, br, tr, tl: an upright quad has equal x down each side and equal y along
+    // the top and the bottom.
+    const bool upright = corners[0].x == corners[3].x && corners[1].x == corners[2].x &&
+                         corners[0].y == corners[1].y && corners[2].y == corners[3].y;
+    if (upright)
+        covered = box(std::ceil(left), std::ceil(bottom), std::floor(right), std::floor(top))
+                      .intersection(bounds);
+}
+
+// Adds to `pieces` the parts of `from` outside `cut`, at most four; true when they overlap.
+bool addRectMinus(const Rect& from, const Rect& cut, std::vector<Rect>& pieces) {
+    const Rect overlap = from.intersection(cut);
+    if (overlap.area() == 0.f) {
+        pieces.push_back(from);
+        return false;
+    }
+    const Rect candidates[4] = {
+        Rect(from.minX(), from.minY(), from.size.width, overlap.minY() - from.minY()),
+        Rect(from.minX(), overlap.maxY(), from.size.width, from.maxY() - overlap.maxY()),
+        Rect(from.minX(), overlap.minY(), overlap.minX() - from.minX(), overlap.size.height),
+        Rect(overlap.maxX(), overlap.minY(), from.maxX() - overlap.maxX(), overlap.size.height)};
+    for (const Rect& candidate : candidates) {
+        if (candidate.size.width > 0.f && candidate.size.height > 0.f)
+            pieces.push_back(candidate);
+    }
+    return true;
+}
+
+// Adds to `pieces` disjoint rectangles holding the part of `from` outside every large enough
+// cut, and returns true, when some cut overlaps it; cuts that would split it too finely are
+// passed over.
+bool subtractRects(const Rect& from, const std::vector<Rect>& cuts, std::vector<Rect>& pieces) {
+    std::vector<Rect> left{from}, next;
+    bool cutAny = false;
+    for (const Rect& cut : cuts) {
+        if (cut.area() < kLeastOverwrittenPixels)
+            continue;
+        next.clear();
+        bool overlaps = false;
+        for (const Rect& piece : left)
+            overlaps = addRectMinus(piece, cut, next) || overlaps;
+        if (next.size() > kMostVisiblePieces)
+            continue;
+        cutAny = cutAny || overlaps;
+        std::swap(left, next);
+    }
+    if (cutAny)
+        pieces.insert(pieces.end(), left.begin(), left.end());
+    return cutAny;
+}
+
 }  // namespace
 
 bool clearSourceKeepsTarget(const BlendFunc& blend) {
     return blend.dst == GL_ONE || blend.dst == GL_ONE_MINUS_SRC_ALPHA ||
            blend.dst == GL_ONE_MINUS_SRC_COLOR;
+}
+
+bool opaqueSourceReplacesTarget(const BlendFunc& blend) {
+    return (blend.src == GL_ONE || blend.src == GL_SRC_ALPHA) &&
+           blend.dst == GL_ONE_MINUS_SRC_ALPHA;
 }
 
 Rect pixelBoundsOf(const Rect& region, const Mat4& transform, const RenderTarget& target) {
@@ -309,9 +400,10 @@ void Renderer::render() {
     m_defaultProgram =
         ProgramCache::getInstance()->getProgram(ProgramCache::POSITION_TEXTURE_COLOR);
     uploadQuads(m_executingQuads);
+    findVisibleParts();
     applyCurrentTarget();
-    for (const Command& command : m_executingCommands)
-        execute(command);
+    for (size_t i = 0; i < m_executingCommands.size(); ++i)
+        execute(m_executingCommands[i], m_visibleParts[i]);
 
     releaseCommands(m_executingCommands);
     m_executingQuads.clear();
@@ -374,48 +466,147 @@ void Renderer::uploadQuads(const std::vector<Quad>& quads) {
                     quads.data());
 }
 
-void Renderer::execute(const Command& command) {
+void Renderer::execute(const Command& command, const VisibleParts& parts) {
+    followStacks(command);
     switch (command.kind) {
         case Command::Kind::Quads:
-            drawQuads(command);
+            drawQuads(command, parts);
             break;
         case Command::Kind::Custom:
             m_executingCustoms[command.first]();
             applyCurrentTarget();  // in case the command drew elsewhere
             break;
         case Command::Kind::PushTarget:
+        case Command::Kind::PopTarget:
+            applyCurrentTarget();
+            break;
+        case Command::Kind::PushClip:
+        case Command::Kind::PopClip:
+            applyCurrentClip();
+            break;
+    }
+}
+
+void Renderer::followStacks(const Command& command) {
+    switch (command.kind) {
+        case Command::Kind::Quads:
+        case Command::Kind::Custom:
+            break;
+        case Command::Kind::PushTarget:
             m_targetStack.push_back(m_executingTargets[command.first]);
             m_clipStacks.emplace_back();
-            applyCurrentTarget();
             break;
         case Command::Kind::PopTarget:
             m_targetStack.pop_back();
             m_clipStacks.pop_back();
-            applyCurrentTarget();
             break;
         case Command::Kind::PushClip: {
             std::vector<Rect>& clips = m_clipStacks.back();
             const Rect& pixels = m_executingClips[command.first];
             clips.push_back(clips.empty() ? pixels : clips.back().intersection(pixels));
-            applyCurrentClip();
             break;
         }
         case Command::Kind::PopClip:
             m_clipStacks.back().pop_back();
-            applyCurrentClip();
             break;
     }
 }
 
-void Renderer::drawQuads(const Command& command) {
-    if (!m_defaultProgram && !command.state)
-        return;  // the cache has logged why
-    for (size_t done = 0; done < command.count; done += kMaxQuadsPerDraw) {
-        drawBatch(command, command.first + done, std::min(kMaxQuadsPerDraw, command.count - done));
+// Walks the queue once without drawing. A stretch is a run of commands in one target without
+// custom commands or target switches among them.
+void Renderer::measureFootprints(std::vector<Footprint>& footprints, std::vector<Rect>& written) {
+    const std::vector<RenderTarget> targets = m_targetStack;
+    const std::vector<std::vector<Rect>> clips = m_clipStacks;
+    footprints.assign(m_executingCommands.size(), Footprint());
+    unsigned stretch = 0;
+    for (size_t i = 0; i < m_executingCommands.size(); ++i) {
+        const Command& command = m_executingCommands[i];
+        followStacks(command);
+        if (command.kind == Command::Kind::Custom || command.kind == Command::Kind::PushTarget ||
+            command.kind == Command::Kind::PopTarget)
+            ++stretch;
+        if (command.kind != Command::Kind::Quads)
+            continue;
+        Footprint& footprint = footprints[i];
+        footprint.stretch = stretch;
+        footprint.firstWritten = written.size();
+        const Rect bounds = drawableBounds();
+        const bool overwrites = command.blend == BlendFunc::DISABLE && !command.state;
+        float left = bounds.maxX(), right = bounds.minX();
+        float bottom = bounds.maxY(), top = bounds.minY();
+        for (size_t q = command.first; q < command.first + command.count; ++q) {
+            Rect reached, covered;
+            quadPixels(m_executingQuads[q], currentTarget(), bounds, reached, covered);
+            left = std::min(left, reached.minX()), right = std::max(right, reached.maxX());
+            bottom = std::min(bottom, reached.minY()), top = std::max(top, reached.maxY());
+            if (overwrites && covered.area() > 0.f)
+                written.push_back(covered);
+        }
+        footprint.drawn =
+            Rect(left, bottom, std::max(0.f, right - left), std::max(0.f, top - bottom));
+        footprint.writtenCount = written.size() - footprint.firstWritten;
+    }
+    m_targetStack = targets;
+    m_clipStacks = clips;
+}
+
+// Back from the end of the queue, each quad command loses what later commands of its stretch
+// overwrite.
+void Renderer::findVisibleParts() {
+    std::vector<Footprint> footprints;
+    std::vector<Rect> written;
+    measureFootprints(footprints, written);
+    m_visibleParts.assign(m_executingCommands.size(), VisibleParts());
+    m_visiblePieces.clear();
+    std::vector<Rect> overwritten;
+    unsigned overwrittenStretch = 0;
+    for (size_t i = m_executingCommands.size(); i-- > 0;) {
+        if (m_executingCommands[i].kind != Command::Kind::Quads)
+            continue;
+        const Footprint& footprint = footprints[i];
+        if (footprint.stretch != overwrittenStretch) {
+            overwritten.clear();
+            overwrittenStretch = footprint.stretch;
+        }
+        VisibleParts& parts = m_visibleParts[i];
+        parts.first = m_visiblePieces.size();
+        parts.whole = !subtractRects(footprint.drawn, overwritten, m_visiblePieces);
+        parts.count = m_visiblePieces.size() - parts.first;
+        const auto firstWritten = written.begin() + static_cast<ptrdiff_t>(footprint.firstWritten);
+        overwritten.insert(overwritten.end(), firstWritten,
+                           firstWritten + static_cast<ptrdiff_t>(footprint.writtenCount));
     }
 }
 
-void Renderer::drawBatch(const Command& command, size_t firstQuad, size_t quadCount) {
+void Renderer::drawQuads(const Command& command, const VisibleParts& parts) {
+    if (!m_defaultProgram && !command.state)
+        return;  // the cache has logged why
+    if (parts.whole || parts.count > 0)
+        m_stats.quads += static_cast<unsigned>(command.count);
+    if (parts.whole) {
+        drawBatches(command, drawableBounds());
+        return;
+    }
+    // Each piece lies inside the current clip, and the pieces are disjoint.
+    for (size_t i = parts.first; i < parts.first + parts.count; ++i) {
+        const Rect& piece = m_visiblePieces[i];
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(static_cast<GLint>(piece.minX()), static_cast<GLint>(piece.minY()),
+                  static_cast<GLsizei>(piece.size.width), static_cast<GLsizei>(piece.size.height));
+        drawBatches(command, piece);
+    }
+    applyCurrentClip();
+}
+
+void Renderer::drawBatches(const Command& command, const Rect& bounds) {
+    for (size_t done = 0; done < command.count; done += kMaxQuadsPerDraw) {
+        drawBatch(command, command.first + done, std::min(kMaxQuadsPerDraw, command.count - done),
+                  bounds);
+    }
+}
+
+void Renderer::drawBatch(const Command& command, size_t firstQuad, size_t quadCount,
+                         const Rect& bounds) {
     // Every piece of state the draw depends on is set here, since custom commands in between
     // may have changed any of it.
     const ShaderProgram* program = m_defaultProgram;
@@ -453,8 +644,6 @@ void Renderer::drawBatch(const Command& command, size_t firstQuad, size_t quadCo
 
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quadCount * 6), GL_UNSIGNED_SHORT, nullptr);
     ++m_stats.drawCalls;
-    m_stats.quads += static_cast<unsigned>(quadCount);
-    const Rect bounds = drawableBounds();
     for (size_t i = firstQuad; i < firstQuad + quadCount; ++i)
         m_stats.pixels += coveredPixels(m_executingQuads[i], currentTarget(), bounds);
 }

@@ -1,7 +1,5 @@
 #include "engine/render/Texture2D.h"
 
-#include <algorithm>
-
 #include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
 #include "engine/render/GL.h"
@@ -48,38 +46,6 @@ Texture2D* Texture2D::createWithData(const uint8_t* rgba, int width, int height,
     auto* texture = new Texture2D();
     return autoreleasedOrNull(texture, texture->initWithData(rgba, width, height, premultiplied));
 }
-
-namespace {
-
-// The box around every pixel of `rgba` that is not (0, 0, 0, 0); empty when there is none.
-Rect visibleBox(const uint8_t* rgba, int width, int height) {
-    int left = width, right = 0, top = height, bottom = 0;
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* row = rgba + static_cast<size_t>(y) * width * 4;
-        auto clear = [row](int x) {
-            const uint8_t* p = row + static_cast<size_t>(x) * 4;
-            return (p[0] | p[1] | p[2] | p[3]) == 0;
-        };
-        int first = 0;
-        while (first < width && clear(first))
-            ++first;
-        if (first == width)
-            continue;
-        int last = width - 1;
-        while (clear(last))
-            --last;
-        left = std::min(left, first);
-        right = std::max(right, last + 1);
-        top = std::min(top, y);
-        bottom = y + 1;
-    }
-    if (right <= left)
-        return Rect();
-    return Rect(static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left),
-                static_cast<float>(bottom - top));
-}
-
-}  // namespace
 
 Texture2D::~Texture2D() {
     if (m_name)
@@ -129,9 +95,9 @@ bool Texture2D::initWithData(const uint8_t* rgba, int width, int height, bool pr
     m_premultiplied = premultiplied;
     m_hasMipmaps = false;
     if (rgba) {
-        m_visibleRect = visibleBox(rgba, width, height);
+        m_coverage = TextureCoverage(rgba, width, height);
     } else {
-        forgetVisibleRect();
+        forgetCoverage();
     }
     return true;
 }
@@ -145,9 +111,8 @@ Size Texture2D::getContentSizeInPixels() const {
     return Size(static_cast<float>(m_pixelsWide), static_cast<float>(m_pixelsHigh));
 }
 
-void Texture2D::forgetVisibleRect() {
-    m_visibleRect =
-        Rect(0.f, 0.f, static_cast<float>(m_pixelsWide), static_cast<float>(m_pixelsHigh));
+void Texture2D::forgetCoverage() {
+    m_coverage = TextureCoverage(m_pixelsWide, m_pixelsHigh);
 }
 
 void Texture2D::setTexParameters(const TexParams& params) {
@@ -155,7 +120,7 @@ void Texture2D::setTexParameters(const TexParams& params) {
         return;
     const bool nearOrLinear = params.minFilter == GL_LINEAR || params.minFilter == GL_NEAREST;
     if (!nearOrLinear || params.wrapS != GL_CLAMP_TO_EDGE || params.wrapT != GL_CLAMP_TO_EDGE)
-        forgetVisibleRect();
+        forgetCoverage();
     withTextureBound(m_name, [&] {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(params.minFilter));
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(params.magFilter));
@@ -197,7 +162,7 @@ bool Texture2D::generateMipmap() {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     });
     m_hasMipmaps = true;
-    forgetVisibleRect();
+    forgetCoverage();
     ENG_CHECK_GL();
     return true;
 }

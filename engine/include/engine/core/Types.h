@@ -69,6 +69,7 @@ struct Rect {
     constexpr float midX() const { return origin.x + size.width / 2; }
     constexpr float midY() const { return origin.y + size.height / 2; }
     constexpr float maxY() const { return origin.y + size.height; }
+    constexpr float area() const { return size.width * size.height; }
     /// True when the point lies inside or on the border.
     constexpr bool containsPoint(const Vec2& p) const {
         return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();

@@ -66,8 +66,32 @@ private:
     /// How much of the sprite can change the target: all of it, nothing, or only `clip`.
     enum class Coverage { Whole, Nothing, Clipped };
 
+    /// Where the frame's texture pixels land on one axis of the target: at `scale` times the
+    /// texel plus `offset`.
+    struct AxisPlacement {
+        float scale = 0.f, offset = 0.f;
+        float frameFirst = 0.f, frameLast = 0.f;  // the frame's edges, in texels
+        /// The target's pixel edge for the texel edge `texel`: the nearest one inside the
+        /// frame, the next one outwards at its edges.
+        float edge(float texel) const;
+    };
+    struct FramePlacement {
+        AxisPlacement x, y;
+    };
+
     void updateQuadPositions();
+    /// Whether pixels showing only clear texels may be left out of the drawing.
+    bool mayLeaveOutClearTexels(const Mat4& transform, const RenderTarget& target) const;
+    /// False when the sprite is too small, too reduced, turned or skewed to draw in patches.
+    bool placeOnPixelGrid(const Mat4& transform, const RenderTarget& target,
+                          FramePlacement& placement) const;
+    /// Draws `quad` (in world space) clipped to each patch of the frame's visible texels.
+    void drawPatches(Renderer* renderer, const Quad& quad, const FramePlacement& placement) const;
     Coverage coverage(const Mat4& transform, const RenderTarget& target, Rect& clip) const;
+    /// The frame in texture pixels.
+    Rect frameInPixels() const;
+    /// The quad's rectangle in the sprite's own space.
+    Rect quadRect() const;
     /// The texture pixels `texels` of the frame as a rectangle of the sprite's own space.
     Rect framePixelsToNode(const Rect& frame, const Rect& texels) const;
 

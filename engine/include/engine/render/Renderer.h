@@ -48,6 +48,11 @@ Rect pixelBoundsOf(const Rect& region, const Mat4& transform, const RenderTarget
 /// the destination factor is one for such a source.
 bool clearSourceKeepsTarget(const BlendFunc& blend);
 
+/// Whether a source of alpha one blended with `blend` gives the source itself, as drawing it
+/// with blending disabled does: the normal blends, source factor one or the source alpha and
+/// destination factor one minus the source alpha.
+bool opaqueSourceReplacesTarget(const BlendFunc& blend);
+
 /// Counters of executed queues.
 struct RenderStats {
     unsigned drawCalls = 0;
@@ -110,12 +115,35 @@ private:
         size_t count = 0;
     };
 
+    // What later drawing leaves of a quad command's pixels: all of them, or the pieces
+    // `first` to `first + count` of the visible pieces (none: hidden).
+    struct VisibleParts {
+        bool whole = true;
+        size_t first = 0, count = 0;
+    };
+
+    // A quad command's pixels: the box it may reach, the pixels in `firstWritten` onwards of
+    // the written list that it certainly overwrites, and its stretch of the queue.
+    struct Footprint {
+        Rect drawn;
+        size_t firstWritten = 0, writtenCount = 0;
+        unsigned stretch = 0;
+    };
+
     // The GL objects the queue draws with, created on first use.
     void setupBuffers();
     void uploadQuads(const std::vector<Quad>& quads);
-    void execute(const Command& command);
-    void drawQuads(const Command& command);
-    void drawBatch(const Command& command, size_t firstQuad, size_t quadCount);
+    // Fills the visible parts of every executing command: quads drawn unblended overwrite
+    // whatever earlier commands drew under them in the same target.
+    void findVisibleParts();
+    void measureFootprints(std::vector<Footprint>& footprints, std::vector<Rect>& written);
+    void execute(const Command& command, const VisibleParts& parts);
+    // Updates the executing target and clip stacks for a command, without GL calls.
+    void followStacks(const Command& command);
+    void drawQuads(const Command& command, const VisibleParts& parts);
+    // Draws the command's quads with the pixel counts clipped to `bounds`.
+    void drawBatches(const Command& command, const Rect& bounds);
+    void drawBatch(const Command& command, size_t firstQuad, size_t quadCount, const Rect& bounds);
     // Binds the framebuffer, viewport and clip of the target on top of the executing stack.
     void applyCurrentTarget();
     void applyCurrentClip();
@@ -136,6 +164,8 @@ private:
     std::vector<std::function<void()>> m_executingCustoms;
     std::vector<RenderTarget> m_executingTargets;
     std::vector<Rect> m_executingClips;
+    std::vector<VisibleParts> m_visibleParts;  // one per executing command
+    std::vector<Rect> m_visiblePieces;
     // Targets pushed and not yet popped: while queuing, and in GL while executing.
     std::vector<RenderTarget> m_queuedTargetStack;
     std::vector<RenderTarget> m_targetStack;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Types.h"
+#include "engine/render/TextureCoverage.h"
 
 namespace eng {
 
@@ -54,12 +55,14 @@ public:
     /// power-of-two sizes only: returns false and logs otherwise.
     bool generateMipmap();
     bool hasMipmaps() const { return m_hasMipmaps; }
+    /// Which of the texture's pixels show, found when the pixels were uploaded: drawing outside
+    /// them adds nothing. Unknown when the content is (render targets) or sampling reaches
+    /// further than the neighbouring pixel (mipmaps, wrapping other than clamping to the edge).
+    const TextureCoverage& getCoverage() const { return m_coverage; }
     /// The smallest rectangle of texture pixels (top-left origin) outside which every pixel is
-    /// (0, 0, 0, 0), found when the pixels were uploaded; drawing outside it adds nothing. The
-    /// whole texture when its content is unknown (render targets) or sampling reaches further
-    /// than the neighbouring pixel (mipmaps, wrapping other than clamping to the edge). Empty
-    /// for a texture with no visible pixel.
-    const Rect& getVisibleRectInPixels() const { return m_visibleRect; }
+    /// (0, 0, 0, 0); the whole texture when the content is unknown, empty for a texture with no
+    /// visible pixel.
+    const Rect& getVisibleRectInPixels() const { return m_coverage.getVisibleRect(); }
 
     /// The file the texture came from (empty for generated ones); set by the texture cache.
     const std::string& getPath() const { return m_path; }
@@ -70,14 +73,14 @@ protected:
 
 private:
     void applyFilters(uint32_t minFilter, uint32_t magFilter);
-    void forgetVisibleRect();
+    void forgetCoverage();
 
     uint32_t m_name = 0;
     int m_pixelsWide = 0;
     int m_pixelsHigh = 0;
     bool m_premultiplied = false;
     bool m_hasMipmaps = false;
-    Rect m_visibleRect;
+    TextureCoverage m_coverage;
     std::string m_path;
 };
 

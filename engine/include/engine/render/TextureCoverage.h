@@ -1,0 +1,66 @@
+#pragma once
+// Which parts of a texture show when it is sampled, so that drawing can leave out the clear
+// parts and draw the opaque ones without blending.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Types.h"
+
+namespace eng {
+
+/// The visible pixels of a texture, as a box and as cells of texture pixels. A cell is
+/// clear when every pixel within `kSampleReach` of it is (0, 0, 0, 0), opaque when every such
+/// pixel has alpha 255, mixed otherwise; a sample taken inside a cell, however it is filtered
+/// and rounded on the way, reads only pixels within that reach. Coordinates are texture pixels
+/// with the origin at the top left. Unknown content (render targets, or sampling reaching
+/// further) is one whole visible box and no cells.
+class TextureCoverage {
+public:
+    /// A cell's size in texture pixels: rows of cells are drawn apart, so cells are tall.
+    static constexpr int kCellWidth = 16;
+    static constexpr int kCellHeight = 64;
+    /// How far from a cell the pixels that decide its kind lie: linear filtering mixes in the
+    /// next pixel, and drawing rounds cell edges to the pixel grid.
+    static constexpr int kSampleReach = 3;
+
+    /// A rectangle of texture pixels; opaque when sampling anywhere inside it gives alpha 255.
+    struct Patch {
+        Rect texels;
+        bool opaque = false;
+    };
+
+    /// Unknown content of `width` x `height` pixels.
+    TextureCoverage(int width = 0, int height = 0);
+    /// The coverage of `width * height` RGBA8 pixels, top row first.
+    TextureCoverage(const uint8_t* rgba, int width, int height);
+
+    /// The smallest rectangle outside which every pixel is (0, 0, 0, 0); empty when there is no
+    /// visible pixel, the whole texture when the content is unknown.
+    const Rect& getVisibleRect() const { return m_visibleRect; }
+    /// Disjoint rectangles inside `region` that hold every part of it a sample can read a
+    /// visible pixel from: runs of non-clear cells, merged down the rows where they line up,
+    /// with long enough opaque runs apart, cut to the visible box and its reach. `region`
+    /// itself, not opaque, when the content is unknown. Replaces the contents of `patches`.
+    void getPatches(const Rect& region, std::vector<Patch>& patches) const;
+
+private:
+    enum class Cell : uint8_t { Clear, Mixed, Opaque };
+    struct Run {
+        int first, last;  // cell columns, inclusive
+        Cell kind;
+    };
+
+    void classifyCells(const uint8_t* rgba);
+    std::vector<Run> rowRuns(int row, int firstColumn, int lastColumn) const;
+    Cell cell(int column, int row) const {
+        return m_cells[static_cast<size_t>(row) * m_columns + column];
+    }
+
+    int m_width = 0, m_height = 0;
+    int m_columns = 0, m_rows = 0;
+    Rect m_visibleRect;
+    std::vector<Cell> m_cells;  // row by row; empty when the content is unknown
+};
+
+}  // namespace eng
