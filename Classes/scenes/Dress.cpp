@@ -41,10 +41,6 @@ const char* const Dress::music[kCategoryCount] = {"Awesome", "Perfect", "Gorgeou
 
 namespace {
 
-constexpr char kBackButton[] = "public_btn_back";
-constexpr char kNextButton[] = "public_btn_next";
-constexpr char kMoreButton[] = "public_btn_more";
-constexpr char kClickSound[] = "sound/ui/button_common.mp3";
 constexpr char kCategorySound[] = "sound/ui/magic_zing.mp3";
 constexpr char kComplimentKey[] = "dress_compliment";
 constexpr float kFlipTurn = 0.2f;
@@ -296,18 +292,12 @@ void Dress::flipPanel(std::function<void()> swapFaces) {
 }
 
 void Dress::clickCallback(Ref* sender, Widget::TouchEventType type) {
-    if (type != Widget::TouchEventType::ENDED || m_IsLeaving)
-        return;
-    auto* widget = dynamic_cast<Widget*>(sender);
-    if (!widget)
-        return;
-    AudioUtil::getInstance()->playEffect(kClickSound);
-    const std::string& name = widget->getName();
-    if (name == kBackButton)
+    const std::string name = countedClick(sender, type, m_IsLeaving);
+    if (name == kPublicBackButton)
         gotoMakeUp();
-    else if (name == kNextButton)
+    else if (name == kPublicNextButton)
         gotoShare();
-    else if (name == kMoreButton)
+    else if (name == kPublicMoreButton)
         STSystemFunction::showMoreGame();
 }
 

@@ -33,10 +33,6 @@ using eng::ui::Widget;
 
 namespace {
 
-constexpr char kBackButton[] = "public_btn_back";
-constexpr char kNextButton[] = "public_btn_next";
-constexpr char kMoreButton[] = "public_btn_more";
-constexpr char kClickSound[] = "sound/ui/button_common.mp3";
 constexpr char kIconTile[] = "studio/ui/studio_ui/dress/table.png";
 constexpr char kSelectionFrame[] = "content/makeup/border.png";
 
@@ -63,7 +59,7 @@ bool MakeUp::init() {
     setBtnClickCall(getUIChildByName("bg"), [this](Ref* sender, Widget::TouchEventType type) {
         clickCallback(sender, type);
     });
-    m_NextButton = findViewByName<ui::Button>(m_RootWidget, kNextButton, nullptr);
+    m_NextButton = findViewByName<ui::Button>(m_RootWidget, kPublicNextButton, nullptr);
     if (m_NextButton)
         m_NextButton->setVisible(false);
     ToolConfig::registerToolManager(m_ContentLayer);
@@ -235,18 +231,12 @@ void MakeUp::toolEnd(Tool* tool) {
 }
 
 void MakeUp::clickCallback(Ref* sender, Widget::TouchEventType type) {
-    if (type != Widget::TouchEventType::ENDED || m_IsLeaving)
-        return;
-    auto* widget = dynamic_cast<Widget*>(sender);
-    if (!widget)
-        return;
-    AudioUtil::getInstance()->playEffect(kClickSound);
-    const std::string& name = widget->getName();
-    if (name == kBackButton)
+    const std::string name = countedClick(sender, type, m_IsLeaving);
+    if (name == kPublicBackButton)
         gotoSpa();
-    else if (name == kNextButton)
+    else if (name == kPublicNextButton)
         gotoDress();
-    else if (name == kMoreButton)
+    else if (name == kPublicMoreButton)
         STSystemFunction::showMoreGame();
 }
 

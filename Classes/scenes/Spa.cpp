@@ -42,10 +42,6 @@ using eng::ui::Widget;
 
 namespace {
 
-constexpr char kBackButton[] = "public_btn_back";
-constexpr char kNextButton[] = "public_btn_next";
-constexpr char kMoreButton[] = "public_btn_more";
-constexpr char kClickSound[] = "sound/ui/button_common.mp3";
 constexpr char kWaterRun[] = "water_run_1";
 constexpr char kWaterDrop[] = "water_drop";
 constexpr char kMessHair[] = "mess_hair_1";
@@ -93,7 +89,7 @@ bool Spa::init() {
     m_PopYesListener = getEventDispatcher()->addCustomEventListener(
         PopDialog::kYesEvent, [this](EventCustom* event) { popYesCall(event); });
     initUi();
-    m_NextButton = findViewByName<ui::Button>(m_RootWidget, kNextButton, nullptr);
+    m_NextButton = findViewByName<ui::Button>(m_RootWidget, kPublicNextButton, nullptr);
     if (m_NextButton)
         m_NextButton->setVisible(false);
     ToolConfig::registerToolManager(m_ContentLayer);
@@ -469,18 +465,12 @@ void Spa::pageChange(int page) {
 }
 
 void Spa::clickCallback(Ref* sender, Widget::TouchEventType type) {
-    if (type != Widget::TouchEventType::ENDED || m_IsLeaving)
-        return;
-    auto* widget = dynamic_cast<Widget*>(sender);
-    if (!widget)
-        return;
-    AudioUtil::getInstance()->playEffect(kClickSound);
-    const std::string& name = widget->getName();
-    if (name == kBackButton)
+    const std::string name = countedClick(sender, type, m_IsLeaving);
+    if (name == kPublicBackButton)
         PopDialog::showInNode(this, kBackQuestion);
-    else if (name == kNextButton)
+    else if (name == kPublicNextButton)
         gotoMakeUp();
-    else if (name == kMoreButton)
+    else if (name == kPublicMoreButton)
         STSystemFunction::showMoreGame();
 }
 

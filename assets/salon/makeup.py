@@ -13,7 +13,7 @@ from . import armature as a
 from . import geometry as g
 from . import girls
 from . import palette as p
-from . import spa, stage, tools
+from . import spa, stage
 from .svg import Svg, circle, ellipse, heart_path, path, rect, star_path
 
 FOLDER = "studio/animation/makeup/"
@@ -275,11 +275,7 @@ def pictures():
         ROOT + "brush_big.png": (spa.brush, (90,)),
         "content/bg/bg3.png": (background, ()),
     })
-    for name in {row["tool"] for row in ROWS}:
-        draw, colour, _ = tools.TOOLS[name]
-        table[TOOL_DIR + name + "_n.png"] = (stage.tool_normal_svg, (draw, colour))
-        table[TOOL_DIR + name + "_s.png"] = (stage.tool_select_svg, (colour,))
-        table[TOOL_DIR + name + "_u.png"] = (stage.tool_use_svg, (draw,))
+    table.update(stage.tool_pictures(TOOL_DIR, ROWS))
     return table
 
 

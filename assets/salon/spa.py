@@ -260,11 +260,7 @@ def pictures():
         ROOT + "swipe_hand.png": (swipe_hand, ()),
         "content/bg/bg2.png": (background, ()),
     })
-    for name in {row["tool"] for row in ROWS}:
-        draw, colour, _ = tools.TOOLS[name]
-        table[TOOL_DIR + name + "_n.png"] = (stage.tool_normal_svg, (draw, colour))
-        table[TOOL_DIR + name + "_s.png"] = (stage.tool_select_svg, (colour,))
-        table[TOOL_DIR + name + "_u.png"] = (stage.tool_use_svg, (draw,))
+    table.update(stage.tool_pictures(TOOL_DIR, ROWS))
     return table
 
 

@@ -12,6 +12,7 @@ import copy
 from . import geometry as g
 from . import girls
 from . import palette as p
+from . import tools
 from .svg import Svg, circle, ellipse, heart_path, path, rect, star_path
 
 HALF_CENTRE_Y = 120
@@ -130,6 +131,18 @@ def tool_select_svg(colour):
     for x, y, r in ((40, 42, 12), (112, 50, 9), (102, 110, 11), (46, 104, 7)):
         s.add(path(star_path(x, y, r, r * 0.35, 4), "#ffffff", "none", 0, opacity=0.9))
     return s.document()
+
+
+def tool_pictures(tool_dir, rows):
+    """The shelf, selected and in-hand pictures of every tool the configuration rows name,
+    each with its draw function and colour from `tools.TOOLS`."""
+    table = {}
+    for name in {row["tool"] for row in rows}:
+        draw, colour, _ = tools.TOOLS[name]
+        table[tool_dir + name + "_n.png"] = (tool_normal_svg, (draw, colour))
+        table[tool_dir + name + "_s.png"] = (tool_select_svg, (colour,))
+        table[tool_dir + name + "_u.png"] = (tool_use_svg, (draw,))
+    return table
 
 
 def point(x, y):

@@ -31,7 +31,8 @@ std::string fixture(const std::string& name) {
 
 // Draws a sprite of a cached frame with its lower-left corner at the canvas origin.
 Rows drawFrame(const std::string& frameName) {
-    Sprite* sprite = Sprite::createWithSpriteFrameName(frameName);
+    Sprite* sprite = Sprite::createWithSpriteFrame(
+        SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName));
     if (!sprite)
         return {};
     sprite->getTexture()->setAliasTexParameters();

@@ -41,7 +41,7 @@ TEST_F(RefCountingTest, RefVectorRetainsWhileHeld) {
     {
         RefVector<Probe> items;
         items.pushBack(probe);
-        items.insert(0, probe);
+        items.pushBack(probe);
         items.pushBack(nullptr);
         EXPECT_EQ(items.size(), 2u);
         EXPECT_EQ(probe->getReferenceCount(), 3u);

@@ -159,7 +159,6 @@ TEST(CoreClockTest, VirtualClockMovesOnlyWhenAdvanced) {
         EXPECT_EQ(Clock::now().microseconds, 250000);
         clock.advance(0.0000006);  // rounds to one microsecond
         EXPECT_EQ(Clock::now().microseconds, 250001);
-        EXPECT_DOUBLE_EQ(Clock::nowSeconds(), 101.250001);
     }
     // Gone: the system clock is back.
     EXPECT_NEAR(static_cast<double>(Clock::now().seconds), static_cast<double>(std::time(nullptr)),
@@ -168,7 +167,8 @@ TEST(CoreClockTest, VirtualClockMovesOnlyWhenAdvanced) {
 
 TEST(CoreClockTest, SetSourceReplacesAndEmptyRestores) {
     Clock::setSource([] { return TimeValue{7, 500000}; });
-    EXPECT_DOUBLE_EQ(Clock::nowSeconds(), 7.5);
+    EXPECT_EQ(Clock::now().seconds, 7);
+    EXPECT_EQ(Clock::now().microseconds, 500000);
     Clock::setSource({});
     EXPECT_GT(Clock::now().seconds, 1000000000);
 }

@@ -488,11 +488,12 @@ TEST_F(EventsTest, ListenersAddedDuringDispatchJoinAfterIt) {
 TEST_F(EventsTest, NestedDispatchRunsInsideTheOuterOne) {
     auto* lateCustom = EventListenerCustom::create(
         "ping", [this](EventCustom*) { journal.push_back("late ping"); });
-    dispatcher->addCustomEventListener("ping", [this, lateCustom](EventCustom*) {
-        journal.push_back("ping");
-        if (!lateCustom->getFixedPriority())
-            addFixed(lateCustom, 2);
-    });
+    EventListenerCustom* ping =
+        dispatcher->addCustomEventListener("ping", [this, lateCustom](EventCustom*) {
+            journal.push_back("ping");
+            if (!lateCustom->getFixedPriority())
+                addFixed(lateCustom, 2);
+        });
     auto* toucher = recorder("touch", false);
     toucher->onTouchBegan = [this](Touch*, Event*) {
         journal.push_back("touch.began");
@@ -508,7 +509,7 @@ TEST_F(EventsTest, NestedDispatchRunsInsideTheOuterOne) {
     journal.clear();
     dispatcher->dispatchCustomEvent("ping");
     EXPECT_EQ(journal, (Journal{"ping", "late ping"}));
-    dispatcher->removeCustomEventListeners("ping");
+    dispatcher->removeEventListener(ping);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -516,20 +517,21 @@ TEST_F(EventsTest, NestedDispatchRunsInsideTheOuterOne) {
 
 TEST_F(EventsTest, CustomEventsCarryUserDataToMatchingNames) {
     int payload = 0;
-    dispatcher->addCustomEventListener("score", [this](EventCustom* event) {
-        ++*static_cast<int*>(event->getUserData());
-        journal.push_back("score:" + event->getEventName());
-    });
-    dispatcher->addCustomEventListener("other",
-                                       [this](EventCustom*) { journal.push_back("other"); });
+    EventListenerCustom* score =
+        dispatcher->addCustomEventListener("score", [this](EventCustom* event) {
+            ++*static_cast<int*>(event->getUserData());
+            journal.push_back("score:" + event->getEventName());
+        });
+    EventListenerCustom* other = dispatcher->addCustomEventListener(
+        "other", [this](EventCustom*) { journal.push_back("other"); });
     dispatcher->dispatchCustomEvent("score", &payload);
     EXPECT_EQ(payload, 1) << "delivery is synchronous";
     EXPECT_EQ(journal, (Journal{"score:score"}));
 
-    dispatcher->removeCustomEventListeners("score");
+    dispatcher->removeEventListener(score);
     dispatcher->dispatchCustomEvent("score", &payload);
     EXPECT_EQ(payload, 1);
-    dispatcher->removeCustomEventListeners("other");
+    dispatcher->removeEventListener(other);
 }
 
 TEST_F(EventsTest, StopPropagationEndsDelivery) {

@@ -74,7 +74,6 @@ TEST(ImageCodec, PngRoundTripIsExactIncludingAlpha) {
 
     Image decoded;
     ASSERT_TRUE(decoded.initWithData(png.data(), png.size()));
-    EXPECT_TRUE(decoded.hasAlpha());
     EXPECT_TRUE(test::imagesEqual(original, decoded));
 }
 
@@ -88,7 +87,6 @@ TEST(ImageCodec, JpegRoundTripIsCloseAndOpaque) {
     ASSERT_EQ(decoded.getWidth(), 32);
     ASSERT_EQ(decoded.getHeight(), 16);
     ASSERT_EQ(decoded.getDataLen(), original.getDataLen());
-    EXPECT_FALSE(decoded.hasAlpha());
     EXPECT_LE(maxColourDifference(original, decoded), 8);
     for (int x = 0; x < 32; ++x)
         EXPECT_EQ(decoded.getPixel(x, 15).a, 255);
@@ -106,7 +104,6 @@ struct PngLayoutCase {
     const char* file;
     int width;
     int height;
-    bool hasAlpha;
     std::vector<Color4B> pixels;  // rows top first
 };
 
@@ -119,7 +116,6 @@ TEST_P(PngLayouts, DecodeToRgba8) {
     ASSERT_EQ(image.getWidth(), layout.width);
     ASSERT_EQ(image.getHeight(), layout.height);
     ASSERT_EQ(image.getDataLen(), static_cast<size_t>(layout.width * layout.height * 4));
-    EXPECT_EQ(image.hasAlpha(), layout.hasAlpha);
     for (int i = 0; i < layout.width * layout.height; ++i) {
         const Color4B actual = image.getPixel(i % layout.width, i / layout.width);
         const Color4B& expected = layout.pixels[i];
@@ -135,7 +131,6 @@ INSTANTIATE_TEST_SUITE_P(
         PngLayoutCase{"grey8.png",
                       4,
                       2,
-                      false,
                       {{0, 0, 0, 255},
                        {64, 64, 64, 255},
                        {128, 128, 128, 255},
@@ -147,17 +142,15 @@ INSTANTIATE_TEST_SUITE_P(
         PngLayoutCase{"grey_alpha.png",
                       2,
                       2,
-                      true,
                       {{200, 200, 200, 0}, {100, 100, 100, 128}, {50, 50, 50, 255}, {0, 0, 0, 10}}},
         // Two bits per index, index 0 made transparent by a tRNS chunk.
         PngLayoutCase{"palette2.png",
                       4,
                       1,
-                      true,
                       {{255, 0, 0, 0}, {0, 255, 0, 255}, {0, 0, 255, 128}, {250, 240, 230, 255}}},
         // 16-bit samples are scaled to 8 bits with rounding, without any gamma conversion.
-        PngLayoutCase{"rgb16.png", 2, 1, false, {{255, 128, 0, 255}, {18, 171, 1, 255}}},
-        PngLayoutCase{"rgba16.png", 1, 1, true, {{255, 128, 0, 128}}}),
+        PngLayoutCase{"rgb16.png", 2, 1, {{255, 128, 0, 255}, {18, 171, 1, 255}}},
+        PngLayoutCase{"rgba16.png", 1, 1, {{255, 128, 0, 128}}}),
     [](const auto& info) {
         std::string name = info.param.file;
         return name.substr(0, name.find('.'));
@@ -371,7 +364,6 @@ TEST_F(ImageFiles, SaveChoosesTheFormatByExtension) {
     EXPECT_TRUE(test::imagesEqual(pattern, png));
     Image jpeg;
     ASSERT_TRUE(jpeg.initWithFile(path("pattern.JPG")));
-    EXPECT_FALSE(jpeg.hasAlpha());
     EXPECT_EQ(jpeg.getWidth(), 6);
 }
 
@@ -406,7 +398,7 @@ TEST(ImagePixels, FlipVerticalReversesRows) {
     }
 }
 
-TEST(ImagePixels, PremultiplyRoundsAndUnpremultiplyRestores) {
+TEST(ImagePixels, PremultiplyRoundsToTheNearestValue) {
     const uint8_t rgba[] = {200, 100, 50, 128,   // half transparent
                             10,  20,  30, 0,     // invisible: colour becomes black
                             90,  80,  70, 255};  // opaque: unchanged
@@ -414,15 +406,6 @@ TEST(ImagePixels, PremultiplyRoundsAndUnpremultiplyRestores) {
     ASSERT_TRUE(image.initWithRawData(3, 1, rgba));
     image.premultiplyAlpha();
     EXPECT_EQ(image.getPixel(0, 0), (Color4B{100, 50, 25, 128}));
-    EXPECT_EQ(image.getPixel(1, 0), (Color4B{0, 0, 0, 0}));
-    EXPECT_EQ(image.getPixel(2, 0), (Color4B{90, 80, 70, 255}));
-
-    image.unpremultiplyAlpha();
-    const Color4B restored = image.getPixel(0, 0);
-    EXPECT_NEAR(restored.r, 200, 2);
-    EXPECT_NEAR(restored.g, 100, 2);
-    EXPECT_NEAR(restored.b, 50, 2);
-    EXPECT_EQ(restored.a, 128);
     EXPECT_EQ(image.getPixel(1, 0), (Color4B{0, 0, 0, 0}));
     EXPECT_EQ(image.getPixel(2, 0), (Color4B{90, 80, 70, 255}));
 }

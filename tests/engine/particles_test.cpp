@@ -225,7 +225,7 @@ TEST_F(ParticlesTest, AutoRemoveTakesTheSystemOutAfterItsLastParticleDies) {
     }
 }
 
-TEST_F(ParticlesTest, StopLetsParticlesDieAndResetStartsAfresh) {
+TEST_F(ParticlesTest, StopLetsParticlesDieAndThenTheSystemAutoRemoves) {
     Node* parent = Node::create();
     scene->addChild(parent);
     ParticleSystem* system = addSystem("gravity.plist", parent);
@@ -236,14 +236,7 @@ TEST_F(ParticlesTest, StopLetsParticlesDieAndResetStartsAfresh) {
     advance(1.f);
     EXPECT_EQ(system->getParticleCount(), 5u) << "stopped: nothing new, nothing lost yet";
 
-    system->resetSystem();
-    EXPECT_TRUE(system->isActive());
-    EXPECT_EQ(system->getParticleCount(), 0u);
-    advance(1.f);
-    EXPECT_EQ(system->getParticleCount(), 5u);
-
     // An endless system that is stopped finishes too, and auto-removes.
-    system->stopSystem();
     advance(2.f);
     EXPECT_EQ(parent->getChildrenCount(), 0u);
 }

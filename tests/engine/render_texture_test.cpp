@@ -175,29 +175,6 @@ TEST_F(RenderTextureTest, DepthStencilBufferIsAttachedOnRequest) {
     }
 }
 
-TEST_F(RenderTextureTest, SavedFilesDecodeBackToTheCanvas) {
-    RenderTexture* canvas = RenderTexture::create(12, 6);
-    ASSERT_NE(canvas, nullptr);
-    drawInto(canvas, solidSprite(Rect(0, 0, 12, 6), {0, 128, 255}));
-    struct Case {
-        const char* file;
-        int tolerance;  // JPEG is lossy
-    };
-    for (const Case& c : {Case{"canvas.jpg", 8}, Case{"canvas.png", 0}}) {
-        const std::string path = test::testOutputPath(c.file);
-        ASSERT_TRUE(canvas->saveToFile(path, 95)) << c.file;
-        Image decoded;
-        ASSERT_TRUE(decoded.initWithFile(path)) << c.file;
-        EXPECT_EQ(decoded.getWidth(), 12) << c.file;
-        EXPECT_EQ(decoded.getHeight(), 6) << c.file;
-        const Channels pixel = channels(decoded.getPixel(5, 2));
-        const Channels expected{0, 128, 255, 255};
-        for (int i = 0; i < 4; ++i)
-            EXPECT_NEAR(pixel[i], expected[i], c.tolerance) << c.file;
-    }
-    EXPECT_FALSE(canvas->saveToFile(test::testOutputPath("canvas.bmp")));
-}
-
 TEST_F(RenderTextureTest, TintedBlendedSpritesMatchTheGolden) {
     // A 4x4 texture with a transparent corner, drawn turned, flipped, tinted and faded.
     uint8_t pixels[4 * 4 * 4];

@@ -287,17 +287,14 @@ TEST_F(ScrollViewTest, DragFollowsTheFingerAlongItsAxisThenFlingsUntilItStops) {
 TEST_F(ScrollViewTest, PastAnEndBouncesBackExactlyOntoIt) {
     struct Case {
         const char* name;
-        bool bounceable;
         bool cancel;
     };
-    for (const Case& c : {Case{"release", true, false}, Case{"cancel", true, true},
-                          Case{"no bounce", false, false}}) {
-        view->setBounceable(c.bounceable);
+    for (const Case& c : {Case{"release", false}, Case{"cancel", true}}) {
         view->setContentOffset({0, 0});
         ASSERT_TRUE(began(150, 150)) << c.name;
         moved(150, 200);
         moved(150, 230);
-        EXPECT_EQ(view->getContentOffset().y, c.bounceable ? 80.f : 0.f) << c.name;
+        EXPECT_EQ(view->getContentOffset().y, 80.f) << c.name;
         if (c.cancel) {
             view->onTouchCancelled(touch, nullptr);
             EXPECT_FALSE(view->isDecelerating()) << c.name;

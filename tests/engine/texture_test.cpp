@@ -181,10 +181,6 @@ TEST_F(TextureTest, RemoveUnusedTexturesKeepsRetainedOnes) {
     EXPECT_EQ(m_cache->getTextureForKey("grey8.png"), kept);
     EXPECT_EQ(m_cache->getTextureForKey("palette2.png"), nullptr);
     EXPECT_EQ(kept->getReferenceCount(), 2u);
-
-    m_cache->removeTextureForKey("grey8.png");
-    EXPECT_EQ(m_cache->getTextureCount(), 0u);
-    EXPECT_EQ(kept->getReferenceCount(), 1u);
     kept->release();
 }
 

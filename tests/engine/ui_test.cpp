@@ -157,7 +157,7 @@ TEST_F(UiTest, ReaderBuildsTheTreeAndFindsWidgetsAtAnyDepth) {
     EXPECT_EQ(play->getPosition(), Vec2(150, 80));
     EXPECT_EQ(play->getTitleText(), "Play");
     EXPECT_TRUE(play->isTouchEnabled());
-    EXPECT_EQ(root->seekWidgetByTag(11), play);
+    EXPECT_EQ(play->getTag(), 11);
 
     Widget* bar = root->seekWidgetByName("bar");
     ASSERT_NE(dynamic_cast<Layout*>(bar), nullptr);
@@ -282,16 +282,6 @@ TEST_F(UiTest, EdgesKeepTheirDistancesOnEveryScreenShape) {
         EXPECT_EQ(root->seekWidgetByName("inner")->getPosition(), Vec2(10, 20))
             << "a plain panel places its children as written";
     }
-}
-
-TEST_F(UiTest, WithoutAScreenEveryPositionIsAsWritten) {
-    const std::optional<LayoutDescription> layout = parseLayout(kEdgeLayout, "edge layout");
-    ASSERT_TRUE(layout);
-    Widget* root = LayoutReader::widgetFromDescription(layout->root);
-    ASSERT_NE(root, nullptr);
-    EXPECT_EQ(root->getContentSize(), Size(640, 960));
-    EXPECT_EQ(root->getPosition(), Vec2(320, 480));
-    EXPECT_EQ(root->seekWidgetByName("top_right")->getPosition(), Vec2(575, 895));
 }
 
 TEST(LayoutEdges, UnknownEdgesAreRefused) {
@@ -545,7 +535,7 @@ Widget* loadClipLayout(const std::string& boxFields) {
         {"type":"Panel","name":"after","position":[500,500],"size":[10,10],"anchor":[0,0],
          "color":[0,255,0]}]}})";
     const std::optional<LayoutDescription> layout = parseLayout(text, "clip layout");
-    return layout ? LayoutReader::widgetFromDescription(layout->root) : nullptr;
+    return layout ? LayoutReader::widgetFromLayout(*layout, {{0, 0}, {640, 960}}) : nullptr;
 }
 
 TEST_F(UiTest, ClippingPanelAndScrollViewCutAChildAtTheirEdge) {

@@ -29,6 +29,8 @@
 #include "engine/core/UserSettings.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/events/Touch.h"
+#include "engine/nodes/Scene.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/platform/GLView.h"
 #include "engine/render/TextureCache.h"
@@ -112,6 +114,38 @@ class GameStateTest : public ::testing::Test {
 protected:
     void SetUp() override { resetProcessState(); }
     void TearDown() override { resetProcessState(); }
+};
+
+/// A running scene with the tool manager registered in it at z 49 and a touch to hand to the
+/// tools; skipped on a machine that cannot make a headless GL context.
+class ToolSceneTest : public GameStateTest {
+protected:
+    void SetUp() override {
+        GameStateTest::SetUp();
+        if (!eng::test::headlessView())
+            GTEST_SKIP() << "no headless GL context";
+        scene = eng::Scene::create();
+        director->runWithScene(scene);
+        manager->registerManager(scene, 49);
+        touch = eng::Touch::create();
+        touch->retain();
+    }
+    void TearDown() override {
+        if (touch)
+            touch->release();
+        GameStateTest::TearDown();
+    }
+    /// Steps the scheduler alone by whole frames.
+    void advance(float seconds) {
+        const float frame = static_cast<float>(kFrame);
+        for (long i = 0, n = std::lround(seconds / frame); i < n; ++i)
+            director->getScheduler()->update(frame);
+    }
+
+    eng::Director* director = eng::Director::getInstance();
+    ToolManager* manager = ToolManager::getInstance();
+    eng::Scene* scene = nullptr;
+    eng::Touch* touch = nullptr;
 };
 
 /// A game test on the headless view with the design area set up, skipped on a machine that

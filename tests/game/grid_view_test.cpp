@@ -227,10 +227,12 @@ TEST_F(GridViewTest, EmptyOrMisconfiguredListsLayOutNothingAndKeepTheView) {
 
     // A cell whose view is null stays empty and the others keep their cells.
     grid->m_Columns = 1;
+    const RefVector<Sprite> icons = gridViewIcons(3);
     RefVector<Ref> mixed;
-    for (Sprite* icon : gridViewIcons(3))
-        mixed.pushBack(icon);
-    mixed.insert(1, Node::create());
+    mixed.pushBack(icons.at(0));
+    mixed.pushBack(Node::create());
+    mixed.pushBack(icons.at(1));
+    mixed.pushBack(icons.at(2));
     grid->setAdapter(KSSimpleAdapter::create(mixed));
     ASSERT_EQ(grid->getMenu()->getChildren().size(), 3u);
     EXPECT_EQ(grid->getMenu()->getChildren().at(1)->getBoundingBox().maxY(), 430 - 2 * 110);

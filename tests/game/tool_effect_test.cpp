@@ -33,23 +33,12 @@ const std::string kPictures = std::string(SALON_TEST_FIXTURES_DIR) + "/tools/";
 
 // A 100 x 80 tool (use picture 60 x 40) at (200, 300) in a running scene, with the tool manager
 // registered there and a touch ready to hand to the tool.
-class ToolEffectTest : public game_test::GameStateTest {
+class ToolEffectTest : public game_test::ToolSceneTest {
 protected:
     void SetUp() override {
-        GameStateTest::SetUp();
-        if (!test::headlessView())
-            GTEST_SKIP() << "no headless GL context";
-        scene = Scene::create();
-        director->runWithScene(scene);
-        manager->registerManager(scene, 49);
-        replaceTool();
-        touch = Touch::create();
-        touch->retain();
-    }
-    void TearDown() override {
-        if (touch)
-            touch->release();
-        GameStateTest::TearDown();
+        ToolSceneTest::SetUp();
+        if (!IsSkipped())
+            replaceTool();
     }
 
     // A new tool, never touched, in place of the old one.
@@ -68,10 +57,6 @@ protected:
         ASSERT_NE(object, nullptr) << effect;
         object->execute(tool, remote);
     }
-    void advance(float seconds) {
-        for (int i = 0, n = static_cast<int>(std::lround(seconds / kFrame)); i < n; ++i)
-            director->getScheduler()->update(kFrame);
-    }
     // Puts the tool's touch at `world`.
     void touchAt(const Vec2& world) {
         touch->setTouchInfo(0, world.x, world.y);
@@ -79,11 +64,7 @@ protected:
     }
     Vec2 inTool(const Vec2& world) const { return tool->convertToNodeSpace(world); }
 
-    Director* director = Director::getInstance();
-    ToolManager* manager = ToolManager::getInstance();
-    Scene* scene = nullptr;
     Tool* tool = nullptr;
-    Touch* touch = nullptr;
 };
 
 using ToolEffectRegistryTest = game_test::GameStateTest;

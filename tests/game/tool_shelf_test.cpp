@@ -22,32 +22,21 @@ using namespace eng;
 
 namespace {
 
-constexpr float kFrame = 1.f / 60.f;
 const std::string kPictures = std::string(SALON_TEST_FIXTURES_DIR) + "/tools/";
 
 // A 640 x 200 shelf whose own space is the world's (its centre at (320, 100)), with the tool
 // manager registered in the same scene. Tools are 100 x 80.
-class ToolShelfTest : public game_test::GameStateTest {
+class ToolShelfTest : public game_test::ToolSceneTest {
 protected:
     void SetUp() override {
-        GameStateTest::SetUp();
-        if (!test::headlessView())
-            GTEST_SKIP() << "no headless GL context";
-        scene = Scene::create();
-        director->runWithScene(scene);
-        manager->registerManager(scene, 49);
+        ToolSceneTest::SetUp();
+        if (IsSkipped())
+            return;
         shelf = ToolPageControl::create(200);
         shelf->setPosition(320, 100);
         shelf->setMarginBottom(20);
         shelf->setPageChangeCall([this](int page) { turnedTo.push_back(page); });
         scene->addChild(shelf);
-        touch = Touch::create();
-        touch->retain();
-    }
-    void TearDown() override {
-        if (touch)
-            touch->release();
-        GameStateTest::TearDown();
     }
 
     // One tool per entry, on the given 0-based page, then the drawing pass's layout.
@@ -65,10 +54,6 @@ protected:
         }
         shelf->doLayout();
     }
-    void advance(float seconds) {
-        for (int i = 0, n = static_cast<int>(std::lround(seconds / kFrame)); i < n; ++i)
-            director->getScheduler()->update(kFrame);
-    }
     bool down(float x, float y) {
         touch->setTouchInfo(0, x, y);
         return shelf->maskTouchBegin(touch, nullptr);
@@ -81,11 +66,7 @@ protected:
     void up() { shelf->maskTouchEnd(touch, nullptr); }
     float pageX(int index) const { return shelf->getPages().at(index)->getPositionX(); }
 
-    Director* director = Director::getInstance();
-    ToolManager* manager = ToolManager::getInstance();
-    Scene* scene = nullptr;
     ToolPageControl* shelf = nullptr;
-    Touch* touch = nullptr;
     std::vector<int> turnedTo;
 };
 

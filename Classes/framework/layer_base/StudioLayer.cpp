@@ -10,6 +10,12 @@
 using namespace eng;
 using eng::ui::Widget;
 
+namespace {
+
+constexpr char kClickSound[] = "sound/ui/button_common.mp3";
+
+}  // namespace
+
 StudioLayer* StudioLayer::create(const std::string& path) {
     auto* layer = new StudioLayer();
     return autoreleaseIfInitialised(layer, layer->initWithFile(path));
@@ -35,6 +41,16 @@ void StudioLayer::setBtnClickCall(Node* node, const Widget::TouchCallback& callb
         if (auto* button = dynamic_cast<ui::Button*>(child))
             button->addTouchEventListener(callback);
     }
+}
+
+std::string StudioLayer::countedClick(Ref* sender, Widget::TouchEventType type, bool leaving) {
+    if (type != Widget::TouchEventType::ENDED || leaving)
+        return {};
+    auto* widget = dynamic_cast<Widget*>(sender);
+    if (!widget)
+        return {};
+    AudioUtil::getInstance()->playEffect(kClickSound);
+    return widget->getName();
 }
 
 void StudioLayer::setBackground(const std::string& path) {

@@ -43,4 +43,15 @@ public:
 
     eng::ui::Widget* m_RootWidget = nullptr;
     eng::Sprite* m_Background = nullptr;
+
+protected:
+    /// The buttons along the top of the dressing-room scenes.
+    static constexpr char kPublicBackButton[] = "public_btn_back";
+    static constexpr char kPublicNextButton[] = "public_btn_next";
+    static constexpr char kPublicMoreButton[] = "public_btn_more";
+
+    /// The name of the button a counted click released, after the button click sound. Only
+    /// the touch-ended event of a widget counts, and nothing while `leaving`: empty then.
+    static std::string countedClick(eng::Ref* sender, eng::ui::Widget::TouchEventType type,
+                                    bool leaving);
 };

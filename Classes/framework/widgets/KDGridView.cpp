@@ -372,11 +372,7 @@ void KDGridView::TouchMoved(Touch* touch, Event* event) {
 }
 
 void KDGridView::TouchEnded(Touch* touch, Event* event) {
-    if (!touch || touch != m_ActiveTouch)
-        return;
-    const bool ignored = m_IgnoreTouch;
-    dropActiveTouch();
-    if (ignored)
+    if (!endActiveTouch(touch))
         return;
     if (m_IsLocked) {
         // A step move started during the touch: release what the touch pressed or dragged.
@@ -411,11 +407,7 @@ void KDGridView::TouchEnded(Touch* touch, Event* event) {
 }
 
 void KDGridView::TouchCancelled(Touch* touch, Event* event) {
-    if (!touch || touch != m_ActiveTouch)
-        return;
-    const bool ignored = m_IgnoreTouch;
-    dropActiveTouch();
-    if (ignored)
+    if (!endActiveTouch(touch))
         return;
     if (m_ScrollEnable)
         m_ScrollView->onTouchCancelled(touch, event);
@@ -437,6 +429,14 @@ void KDGridView::cancelMenuTouch(Touch* touch, Event* event) {
 void KDGridView::dropActiveTouch() {
     safeRelease(m_ActiveTouch);
     m_IgnoreTouch = false;
+}
+
+bool KDGridView::endActiveTouch(Touch* touch) {
+    if (!touch || touch != m_ActiveTouch)
+        return false;
+    const bool ignored = m_IgnoreTouch;
+    dropActiveTouch();
+    return !ignored;
 }
 
 void KDGridView::onExit() {

@@ -137,6 +137,9 @@ private:
     /// Releases the menu's pressed item, if any, without firing it.
     void cancelMenuTouch(eng::Touch* touch, eng::Event* event);
     void dropActiveTouch();
+    /// Drops the grid's touch when `touch` is it; true when the grid then handles its end
+    /// (the touch was not one the grid ignores).
+    bool endActiveTouch(eng::Touch* touch);
     /// Animates the list to `target` along the axis and stays locked for `duration`.
     void runLockedMove(float target, float duration);
     void reportStopped();

@@ -28,12 +28,6 @@ TimeValue Clock::now() {
     return source ? source() : systemTime();
 }
 
-double Clock::nowSeconds() {
-    const TimeValue t = now();
-    return static_cast<double>(t.seconds) +
-           static_cast<double>(t.microseconds) / kMicrosecondsPerSecond;
-}
-
 void Clock::setSource(std::function<TimeValue()> source) {
     activeSource() = std::move(source);
 }

@@ -34,72 +34,52 @@ const Json* JsonRead::field(const Json& object, const char* key, const std::stri
 
 bool JsonRead::readFloat(const Json& object, const char* key, const std::string& where, float& out,
                          std::optional<float> fallback, float min, float max) {
-    const Json* value = field(object, key, where, !fallback);
-    if (!value) {
-        if (!fallback)
-            return false;
-        out = *fallback;
+    return readScalar(object, key, where, out, fallback, [&](const Json& value) {
+        if (!value.is_number())
+            return fail(where + ": '" + key + "' is not a number");
+        const double number = value.get<double>();
+        if (!std::isfinite(number) || number < min || number > max)
+            return fail(where + ": '" + key + "' is out of range");
+        out = static_cast<float>(number);
         return true;
-    }
-    if (!value->is_number())
-        return fail(where + ": '" + key + "' is not a number");
-    const double number = value->get<double>();
-    if (!std::isfinite(number) || number < min || number > max)
-        return fail(where + ": '" + key + "' is out of range");
-    out = static_cast<float>(number);
-    return true;
+    });
 }
 
 bool JsonRead::readInt(const Json& object, const char* key, const std::string& where, int& out,
                        std::optional<int> fallback, int min, int max) {
-    const Json* value = field(object, key, where, !fallback);
-    if (!value) {
-        if (!fallback)
-            return false;
-        out = *fallback;
+    return readScalar(object, key, where, out, fallback, [&](const Json& value) {
+        if (!value.is_number_integer())
+            return fail(where + ": '" + key + "' is not an integer");
+        // Unsigned values above the signed range would wrap; cap them so the range check fails.
+        const int64_t number = value.is_number_unsigned()
+                                   ? static_cast<int64_t>(std::min<uint64_t>(value.get<uint64_t>(),
+                                                                             uint64_t(INT64_MAX)))
+                                   : value.get<int64_t>();
+        if (number < min || number > max)
+            return fail(where + ": '" + key + "' is out of range");
+        out = static_cast<int>(number);
         return true;
-    }
-    if (!value->is_number_integer())
-        return fail(where + ": '" + key + "' is not an integer");
-    // Unsigned values above the signed range would wrap; cap them so the range check fails.
-    const int64_t number =
-        value->is_number_unsigned()
-            ? static_cast<int64_t>(std::min<uint64_t>(value->get<uint64_t>(), uint64_t(INT64_MAX)))
-            : value->get<int64_t>();
-    if (number < min || number > max)
-        return fail(where + ": '" + key + "' is out of range");
-    out = static_cast<int>(number);
-    return true;
+    });
 }
 
 bool JsonRead::readBool(const Json& object, const char* key, const std::string& where, bool& out,
                         std::optional<bool> fallback) {
-    const Json* value = field(object, key, where, !fallback);
-    if (!value) {
-        if (!fallback)
-            return false;
-        out = *fallback;
+    return readScalar(object, key, where, out, fallback, [&](const Json& value) {
+        if (!value.is_boolean())
+            return fail(where + ": '" + key + "' is not true or false");
+        out = value.get<bool>();
         return true;
-    }
-    if (!value->is_boolean())
-        return fail(where + ": '" + key + "' is not true or false");
-    out = value->get<bool>();
-    return true;
+    });
 }
 
 bool JsonRead::readString(const Json& object, const char* key, const std::string& where,
                           std::string& out, std::optional<std::string> fallback) {
-    const Json* value = field(object, key, where, !fallback);
-    if (!value) {
-        if (!fallback)
-            return false;
-        out = *fallback;
+    return readScalar(object, key, where, out, fallback, [&](const Json& value) {
+        if (!value.is_string())
+            return fail(where + ": '" + key + "' is not a string");
+        out = value.get<std::string>();
         return true;
-    }
-    if (!value->is_string())
-        return fail(where + ": '" + key + "' is not a string");
-    out = value->get<std::string>();
-    return true;
+    });
 }
 
 bool JsonRead::readFloats(const Json& object, const char* key, const std::string& where, float* out,

@@ -44,6 +44,20 @@ public:
 
 private:
     const Json* field(const Json& object, const char* key, const std::string& where, bool required);
+    // What every scalar read shares: a missing field takes `fallback` (and is an error without
+    // one); a present one goes to `store`, which checks it and sets `out`.
+    template <class T, class Store>
+    bool readScalar(const Json& object, const char* key, const std::string& where, T& out,
+                    const std::optional<T>& fallback, const Store& store) {
+        const Json* value = field(object, key, where, !fallback);
+        if (!value) {
+            if (!fallback)
+                return false;
+            out = *fallback;
+            return true;
+        }
+        return store(*value);
+    }
 
     std::string m_error;
 };

@@ -171,20 +171,6 @@ void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) 
                             [this](EventListener* listener) { unregisterListener(listener); });
 }
 
-void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
-    RefVector<EventListener> matching;
-    for (const RefVector<EventListener>* list : {&m_listeners, &m_pendingListeners}) {
-        for (EventListener* listener : *list) {
-            if (listener->getType() == EventListener::Type::CUSTOM &&
-                static_cast<EventListenerCustom*>(listener)->getEventName() == eventName) {
-                matching.pushBack(listener);
-            }
-        }
-    }
-    for (EventListener* listener : matching)
-        unregisterListener(listener);
-}
-
 void EventDispatcher::removeAllEventListeners() {
     RefVector<EventListener> all = m_listeners;
     for (EventListener* listener : m_pendingListeners)

@@ -69,7 +69,7 @@ void Node::insertChild(Node* child, int z) {
     child->m_orderOfArrival = ++s_globalOrderOfArrival;
     child->m_parent = this;
     child->updateDisplayedOpacity(m_cascadeOpacity ? m_displayedOpacity : 255);
-    child->updateDisplayedColor(m_cascadeColor ? m_displayedColor : Color3B::WHITE);
+    child->updateDisplayedColor(Color3B::WHITE);
     if (m_running) {
         child->onEnter();
         if (m_transitionFinished)
@@ -108,14 +108,6 @@ void Node::detachChild(Node* child, size_t index, bool cleanup) {
         child->cleanup();
     child->m_parent = nullptr;
     m_children.erase(index);
-}
-
-void Node::removeChildByTag(int tag, bool cleanup) {
-    if (Node* child = getChildByTag(tag)) {
-        removeChild(child, cleanup);
-    } else {
-        log("Node::removeChildByTag: no child with tag %d", tag);
-    }
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
@@ -273,10 +265,6 @@ const Mat4& Node::getNodeToParentTransform() const {
     return m_transform;
 }
 
-Mat4 Node::getParentToNodeTransform() const {
-    return getNodeToParentTransform().inverse();
-}
-
 Mat4 Node::getNodeToParentTransform(const Node* ancestor) const {
     Mat4 result = getNodeToParentTransform();
     for (const Node* p = m_parent; p && p != ancestor; p = p->m_parent) {
@@ -366,8 +354,7 @@ void Node::setCascadeOpacityEnabled(bool enabled) {
 
 void Node::setColor(const Color3B& color) {
     m_realColor = color;
-    const bool inherit = m_parent && m_parent->m_cascadeColor;
-    updateDisplayedColor(inherit ? m_parent->m_displayedColor : Color3B::WHITE);
+    updateDisplayedColor(Color3B::WHITE);
 }
 
 void Node::updateDisplayedColor(const Color3B& parentColor) {
@@ -375,21 +362,6 @@ void Node::updateDisplayedColor(const Color3B& parentColor) {
     m_displayedColor.g = static_cast<uint8_t>(m_realColor.g * parentColor.g / 255);
     m_displayedColor.b = static_cast<uint8_t>(m_realColor.b * parentColor.b / 255);
     updateColor();
-    if (m_cascadeColor)
-        propagateColor();
-}
-
-void Node::propagateColor() {
-    const Color3B color = m_cascadeColor ? m_displayedColor : Color3B::WHITE;
-    for (Node* child : m_children)
-        child->updateDisplayedColor(color);
-}
-
-void Node::setCascadeColorEnabled(bool enabled) {
-    if (m_cascadeColor == enabled)
-        return;
-    m_cascadeColor = enabled;
-    propagateColor();
 }
 
 void Node::setProgramState(ProgramState* state) {

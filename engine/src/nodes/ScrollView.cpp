@@ -13,6 +13,8 @@ namespace {
 
 // Before the actions of the frame (they run at the system priority).
 constexpr int kMotionPriority = Scheduler::PRIORITY_SYSTEM - 1;
+// The content may always pass an end under the finger or in a fling; it eases back after.
+constexpr bool kPassesEnds = true;
 
 }  // namespace
 
@@ -178,7 +180,7 @@ void ScrollView::onTouchMoved(Touch* touch, Event*) {
         return;
     m_touchMoved = true;
     updateRange();
-    applyOffset(m_motion.drag(getContentOffset(), delta, m_bounceable));
+    applyOffset(m_motion.drag(getContentOffset(), delta, kPassesEnds));
 }
 
 void ScrollView::onTouchEnded(Touch* touch, Event*) {
@@ -239,7 +241,7 @@ void ScrollView::update(float dt) {
         applyOffset(m_motion.stepTween(dt));
     } else if (m_motion.isDecelerating()) {
         updateRange();
-        applyOffset(m_motion.decelerate(getContentOffset(), dt, m_bounceable));
+        applyOffset(m_motion.decelerate(getContentOffset(), dt, kPassesEnds));
         if (!m_motion.isDecelerating())
             relocateContainer();
     }

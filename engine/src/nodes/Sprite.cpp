@@ -65,10 +65,6 @@ Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
     return autoreleaseIfInitialised(sprite, sprite->initWithSpriteFrame(frame));
 }
 
-Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
-    return createWithSpriteFrame(SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName));
-}
-
 bool Sprite::init() {
     setAnchorPoint({0.5f, 0.5f});
     return true;

@@ -130,13 +130,6 @@ void ParticleSystem::onEnter() {
     scheduleUpdate();
 }
 
-void ParticleSystem::resetSystem() {
-    m_active = true;
-    m_elapsed = 0;
-    m_emitCredit = 0;
-    m_particles.clear();
-}
-
 void ParticleSystem::stopSystem() {
     m_active = false;
 }

@@ -78,7 +78,6 @@ struct PngDecodeResult {
     std::vector<uint8_t> pixels;
     int width = 0;
     int height = 0;
-    bool hasAlpha = false;
 };
 
 void pngError(png_structp png, png_const_charp message) {
@@ -124,8 +123,6 @@ bool runPngDecode(PngReadState& state, std::vector<png_bytep>& rows, PngDecodeRe
         return false;
     result.width = static_cast<int>(width);
     result.height = static_cast<int>(height);
-    result.hasAlpha = (png_get_color_type(state.png, state.info) & PNG_COLOR_MASK_ALPHA) != 0 ||
-                      png_get_valid(state.png, state.info, PNG_INFO_tRNS) != 0;
     requestRgba8(state.png, state.info);
     if (png_get_rowbytes(state.png, state.info) != static_cast<size_t>(result.width) * 4) {
         state.error = "unexpected row layout";
@@ -256,7 +253,6 @@ bool runJpegEncode(jpeg_compress_struct& info, JpegErrorManager& errors, const u
 Image::Image(Image&& other) noexcept
     : m_width(std::exchange(other.m_width, 0)),
       m_height(std::exchange(other.m_height, 0)),
-      m_hasAlpha(std::exchange(other.m_hasAlpha, false)),
       m_pixels(std::move(other.m_pixels)) {
     other.m_pixels.clear();
 }
@@ -265,7 +261,6 @@ Image& Image::operator=(Image&& other) noexcept {
     if (this != &other) {
         m_width = std::exchange(other.m_width, 0);
         m_height = std::exchange(other.m_height, 0);
-        m_hasAlpha = std::exchange(other.m_hasAlpha, false);
         m_pixels = std::move(other.m_pixels);
         other.m_pixels.clear();
     }
@@ -310,7 +305,6 @@ bool Image::initWithRawData(int width, int height, const uint8_t* rgba) {
     }
     m_width = width;
     m_height = height;
-    m_hasAlpha = true;
     m_pixels.assign(rgba, rgba + static_cast<size_t>(width) * height * 4);
     return true;
 }
@@ -340,7 +334,6 @@ bool Image::decodePng(const uint8_t* data, size_t size) {
     }
     m_width = result.width;
     m_height = result.height;
-    m_hasAlpha = result.hasAlpha;
     m_pixels = std::move(result.pixels);
     return true;
 }
@@ -363,7 +356,6 @@ bool Image::decodeJpeg(const uint8_t* data, size_t size) {
     }
     m_width = result.width;
     m_height = result.height;
-    m_hasAlpha = false;
     m_pixels = std::move(result.pixels);
     return true;
 }
@@ -458,16 +450,6 @@ void Image::premultiplyAlpha() {
         const unsigned alpha = m_pixels[i + 3];
         for (size_t c = 0; c < 3; ++c) {
             m_pixels[i + c] = static_cast<uint8_t>((m_pixels[i + c] * alpha + 127) / 255);
-        }
-    }
-}
-
-void Image::unpremultiplyAlpha() {
-    for (size_t i = 0; i + 3 < m_pixels.size(); i += 4) {
-        const unsigned alpha = m_pixels[i + 3];
-        for (size_t c = 0; c < 3; ++c) {
-            const unsigned value = alpha ? (m_pixels[i + c] * 255u + alpha / 2) / alpha : 0u;
-            m_pixels[i + c] = static_cast<uint8_t>(std::min(value, 255u));
         }
     }
 }

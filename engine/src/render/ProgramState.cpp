@@ -1,7 +1,6 @@
 #include "engine/render/ProgramState.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/render/GL.h"
@@ -59,18 +58,6 @@ void ProgramState::setUniformVec2(const std::string& name, const Vec2& value) {
     uniform.values[1] = value.y;
 }
 
-void ProgramState::setUniformVec4(const std::string& name, float x, float y, float z, float w) {
-    Uniform& uniform = uniformNamed(name, UniformType::Vec4);
-    uniform.values[0] = x;
-    uniform.values[1] = y;
-    uniform.values[2] = z;
-    uniform.values[3] = w;
-}
-
-void ProgramState::setUniformMat4(const std::string& name, const Mat4& value) {
-    std::memcpy(uniformNamed(name, UniformType::Mat4).values, value.m, sizeof(value.m));
-}
-
 void ProgramState::setUniformTexture(const std::string& name, Texture2D* texture, int unit) {
     if (unit < 1) {
         log("ProgramState: texture '%s' needs a unit >= 1 (unit 0 is the quad's), got %d",
@@ -101,12 +88,6 @@ void ProgramState::apply() const {
                 break;
             case UniformType::Vec2:
                 glUniform2fv(uniform.location, 1, uniform.values);
-                break;
-            case UniformType::Vec4:
-                glUniform4fv(uniform.location, 1, uniform.values);
-                break;
-            case UniformType::Mat4:
-                glUniformMatrix4fv(uniform.location, 1, GL_FALSE, uniform.values);
                 break;
             case UniformType::Texture:
                 glActiveTexture(GL_TEXTURE0 + uniform.intValue);

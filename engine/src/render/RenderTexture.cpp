@@ -159,9 +159,4 @@ std::unique_ptr<Image> RenderTexture::newImage() {
     return image;
 }
 
-bool RenderTexture::saveToFile(const std::string& path, int jpegQuality) {
-    std::unique_ptr<Image> image = newImage();
-    return image && image->saveToFile(path, jpegQuality);
-}
-
 }  // namespace eng

@@ -220,16 +220,6 @@ Texture2D* TextureCache::getTextureForKey(const std::string& pathOrKey) const {
     return found != m_textures.end() ? found->second : nullptr;
 }
 
-void TextureCache::removeTextureForKey(const std::string& pathOrKey) {
-    auto found = m_textures.find(pathOrKey);
-    if (found == m_textures.end())
-        found = m_textures.find(keyFor(pathOrKey));
-    if (found == m_textures.end())
-        return;
-    found->second->release();
-    m_textures.erase(found);
-}
-
 void TextureCache::removeUnusedTextures() {
     for (auto it = m_textures.begin(); it != m_textures.end();) {
         if (it->second->getReferenceCount() == 1) {

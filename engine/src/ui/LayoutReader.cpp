@@ -118,25 +118,25 @@ float alongAxis(float coordinate, Edge edge, float drawn, float laidOut, float s
     return screenOrigin + coordinate + (laidOut - drawn) / 2;
 }
 
-Vec2 placedIn(const WidgetDescription& d, const ParentFrame& parent, const ScreenArea* screen) {
-    if (d.fillScreen && screen)
+Vec2 placedIn(const WidgetDescription& d, const ParentFrame& parent, const ScreenArea& screen) {
+    if (d.fillScreen)
         return parent.screenOrigin +
-               Vec2(d.anchor.x * screen->size.width, d.anchor.y * screen->size.height);
+               Vec2(d.anchor.x * screen.size.width, d.anchor.y * screen.size.height);
     return {alongAxis(d.position.x, d.edgeX, parent.drawn.width, parent.laidOut.width,
                       parent.screenOrigin.x),
             alongAxis(d.position.y, d.edgeY, parent.drawn.height, parent.laidOut.height,
                       parent.screenOrigin.y)};
 }
 
-// The tree of `d` placed in `parent`; `screen` is null when no screen is given.
+// The tree of `d` placed in `parent`, screen-filling panels covering `screen`.
 Widget* buildWidget(const WidgetDescription& d, const ParentFrame& parent,
-                    const ScreenArea* screen) {
+                    const ScreenArea& screen) {
     Widget* widget = createWidget(d);
     if (!widget)
         return nullptr;
     widget->setTag(d.tag);
-    const bool fills = d.fillScreen && screen;
-    const Size laidOut = fills ? screen->size : d.size;
+    const bool fills = d.fillScreen;
+    const Size laidOut = fills ? screen.size : d.size;
     if (laidOut != Size() && d.kind != WidgetKind::TEXT) {
         widget->ignoreContentAdaptWithSize(false);
         widget->setContentSize(laidOut);
@@ -177,11 +177,7 @@ Widget* LayoutReader::widgetFromJsonFile(const std::string& path) {
 
 Widget* LayoutReader::widgetFromLayout(const LayoutDescription& layout, const ScreenArea& screen) {
     const Size drawn = layout.designSize != Size() ? layout.designSize : screen.size;
-    return buildWidget(layout.root, {drawn, screen.size, screen.origin}, &screen);
-}
-
-Widget* LayoutReader::widgetFromDescription(const WidgetDescription& d) {
-    return buildWidget(d, {}, nullptr);
+    return buildWidget(layout.root, {drawn, screen.size, screen.origin}, screen);
 }
 
 ScreenArea LayoutReader::visibleScreen() {

@@ -13,13 +13,12 @@ Widget* parentWidget(const Node* node) {
     return dynamic_cast<Widget*>(node->getParent());
 }
 
-template <class Match>
-Widget* seekWidget(const Node* root, const Match& matches) {
+Widget* seekWidgetNamed(const Node* root, const std::string& name) {
     for (Node* child : root->getChildren()) {
         auto* widget = dynamic_cast<Widget*>(child);
-        if (widget && matches(widget))
+        if (widget && widget->getName() == name)
             return widget;
-        if (Widget* found = seekWidget(child, matches))
+        if (Widget* found = seekWidgetNamed(child, name))
             return found;
     }
     return nullptr;
@@ -82,11 +81,7 @@ Vec2 Widget::getWorldPosition() const {
 }
 
 Widget* Widget::seekWidgetByName(const std::string& name) const {
-    return seekWidget(this, [&name](const Widget* w) { return w->getName() == name; });
-}
-
-Widget* Widget::seekWidgetByTag(int tag) const {
-    return seekWidget(this, [tag](const Widget* w) { return w->getTag() == tag; });
+    return seekWidgetNamed(this, name);
 }
 
 void Widget::cancelTouch() {

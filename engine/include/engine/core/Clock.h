@@ -16,8 +16,6 @@ class Clock {
 public:
     /// The current time of the active source.
     static TimeValue now();
-    /// The current time in seconds as a double.
-    static double nowSeconds();
     /// Replaces the time source; an empty function restores the system clock.
     static void setSource(std::function<TimeValue()> source);
 };

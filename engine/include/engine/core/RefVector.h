@@ -25,12 +25,6 @@ public:
         item->retain();
         m_items.push_back(item);
     }
-    void insert(size_t index, T* item) {
-        if (!item)
-            return;
-        item->retain();
-        m_items.insert(m_items.begin() + std::min(index, m_items.size()), item);
-    }
     /// Removes the first occurrence of `item`; returns whether it was held.
     bool eraseObject(T* item) {
         auto it = std::find(m_items.begin(), m_items.end(), item);

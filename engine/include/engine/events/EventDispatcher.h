@@ -40,7 +40,6 @@ public:
     void removeEventListener(EventListener* listener);
     /// Removes the listeners attached to `node` (and to its descendants when recursive).
     void removeEventListenersForTarget(Node* node, bool recursive = false);
-    void removeCustomEventListeners(const std::string& eventName);
     void removeAllEventListeners();
 
     /// Pauses the listeners attached to `node` (and its descendants when recursive).

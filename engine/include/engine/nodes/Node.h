@@ -45,7 +45,6 @@ public:
     size_t getChildrenCount() const { return m_children.size(); }
     Node* getParent() const { return m_parent; }
     virtual void removeChild(Node* child, bool cleanup = true);
-    void removeChildByTag(int tag, bool cleanup = true);
     virtual void removeAllChildrenWithCleanup(bool cleanup);
     void removeAllChildren() { removeAllChildrenWithCleanup(true); }
     void removeFromParentAndCleanup(bool cleanup);
@@ -106,7 +105,6 @@ public:
     // Transforms.
     /// Position, anchor, rotation, skew and scale, then the additional transform.
     virtual const Mat4& getNodeToParentTransform() const;
-    Mat4 getParentToNodeTransform() const;
     /// Virtual for nodes drawn by an owner outside the tree (armature skins).
     virtual Mat4 getNodeToWorldTransform() const;
     Mat4 getWorldToNodeTransform() const;
@@ -134,9 +132,9 @@ public:
     virtual void setColor(const Color3B& color);
     const Color3B& getColor() const { return m_realColor; }
     const Color3B& getDisplayedColor() const { return m_displayedColor; }
-    /// When enabled, children's displayed opacity / colour are multiplied by this node's.
+    /// When enabled, children's displayed opacity is multiplied by this node's. Colour does not
+    /// cascade: a node shows its own colour (an armature bone passes its tint on by itself).
     void setCascadeOpacityEnabled(bool enabled);
-    void setCascadeColorEnabled(bool enabled);
     virtual void updateDisplayedOpacity(uint8_t parentOpacity);
     virtual void updateDisplayedColor(const Color3B& parentColor);
     /// The shader program and uniform values this node draws with (retained).
@@ -200,7 +198,6 @@ private:
     void insertChild(Node* child, int z);
     void detachChild(Node* child, size_t index, bool cleanup);
     void propagateOpacity();
-    void propagateColor();
 
     int m_localZOrder = 0;
     unsigned m_orderOfArrival = 0;
@@ -226,7 +223,7 @@ private:
     bool m_visible = true;
     uint8_t m_realOpacity = 255, m_displayedOpacity = 255;
     Color3B m_realColor, m_displayedColor;
-    bool m_cascadeOpacity = false, m_cascadeColor = false;
+    bool m_cascadeOpacity = false;
     ProgramState* m_programState = nullptr;
 
     bool m_running = false;

@@ -29,8 +29,8 @@ public:
 ///
 /// Its own swallowing one-touch listener drives `onTouchBegan/Moved/Ended/Cancelled`; an owner
 /// can turn it off (`setTouchEnabled(false)`) and call those itself. A drag moves the container
-/// with the finger along the scrolling axes; the release flings it on, slowing down; a bounceable
-/// view may be dragged or flung past an end and then eases back into range. Motion runs in the
+/// with the finger along the scrolling axes; the release flings it on, slowing down; it may be
+/// dragged or flung past an end and then eases back into range. Motion runs in the
 /// node's per-frame update, scheduled before the frame's actions, so an action that ends
 /// together with an animated scroll sees the scroll's final offset.
 class ScrollView : public ClippingRectNode {
@@ -56,7 +56,6 @@ public:
 
     void setDirection(Direction direction) { m_motion.setDirection(direction); }
     Direction getDirection() const { return m_motion.getDirection(); }
-    void setBounceable(bool bounceable) { m_bounceable = bounceable; }
     /// Not retained; null for none.
     void setDelegate(ScrollViewDelegate* delegate) { m_delegate = delegate; }
 
@@ -119,7 +118,6 @@ private:
     Node* m_container = nullptr;
     ScrollViewDelegate* m_delegate = nullptr;
     ScrollMotion m_motion;
-    bool m_bounceable = true;
     EventListenerTouchOneByOne* m_touchListener = nullptr;
     Touch* m_trackedTouch = nullptr;
     Vec2 m_lastTouchPoint;

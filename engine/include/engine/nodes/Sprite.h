@@ -22,8 +22,6 @@ public:
     /// `rect` in points.
     static Sprite* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated = false);
     static Sprite* createWithSpriteFrame(SpriteFrame* frame);
-    /// A sprite of a frame registered in the sprite-frame cache; null when unknown.
-    static Sprite* createWithSpriteFrameName(const std::string& frameName);
 
     bool init() override;
     virtual bool initWithFile(const std::string& filename);

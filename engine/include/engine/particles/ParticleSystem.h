@@ -54,8 +54,6 @@ public:
     bool initWithFile(const std::string& plistFile);
     bool initWithConfig(const ParticleConfig& config, const std::string& folder);
 
-    /// Kills every particle and starts emitting again from time zero.
-    void resetSystem();
     /// Stops emitting; the live particles finish their lives.
     void stopSystem();
     /// True while the system emits.

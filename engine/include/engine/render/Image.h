@@ -42,8 +42,6 @@ public:
     const uint8_t* getData() const { return m_pixels.data(); }
     uint8_t* getData() { return m_pixels.data(); }
     size_t getDataLen() const { return m_pixels.size(); }
-    /// True when the source had an alpha channel or PNG transparency; raw data counts as alpha.
-    bool hasAlpha() const { return m_hasAlpha; }
     /// The pixel at column `x`, row `y` counted from the top; transparent black when outside.
     Color4B getPixel(int x, int y) const;
 
@@ -59,8 +57,6 @@ public:
     void flipVertical();
     /// Multiplies the colour channels by alpha.
     void premultiplyAlpha();
-    /// Divides the colour channels by alpha (fully transparent pixels stay black).
-    void unpremultiplyAlpha();
 
 private:
     bool decodePng(const uint8_t* data, size_t size);
@@ -68,7 +64,6 @@ private:
 
     int m_width = 0;
     int m_height = 0;
-    bool m_hasAlpha = false;
     std::vector<uint8_t> m_pixels;
 };
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Mat4.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Types.h"
 
@@ -26,8 +25,6 @@ public:
     void setUniformInt(const std::string& name, int value);
     void setUniformFloat(const std::string& name, float value);
     void setUniformVec2(const std::string& name, const Vec2& value);
-    void setUniformVec4(const std::string& name, float x, float y, float z, float w);
-    void setUniformMat4(const std::string& name, const Mat4& value);
     /// Binds `texture` (retained) to texture `unit` and sets the sampler uniform to it. Unit 0
     /// belongs to the quad's own texture, so `unit` must be at least 1 (logged otherwise).
     void setUniformTexture(const std::string& name, Texture2D* texture, int unit);
@@ -43,12 +40,12 @@ protected:
     ~ProgramState() override;
 
 private:
-    enum class UniformType { Int, Float, Vec2, Vec4, Mat4, Texture };
+    enum class UniformType { Int, Float, Vec2, Texture };
     struct Uniform {
         std::string name;
         int location = -1;
         UniformType type = UniformType::Float;
-        float values[16] = {};
+        float values[2] = {};
         int intValue = 0;
         Texture2D* texture = nullptr;
     };

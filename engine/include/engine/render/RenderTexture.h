@@ -2,7 +2,6 @@
 // An offscreen canvas: nodes drawn between begin() and end() land in a texture.
 
 #include <memory>
-#include <string>
 
 #include "engine/nodes/Node.h"
 #include "engine/render/Renderer.h"
@@ -41,8 +40,6 @@ public:
 
     /// Executes the renderer's queue, then reads the canvas back, top row first.
     std::unique_ptr<Image> newImage();
-    /// Writes `newImage()` to a PNG or JPEG file (by extension); false (logged) on failure.
-    bool saveToFile(const std::string& path, int jpegQuality = 90);
 
     /// Draws the sprite over the node's content rectangle.
     void draw(Renderer* renderer, const Mat4& transform) override;

@@ -48,7 +48,6 @@ public:
 
     /// The cached texture under `pathOrKey` as given, then under its full path; null if none.
     Texture2D* getTextureForKey(const std::string& pathOrKey) const;
-    void removeTextureForKey(const std::string& pathOrKey);
     /// Drops every texture whose only reference is the cache's.
     void removeUnusedTextures();
     void removeAllTextures();

@@ -26,9 +26,6 @@ public:
     /// layout's design size: edge rules and screen-filling panels spread the design over the
     /// screen (docs/formats/ui-layout.md).
     static Widget* widgetFromLayout(const LayoutDescription& layout, const ScreenArea& screen);
-    /// The widget tree of a description (autoreleased) with every position as written and
-    /// screen-filling panels at their written size.
-    static Widget* widgetFromDescription(const WidgetDescription& description);
     /// The director's visible screen.
     static ScreenArea visibleScreen();
 };

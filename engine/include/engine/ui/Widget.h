@@ -54,8 +54,6 @@ public:
 
     /// The first widget named `name` below this one, depth first in child order; null if none.
     Widget* seekWidgetByName(const std::string& name) const;
-    /// The first widget with `tag` below this one, depth first in child order; null if none.
-    Widget* seekWidgetByTag(int tag) const;
 
     /// Ends the press of the touch this widget holds: the callback gets CANCELLED and the rest
     /// of that touch is not reported. Used by a scroll view that takes the touch over.

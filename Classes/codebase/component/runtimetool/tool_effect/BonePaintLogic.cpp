@@ -50,6 +50,23 @@ ScribbleArmatureNode* stillShown(eng::Armature* armature, const std::string& nam
     return canvasOf(boneOf(armature, name)) == held ? held : nullptr;
 }
 
+// Paints the stroke on the held canvas while it is still the bone's display; `held` turns
+// null once it is not.
+void paintWhileShown(eng::Armature* armature, const std::string& name, ScribbleArmatureNode*& held,
+                     const eng::Vec2& from, const eng::Vec2& to) {
+    held = stillShown(armature, name, held);
+    if (held)
+        held->paint(from, to);
+}
+
+// Fades the held canvas out and clears it while it is still the bone's display.
+void fadeOutWhileShown(eng::Armature* armature, const std::string& name,
+                       ScribbleArmatureNode*& held) {
+    held = stillShown(armature, name, held);
+    if (held)
+        held->fadeOutAndClear(0.3f);
+}
+
 // Makes `canvas` the bone's display number 0 and shows it.
 void showOnBone(ScribbleArmatureNode* canvas, eng::Bone* bone) {
     bone->addDisplay(canvas, 0);
@@ -119,16 +136,12 @@ void Logic_1::touchDown(const eng::Vec2& point) {
 
 void Logic_1::touchMove(const eng::Vec2& previous, const eng::Vec2& current) {
     OperateLogic::touchMove(previous, current);
-    m_CanvasNode = stillShown(m_Armature, boneName(), m_CanvasNode);
-    if (m_CanvasNode)
-        m_CanvasNode->paint(previous, current);
+    paintWhileShown(m_Armature, boneName(), m_CanvasNode, previous, current);
 }
 
 void Logic_1::clearResults() {
     m_Results.clear();
-    m_CanvasNode = stillShown(m_Armature, boneName(), m_CanvasNode);
-    if (m_CanvasNode)
-        m_CanvasNode->fadeOutAndClear(0.3f);
+    fadeOutWhileShown(m_Armature, boneName(), m_CanvasNode);
 }
 
 void Logic_9::touchEnd(const eng::Vec2& point) {
@@ -360,16 +373,12 @@ void Logic_10::touchDown(const eng::Vec2& point) {
 
 void Logic_10::touchMove(const eng::Vec2& previous, const eng::Vec2& current) {
     OperateLogic::touchMove(previous, current);
-    m_CanvasNode = stillShown(m_Armature, boneName(), m_CanvasNode);
-    if (m_CanvasNode)
-        m_CanvasNode->paint(previous, current);
+    paintWhileShown(m_Armature, boneName(), m_CanvasNode, previous, current);
 }
 
 void Logic_10::clearResults() {
     m_Results.clear();
-    m_CanvasNode = stillShown(m_Armature, boneName(), m_CanvasNode);
-    if (m_CanvasNode)
-        m_CanvasNode->fadeOutAndClear(0.3f);
+    fadeOutWhileShown(m_Armature, boneName(), m_CanvasNode);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -436,29 +436,28 @@ bool Logic_4::isCrossRect(eng::Node* node, const eng::Vec2& point) const {
 // ---------------------------------------------------------------------------------------------
 // Target areas
 
-void Logic_5::touchMove(const eng::Vec2& previous, const eng::Vec2& current) {
-    OperateLogic::touchMove(previous, current);
-    std::string name = isInRect(previous);
+std::string OperateLogic_rect::setOpacityOfAreaAt(const eng::Vec2& point, uint8_t opacity) {
+    std::string name = isInRect(point);
     if (name == kNoRect)
-        return;
+        return name;
     if (eng::Bone* bone = m_Armature ? m_Armature->getBone(name) : nullptr) {
         if (eng::Node* display = bone->getDisplayRenderNode())
-            display->setOpacity(255);
+            display->setOpacity(opacity);
         sendEvent(LogicEvent::kDone, name);
     }
-    m_Rects.erase(name);
+    return name;
+}
+
+void Logic_5::touchMove(const eng::Vec2& previous, const eng::Vec2& current) {
+    OperateLogic::touchMove(previous, current);
+    const std::string name = setOpacityOfAreaAt(previous, 255);
+    if (name != kNoRect)
+        m_Rects.erase(name);
 }
 
 void Logic_6::touchMove(const eng::Vec2& previous, const eng::Vec2& current) {
     OperateLogic::touchMove(previous, current);
-    std::string name = isInRect(previous);
-    if (name == kNoRect)
-        return;
-    if (eng::Bone* bone = m_Armature ? m_Armature->getBone(name) : nullptr) {
-        if (eng::Node* display = bone->getDisplayRenderNode())
-            display->setOpacity(0);
-        sendEvent(LogicEvent::kDone, name);
-    }
+    setOpacityOfAreaAt(previous, 0);
 }
 
 void Logic_8::touchMove(const eng::Vec2& previous, const eng::Vec2&) {

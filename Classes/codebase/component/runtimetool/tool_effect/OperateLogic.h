@@ -125,6 +125,10 @@ public:
     const std::map<std::string, eng::Rect>& getRects() const { return m_Rects; }
 
 protected:
+    /// Gives the picture of the area under `point` `opacity` and sends the done event with the
+    /// area's name when its bone exists. Returns the area's name, or "no_rect".
+    std::string setOpacityOfAreaAt(const eng::Vec2& point, uint8_t opacity);
+
     eng::Armature* m_Armature = nullptr;
     std::map<std::string, eng::Rect> m_Rects;
 };
