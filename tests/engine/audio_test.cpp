@@ -94,10 +94,7 @@ TEST_F(AudioTest, RecordingBackendLogsEveryCallWithPathsAndIds) {
     const uint32_t first = audio()->playEffect(kTone);
     const uint32_t second = audio()->playEffect(kTone, true, 1.5f, -0.5f, 0.25f);
     audio()->stopEffect(second);
-    audio()->pauseAllEffects();
-    audio()->resumeAllEffects();
     audio()->stopAllEffects();
-    audio()->unloadEffect(kTone);
 
     const std::string id1 = std::to_string(first), id2 = std::to_string(second);
     const std::vector<std::string> expected = {
@@ -110,10 +107,7 @@ TEST_F(AudioTest, RecordingBackendLogsEveryCallWithPathsAndIds) {
         "playEffect tone.mp3 id=" + id1 + " loop=0 pitch=1 pan=0 gain=1",
         "playEffect tone.mp3 id=" + id2 + " loop=1 pitch=1.5 pan=-0.5 gain=0.25",
         "stopEffect id=" + id2,
-        "pauseAllEffects",
-        "resumeAllEffects",
         "stopAllEffects",
-        "unloadEffect tone.mp3",
     };
     EXPECT_EQ(recording->getCallLines(), expected);
     EXPECT_EQ(recording->getBackgroundMusicPath(), kTone);
@@ -128,12 +122,11 @@ TEST_F(AudioTest, MissingOrEmptySoundIsLoggedAndNeverReachesTheBackend) {
         audio()->playBackgroundMusic(path, true);
         audio()->preloadEffect(path);
         EXPECT_EQ(audio()->playEffect(path), 0u);
-        audio()->unloadEffect(path);
         // 0 is what a failed play returned; stopping it must not reach the backend either.
         audio()->stopEffect(0);
         EXPECT_TRUE(recording->getCalls().empty());
         EXPECT_FALSE(audio()->isBackgroundMusicPlaying());
-        EXPECT_EQ(capture.lines().size(), 5u);
+        EXPECT_EQ(capture.lines().size(), 4u);
         EXPECT_TRUE(capture.contains("\"" + path + "\" not found"));
     }
 }
@@ -160,14 +153,8 @@ TEST_F(AudioTest, SilentBackendKeepsDeviceLikeStateAndNeverFails) {
     EXPECT_NE(looping, 0u);
     EXPECT_FALSE(silent->isEffectPlaying(once));
     EXPECT_TRUE(silent->isEffectPlaying(looping));
-    audio()->pauseAllEffects();
-    audio()->resumeAllEffects();
     audio()->stopEffect(looping);
     EXPECT_FALSE(silent->isEffectPlaying(looping));
-
-    const uint32_t unloaded = audio()->playEffect(kTone, true);
-    audio()->unloadEffect(kTone);
-    EXPECT_FALSE(silent->isEffectPlaying(unloaded));
 
     // Pausing before anything plays must not make a later resume report music.
     audio()->pauseBackgroundMusic();
@@ -219,20 +206,9 @@ TEST_F(AudioTest, SoundDevicePlaysStopsAndRecyclesMp3Effects) {
     audio()->stopEffect(ids[0]);
     EXPECT_FALSE(device->isEffectPlaying(ids[0]));
     EXPECT_TRUE(device->isEffectPlaying(ids[1]));
-    audio()->pauseAllEffects();
-    EXPECT_TRUE(device->isEffectPlaying(ids[1]));
-    audio()->resumeAllEffects();
     audio()->stopAllEffects();
     for (uint32_t id : ids)
         EXPECT_FALSE(device->isEffectPlaying(id)) << "id " << id;
-
-    // Unloading halts what plays the file; the next play decodes it again.
-    const uint32_t beforeUnload = audio()->playEffect(kTone, true);
-    audio()->unloadEffect(kTone);
-    EXPECT_FALSE(device->isEffectPlaying(beforeUnload));
-    const uint32_t afterUnload = audio()->playEffect(kTone, true);
-    EXPECT_NE(afterUnload, 0u);
-    EXPECT_TRUE(device->isEffectPlaying(afterUnload));
 }
 
 TEST_F(AudioTest, SoundDeviceRefusesUndecodableFilesWithALogLine) {

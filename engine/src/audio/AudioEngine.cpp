@@ -114,18 +114,4 @@ void AudioEngine::stopAllEffects() {
     getBackend()->stopAllEffects();
 }
 
-void AudioEngine::pauseAllEffects() {
-    getBackend()->pauseAllEffects();
-}
-
-void AudioEngine::resumeAllEffects() {
-    getBackend()->resumeAllEffects();
-}
-
-void AudioEngine::unloadEffect(const std::string& path) {
-    SoundFile file;
-    if (resolve(path, "unloadEffect", file))
-        getBackend()->unloadEffect(file);
-}
-
 }  // namespace eng

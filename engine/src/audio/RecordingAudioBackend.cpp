@@ -25,12 +25,6 @@ const char* nameOf(AudioCall::Kind kind) {
             return "stopEffect";
         case AudioCall::Kind::StopAllEffects:
             return "stopAllEffects";
-        case AudioCall::Kind::PauseAllEffects:
-            return "pauseAllEffects";
-        case AudioCall::Kind::ResumeAllEffects:
-            return "resumeAllEffects";
-        case AudioCall::Kind::UnloadEffect:
-            return "unloadEffect";
     }
     return "?";
 }
@@ -118,21 +112,6 @@ void RecordingAudioBackend::stopEffect(uint32_t id) {
 void RecordingAudioBackend::stopAllEffects() {
     record(AudioCall::Kind::StopAllEffects);
     SilentAudioBackend::stopAllEffects();
-}
-
-void RecordingAudioBackend::pauseAllEffects() {
-    record(AudioCall::Kind::PauseAllEffects);
-    SilentAudioBackend::pauseAllEffects();
-}
-
-void RecordingAudioBackend::resumeAllEffects() {
-    record(AudioCall::Kind::ResumeAllEffects);
-    SilentAudioBackend::resumeAllEffects();
-}
-
-void RecordingAudioBackend::unloadEffect(const SoundFile& file) {
-    record(AudioCall::Kind::UnloadEffect, file.path);
-    SilentAudioBackend::unloadEffect(file);
 }
 
 }  // namespace eng

@@ -29,10 +29,9 @@ bool SilentAudioBackend::isBackgroundMusicPlaying() const {
 
 void SilentAudioBackend::preloadEffect(const SoundFile&) {}
 
-bool SilentAudioBackend::playEffect(uint32_t id, const SoundFile& file,
-                                    const EffectParams& params) {
+bool SilentAudioBackend::playEffect(uint32_t id, const SoundFile&, const EffectParams& params) {
     if (params.loop)
-        m_loopingEffects[id] = file.fullPath;
+        m_loopingEffects.insert(id);
     return true;
 }
 
@@ -46,19 +45,6 @@ void SilentAudioBackend::stopEffect(uint32_t id) {
 
 void SilentAudioBackend::stopAllEffects() {
     m_loopingEffects.clear();
-}
-
-void SilentAudioBackend::pauseAllEffects() {}
-
-void SilentAudioBackend::resumeAllEffects() {}
-
-void SilentAudioBackend::unloadEffect(const SoundFile& file) {
-    for (auto effect = m_loopingEffects.begin(); effect != m_loopingEffects.end();) {
-        if (effect->second == file.fullPath)
-            effect = m_loopingEffects.erase(effect);
-        else
-            ++effect;
-    }
 }
 
 }  // namespace eng

@@ -50,15 +50,11 @@ public:
     /// Starts an effect under `id` (never 0, unique among the effects still playing). False
     /// when it could not start.
     virtual bool playEffect(uint32_t id, const SoundFile& file, const EffectParams& params) = 0;
-    /// True while the effect with `id` plays or is paused.
+    /// True while the effect with `id` plays.
     virtual bool isEffectPlaying(uint32_t id) const = 0;
     /// Stops one effect; unknown or finished ids are ignored.
     virtual void stopEffect(uint32_t id) = 0;
     virtual void stopAllEffects() = 0;
-    virtual void pauseAllEffects() = 0;
-    virtual void resumeAllEffects() = 0;
-    /// Stops the effects that play this file and frees its data.
-    virtual void unloadEffect(const SoundFile& file) = 0;
 };
 
 }  // namespace eng

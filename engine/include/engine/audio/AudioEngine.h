@@ -42,10 +42,6 @@ public:
     /// Stops one effect; 0, unknown and finished ids are ignored.
     void stopEffect(uint32_t soundId);
     void stopAllEffects();
-    void pauseAllEffects();
-    void resumeAllEffects();
-    /// Frees an effect's data, stopping it where it plays.
-    void unloadEffect(const std::string& path);
 
 private:
     AudioEngine() = default;

@@ -22,9 +22,6 @@ struct AudioCall {
         PlayEffect,
         StopEffect,
         StopAllEffects,
-        PauseAllEffects,
-        ResumeAllEffects,
-        UnloadEffect,
     };
     Kind kind;
     /// The sound as the game named it; empty for calls without a file.
@@ -51,9 +48,6 @@ public:
     bool playEffect(uint32_t id, const SoundFile& file, const EffectParams& params) override;
     void stopEffect(uint32_t id) override;
     void stopAllEffects() override;
-    void pauseAllEffects() override;
-    void resumeAllEffects() override;
-    void unloadEffect(const SoundFile& file) override;
 
     const std::vector<AudioCall>& getCalls() const { return m_calls; }
     /// Every call as a line of AudioCall::toString.

@@ -2,7 +2,7 @@
 // Sound output that plays nothing audible but keeps the state a device would have, so the game
 // behaves the same without a sound card.
 
-#include <map>
+#include <set>
 #include <string>
 
 #include "engine/audio/AudioBackend.h"
@@ -25,9 +25,6 @@ public:
     bool isEffectPlaying(uint32_t id) const override;
     void stopEffect(uint32_t id) override;
     void stopAllEffects() override;
-    void pauseAllEffects() override;
-    void resumeAllEffects() override;
-    void unloadEffect(const SoundFile& file) override;
 
     /// The music last played (as the game named it), empty before the first.
     const std::string& getBackgroundMusicPath() const { return m_musicPath; }
@@ -36,8 +33,8 @@ private:
     std::string m_musicPath;
     bool m_musicStarted = false;
     bool m_musicPaused = false;
-    /// Looping effects still playing: id to the full path of their file.
-    std::map<uint32_t, std::string> m_loopingEffects;
+    /// The ids of the looping effects still playing.
+    std::set<uint32_t> m_loopingEffects;
 };
 
 }  // namespace eng

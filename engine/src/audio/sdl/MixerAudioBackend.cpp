@@ -170,26 +170,4 @@ void MixerAudioBackend::stopAllEffects() {
     std::fill(m_channelEffectIds.begin(), m_channelEffectIds.end(), 0);
 }
 
-void MixerAudioBackend::pauseAllEffects() {
-    Mix_Pause(-1);
-}
-
-void MixerAudioBackend::resumeAllEffects() {
-    Mix_Resume(-1);
-}
-
-void MixerAudioBackend::unloadEffect(const SoundFile& file) {
-    const auto cached = m_chunks.find(file.fullPath);
-    if (cached == m_chunks.end())
-        return;
-    for (size_t channel = 0; channel < m_channelEffectIds.size(); ++channel) {
-        if (Mix_GetChunk(static_cast<int>(channel)) == cached->second) {
-            Mix_HaltChannel(static_cast<int>(channel));
-            m_channelEffectIds[channel] = 0;
-        }
-    }
-    Mix_FreeChunk(cached->second);
-    m_chunks.erase(cached);
-}
-
 }  // namespace eng

@@ -36,9 +36,6 @@ public:
     bool isEffectPlaying(uint32_t id) const override;
     void stopEffect(uint32_t id) override;
     void stopAllEffects() override;
-    void pauseAllEffects() override;
-    void resumeAllEffects() override;
-    void unloadEffect(const SoundFile& file) override;
 
 private:
     MixerAudioBackend();

@@ -137,9 +137,9 @@ EM_JS(void, webAudioPlay,
 
 EM_JS(void, webAudioStop, (const char* key), { Module.salonSound.stop(UTF8ToString(key)); });
 
-EM_JS(int, webAudioIsPlaying, (const char* key, int countPaused), {
+EM_JS(int, webAudioIsPlaying, (const char* key), {
     const entry = Module.salonSound.playing.get(UTF8ToString(key));
-    return entry && (countPaused || !entry.paused) ? 1 : 0;
+    return entry && !entry.paused ? 1 : 0;
 });
 
 EM_JS(void, webAudioPause, (const char* key, int pause), {
@@ -151,26 +151,9 @@ EM_JS(void, webAudioPause, (const char* key, int pause), {
         sound.resume(UTF8ToString(key), entry);
 });
 
-EM_JS(void, webAudioPauseEffects, (int pause), {
+EM_JS(void, webAudioStopEffects, (), {
     const sound = Module.salonSound;
-    sound.effects().forEach(function(key) {
-        const entry = sound.playing.get(key);
-        if (pause)
-            sound.pause(entry);
-        else
-            sound.resume(key, entry);
-    });
-});
-
-EM_JS(void, webAudioStopEffects, (const char* path), {
-    const sound = Module.salonSound;
-    const only = path ? UTF8ToString(path) : null;
-    sound.effects().forEach(function(key) {
-        if (only === null || sound.playing.get(key).path === only)
-            sound.stop(key);
-    });
-    if (only !== null)
-        sound.buffers.delete(only);
+    sound.effects().forEach(function(key) { sound.stop(key); });
 });
 // clang-format on
 
@@ -191,7 +174,7 @@ public:
     void stopBackgroundMusic() override { webAudioStop(kMusicKey); }
     void pauseBackgroundMusic() override { webAudioPause(kMusicKey, 1); }
     void resumeBackgroundMusic() override { webAudioPause(kMusicKey, 0); }
-    bool isBackgroundMusicPlaying() const override { return webAudioIsPlaying(kMusicKey, 0); }
+    bool isBackgroundMusicPlaying() const override { return webAudioIsPlaying(kMusicKey); }
 
     void preloadEffect(const SoundFile& file) override { webAudioPreload(file.fullPath.c_str()); }
     bool playEffect(uint32_t id, const SoundFile& file, const EffectParams& params) override {
@@ -200,15 +183,10 @@ public:
         return true;
     }
     bool isEffectPlaying(uint32_t id) const override {
-        return webAudioIsPlaying(effectKey(id).c_str(), 1);
+        return webAudioIsPlaying(effectKey(id).c_str());
     }
     void stopEffect(uint32_t id) override { webAudioStop(effectKey(id).c_str()); }
-    void stopAllEffects() override { webAudioStopEffects(nullptr); }
-    void pauseAllEffects() override { webAudioPauseEffects(1); }
-    void resumeAllEffects() override { webAudioPauseEffects(0); }
-    void unloadEffect(const SoundFile& file) override {
-        webAudioStopEffects(file.fullPath.c_str());
-    }
+    void stopAllEffects() override { webAudioStopEffects(); }
 };
 
 }  // namespace
