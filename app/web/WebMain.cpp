@@ -38,13 +38,26 @@ constexpr double kLongestFrameStep = 0.1;
 
 // JavaScript, kept as written.
 // clang-format off
-// Copies the in-memory settings file to the browser's lasting storage.
+// Copies the in-memory settings file to the browser's lasting storage. A write while a copy is
+// under way asks for one more copy after it, so the last write is always stored.
 EM_JS(void, storeSettings, (), {
-    FS.syncfs(
-        false, function(error) {
+    const store = function() {
+        Module.salonStoring = true;
+        FS.syncfs(false, function(error) {
             if (error)
                 console.warn("salon: the settings could not be stored", error);
+            if (Module.salonStoreAgain) {
+                Module.salonStoreAgain = false;
+                store();
+            } else {
+                Module.salonStoring = false;
+            }
         });
+    };
+    if (Module.salonStoring)
+        Module.salonStoreAgain = true;
+    else
+        store();
 });
 
 // Offers the file at `path` as a download named `name`, and notes it for the page.
