@@ -6,7 +6,8 @@
 // Two visits to the page, served from 127.0.0.1:
 // 1. Live: the start tap, then the home screen (timed from the page's start), what the sound
 //    output plays, a tap on the music switch at MUSIC_X, MUSIC_Y (frame pixels) with the mouse, a reload (the switch must
-//    come back as it was left), and a tap with a finger on the switch again.
+//    come back as it was left), a tap with a finger on the switch again, and on into the spa,
+//    whose music must be playing.
 // 2. Scripted: the page plays SCRIPT on the virtual clock; its screenshots and state dumps are
 //    copied out of the page's file system, and the downloads it offered are noted.
 // OUT_DIR/result.json gets the timings, sizes, the switch before and after the reload, the
@@ -46,13 +47,21 @@ function serve() {
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
 }
 
-async function homeReached(page) {
+async function sceneReached(page, scene) {
   await page.waitForFunction(
-      () => window.Module && Module._salon_scene && Module.UTF8ToString(Module._salon_scene()) ===
-            "HomeScene",
-      null, {timeout: kTimeoutMs, polling: 20});
+      (scene) => window.Module && Module._salon_scene &&
+                 Module.UTF8ToString(Module._salon_scene()) === scene,
+      scene, {timeout: kTimeoutMs, polling: 20});
   return page.evaluate(() => performance.now());
 }
+
+const homeReached = (page) => sceneReached(page, "HomeScene");
+
+// The music the browser's sound output plays: its file, or "" when none plays.
+const musicPlaying = (page) => page.evaluate(() => {
+  const music = Module.salonSound && Module.salonSound.playing.get("music");
+  return music && !music.paused ? music.path : "";
+});
 
 async function startLive(page, url) {
   await page.goto(url);
@@ -96,9 +105,16 @@ async function live(browser, base) {
   await page.touchscreen.tap(Number(musicX), Number(musicY));
   await page.waitForTimeout(500);
   const touched = await musicOn(page);
+  // On into the spa (a girl, then play): its own music takes over from the home screen's.
+  await page.mouse.click(320, 510);
+  await page.waitForTimeout(600);
+  await page.mouse.click(320, 875);
+  await sceneReached(page, "Spa");
+  await page.waitForTimeout(1000);
+  const spaMusic = await musicPlaying(page);
   await page.close();
   return {loadedMs: first.loadedMs, homeMs: first.homeMs, sound, musicBefore: before,
-          musicSwitched: switched, musicAfterReload: afterReload, musicTouched: touched};
+          musicSwitched: switched, musicAfterReload: afterReload, musicTouched: touched, spaMusic};
 }
 
 async function scripted(browser, base) {

@@ -9,7 +9,7 @@ painted, a suit, a saved photo); the test then checks that the page played it to
 (scene, the girl's choices, the album, the alert), that it offered the photo as a download, that
 its home and photo screens are drawn and laid out as the native ones, that the live page plays
 the home music after the start tap, that the music switch turned off there with the mouse
-survives a reload and turns on again under a finger, and it prints the page's size and load times.
+survives a reload and turns on again under a finger, that the spa's music then takes over, and it prints the page's size and load times.
 """
 
 import json
@@ -30,6 +30,7 @@ COMPARED = ["home", "photo"]
 BUILD_FILES = ["salon.html", "salon.js", "salon.wasm", "salon.data"]
 FRAME_HEIGHT = 960
 BLANK_COLOURS = 8
+SPA_MUSIC = "sound/bg/Chasing the Dolphins on the Sea.mp3"
 
 
 def run(command, log_path):
@@ -93,6 +94,8 @@ def live_faults(live):
         faults.append("the music came back on after a reload")
     if not live["musicTouched"]:
         faults.append("a finger's tap on the music switch did not turn the music on again")
+    if not live["spaMusic"].endswith(SPA_MUSIC):
+        faults.append("the spa's music does not play in the page (playing: %r)" % live["spaMusic"])
     return faults
 
 

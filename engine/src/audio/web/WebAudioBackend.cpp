@@ -59,7 +59,8 @@ EM_JS(int, webAudioOpen, (), {
         }
         node.connect(context.destination);
         source.onended = function() {
-            if (entry.source === source && !entry.paused)
+            // A stopped source ends later, when its key may already name a newer sound.
+            if (sound.playing.get(key) === entry && entry.source === source && !entry.paused)
                 sound.playing.delete(key);
         };
         entry.source = source;
