@@ -242,7 +242,9 @@ void ShareScene::drawPhoto() {
     }
     m_PhotoTexture->end();
     m_PhotoTexture->getTexture()->setAntiAliasTexParameters();
-    renderer->render();
+    // The photo never changes once taken: knowing its opaque pixels lets the preview cover
+    // the scene under it.
+    m_PhotoTexture->learnCoverage();
 }
 
 void ShareScene::showPreview() {

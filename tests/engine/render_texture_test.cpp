@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Log.h"
@@ -18,6 +19,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureCoverage.h"
 #include "support/HeadlessGL.h"
 #include "support/ImageCompare.h"
 #include "support/LogCapture.h"
@@ -99,6 +101,96 @@ TEST_F(RenderTextureTest, CanvasSpriteShowsTheDrawingUprightOnScreen) {
     }
     EXPECT_EQ(channels(screen->getPixel(99, 755)), (Channels{0, 0, 0, 255}));
     EXPECT_EQ(channels(screen->getPixel(108, 755)), (Channels{0, 0, 0, 255}));
+}
+
+// The texture's visible box, in texture pixels from row t = 0 (the canvas's bottom row).
+TEST_F(RenderTextureTest, CoverageHoldsWhatWasDrawnSinceATransparentClear) {
+    RenderTexture* canvas = RenderTexture::create(64, 64);
+    ASSERT_NE(canvas, nullptr);
+    Renderer* renderer = director->getRenderer();
+    const auto visible = [&] { return canvas->getTexture()->getVisibleRectInPixels(); };
+    EXPECT_EQ(visible().area(), 0.f) << "new";
+    canvas->begin();
+    solidSprite(Rect(10, 40, 20, 8), {255, 0, 0})->visit(renderer, Mat4::IDENTITY);
+    EXPECT_EQ(visible(), Rect(0, 0, 64, 64)) << "while drawing";
+    canvas->end();
+    EXPECT_EQ(visible(), Rect(10, 40, 20, 8)) << "one box";
+    canvas->begin();
+    solidSprite(Rect(0, 0, 4, 4), {255, 0, 0})->visit(renderer, Mat4::IDENTITY);
+    canvas->end();
+    EXPECT_EQ(visible(), Rect(0, 0, 30, 48)) << "two boxes";
+    canvas->clear(0, 0, 0, 0);
+    EXPECT_EQ(visible().area(), 0.f) << "cleared";
+    canvas->clear(0, 0, 1, 1);
+    EXPECT_EQ(visible(), Rect(0, 0, 64, 64)) << "cleared to blue";
+    canvas->clear(0, 0, 0, 0);
+    canvas->begin();
+    renderer->pushClipRect(Rect(20, 30, 40, 50));
+    renderer->pushClipRect(Rect(0, 0, 30.4f, 40.6f));
+    solidSprite(Rect(0, 0, 64, 64), {255, 0, 0})->visit(renderer, Mat4::IDENTITY);
+    renderer->popClipRect();
+    renderer->popClipRect();
+    canvas->end();
+    EXPECT_EQ(visible(), Rect(20, 30, 10, 11)) << "within clips";
+    canvas->clear(0, 0, 0, 0);
+    canvas->begin();
+    renderer->addCommand([] {});
+    canvas->end();
+    EXPECT_EQ(visible(), Rect(0, 0, 64, 64)) << "a custom command may draw anything";
+    renderer->render();
+}
+
+// Large enough that the canvas sprite draws only the parts its coverage names: what was drawn
+// must still show, upright, whether the canvas knows a box or has read its pixels back.
+TEST_F(RenderTextureTest, ACanvasShowsWhatWasDrawnWhateverItsCoverageKnows) {
+    director->setDesignResolutionSize(640, 960, ResolutionPolicy::ExactFit);
+    RenderTexture* canvas = RenderTexture::create(256, 256);
+    ASSERT_NE(canvas, nullptr);
+    drawInto(canvas, solidSprite(Rect(10, 220, 20, 20), {255, 0, 0}));
+    Scene* scene = Scene::create();
+    canvas->setPosition(100, 200);
+    scene->addChild(canvas);
+    director->runWithScene(scene);
+    for (bool learnt : {false, true}) {
+        if (learnt) {
+            canvas->learnCoverage();
+            std::vector<TextureCoverage::Patch> patches;
+            canvas->getTexture()->getCoverage().getPatches(Rect(0, 0, 256, 256), patches);
+            EXPECT_FALSE(patches.empty());
+            EXPECT_LT(patches.size(), 4u) << "only the cells round the block";
+        }
+        director->drawScene();
+        std::unique_ptr<Image> screen = director->getView()->readScreen();
+        ASSERT_TRUE(screen);
+        // Canvas points (10..30, 220..240) are screen points (110..130, 420..440): screen rows
+        // 520..540 from the top.
+        EXPECT_EQ(channels(screen->getPixel(120, 530)), (Channels{255, 0, 0, 255})) << learnt;
+        EXPECT_EQ(channels(screen->getPixel(120, 545)), (Channels{0, 0, 0, 255})) << learnt;
+        EXPECT_EQ(channels(screen->getPixel(200, 600)), (Channels{0, 0, 0, 255})) << learnt;
+    }
+}
+
+// A canvas read back knows its opaque cells, and forgets only what later drawing may reach.
+TEST_F(RenderTextureTest, LearntOpaqueCellsStayOpaqueAwayFromLaterDrawing) {
+    RenderTexture* canvas = RenderTexture::create(256, 128);
+    ASSERT_NE(canvas, nullptr);
+    drawInto(canvas, solidSprite(Rect(0, 0, 256, 128), {0, 0, 255}));
+    canvas->learnCoverage();
+    const auto opaquePixels = [&] {
+        std::vector<TextureCoverage::Patch> patches;
+        canvas->getTexture()->getCoverage().getPatches(Rect(0, 0, 256, 128), patches);
+        float pixels = 0;
+        for (const TextureCoverage::Patch& patch : patches)
+            pixels += patch.opaque ? patch.texels.area() : 0.f;
+        return pixels;
+    };
+    EXPECT_EQ(opaquePixels(), 256.f * 128.f);
+    canvas->begin();
+    solidSprite(Rect(94, 10, 4, 4), {255, 0, 0})->visit(director->getRenderer(), Mat4::IDENTITY);
+    canvas->end();
+    // The dab reaches cells 5 and 6 of the bottom row of cells.
+    EXPECT_EQ(opaquePixels(), 256.f * 128.f - 2 * 16 * 64);
+    director->getRenderer()->render();
 }
 
 TEST_F(RenderTextureTest, ContentScaleFactorMultipliesThePixels) {

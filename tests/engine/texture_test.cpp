@@ -267,12 +267,11 @@ TEST_F(TextureTest, VisibleRectIsTheWholeTextureWhenSamplingReachesFurther) {
     EXPECT_EQ(repeated->getVisibleRectInPixels(), whole) << "repeated";
 }
 
-// The patches of a picture (`width` x `height`, kinds drawn by `pixel(x, y)`) over `region`:
+// The patches `coverage` gives for a picture (`width` x `height` pixels `rgba`) over `region`:
 // inside it, disjoint, holding every pixel a visible pixel lies within reach of, and opaque only
 // where every pixel within reach is.
-void expectPatchesCoverSampling(const std::vector<uint8_t>& rgba, int width, int height,
-                                const Rect& region, const char* name) {
-    const TextureCoverage coverage(rgba.data(), width, height);
+void expectPatchesCoverSampling(const TextureCoverage& coverage, const std::vector<uint8_t>& rgba,
+                                int width, int height, const Rect& region, const char* name) {
     std::vector<TextureCoverage::Patch> patches;
     coverage.getPatches(region, patches);
     const int reach = TextureCoverage::kSampleReach;
@@ -345,9 +344,9 @@ TEST_F(TextureTest, PatchesHoldEveryPixelASampleCanReadAndMarkOnlyOpaqueOnes) {
                 rgba.insert(rgba.end(), {p.r, p.g, p.b, p.a});
             }
         }
-        for (const Rect& region : {Rect(0, 0, 160, 200), Rect(13, 7, 101, 150)})
-            expectPatchesCoverSampling(rgba, 160, 200, region, c.name);
         const TextureCoverage coverage(rgba.data(), 160, 200);
+        for (const Rect& region : {Rect(0, 0, 160, 200), Rect(13, 7, 101, 150)})
+            expectPatchesCoverSampling(coverage, rgba, 160, 200, region, c.name);
         std::vector<TextureCoverage::Patch> patches;
         coverage.getPatches(Rect(0, 0, 160, 200), patches);
         EXPECT_GE(patches.size(), c.fewestPatches) << c.name;
@@ -363,6 +362,59 @@ TEST_F(TextureTest, PatchesHoldEveryPixelASampleCanReadAndMarkOnlyOpaqueOnes) {
     ASSERT_EQ(patches.size(), 1u) << "unknown content";
     EXPECT_EQ(patches[0].texels, Rect(5, 6, 7, 8));
     EXPECT_FALSE(patches[0].opaque);
+}
+
+// A canvas's coverage starts clear or read back, then takes in drawing box by box: whatever
+// the drawing put inside its box, the patches still hold every pixel a sample can read.
+TEST_F(TextureTest, DrawnBoxesKeepPatchesTrueToWhateverWasDrawnInThem) {
+    struct Case {
+        const char* name;
+        bool startsOpaque;
+        Rect drawn;
+        Color4B painted;
+    };
+    static constexpr Color4B kClear{0, 0, 0, 0}, kOpaque{90, 40, 200, 255}, kFaint{3, 0, 0, 30};
+    const Case cases[] = {
+        {"nothing drawn on a clear canvas", false, Rect(), kOpaque},
+        {"a faint speck on a clear canvas", false, Rect(20, 70, 1, 1), kFaint},
+        {"an opaque block across cell edges", false, Rect(14, 60, 40, 10), kOpaque},
+        {"a box reaching off the canvas", false, Rect(150, 190, 30, 30), kOpaque},
+        {"a clear hole before a column edge in opaque", true, Rect(14, 10, 1, 1), kClear},
+        {"a clear hole past a column edge in opaque", true, Rect(17, 10, 1, 1), kClear},
+        {"a faint wash before a row edge in opaque", true, Rect(40, 62, 2, 1), kFaint},
+        {"a faint wash past a row edge in opaque", true, Rect(40, 65, 2, 2), kFaint},
+        {"a box wholly off the canvas", true, Rect(170, 0, 10, 10), kClear},
+    };
+    const Rect canvas(0, 0, 160, 200);
+    for (const Case& c : cases) {
+        std::vector<uint8_t> rgba;
+        for (int i = 0; i < 160 * 200; ++i) {
+            const Color4B p = c.startsOpaque ? kOpaque : kClear;
+            rgba.insert(rgba.end(), {p.r, p.g, p.b, p.a});
+        }
+        TextureCoverage coverage = c.startsOpaque ? TextureCoverage(rgba.data(), 160, 200)
+                                                  : TextureCoverage::clear(160, 200);
+        coverage.markDrawn(c.drawn);
+        const Rect painted = c.drawn.intersection(canvas);
+        for (int y = static_cast<int>(painted.minY()); y < static_cast<int>(painted.maxY()); ++y) {
+            for (int x = static_cast<int>(painted.minX()); x < static_cast<int>(painted.maxX());
+                 ++x) {
+                uint8_t* p = &rgba[static_cast<size_t>((y * 160 + x) * 4)];
+                p[0] = c.painted.r, p[1] = c.painted.g, p[2] = c.painted.b, p[3] = c.painted.a;
+            }
+        }
+        for (const Rect& region : {canvas, Rect(13, 7, 101, 150)})
+            expectPatchesCoverSampling(coverage, rgba, 160, 200, region, c.name);
+        std::vector<TextureCoverage::Patch> patches;
+        coverage.getPatches(canvas, patches);
+        if (c.startsOpaque) {
+            EXPECT_TRUE(
+                std::any_of(patches.begin(), patches.end(), [](const auto& p) { return p.opaque; }))
+                << c.name << ": the cells out of the drawing's reach stay opaque";
+        } else {
+            EXPECT_EQ(coverage.getVisibleRect(), painted) << c.name;
+        }
+    }
 }
 
 TEST_F(TextureTest, MipmapsNeedPowerOfTwoSizes) {

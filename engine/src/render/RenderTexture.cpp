@@ -9,6 +9,7 @@
 #include "engine/render/GL.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureCoverage.h"
 
 namespace eng {
 
@@ -19,6 +20,20 @@ Renderer* directorRenderer() {
     if (!renderer)
         log("RenderTexture: the director has no renderer (no view set)");
     return renderer;
+}
+
+// A new texture's pixels are undefined; clearing them makes the canvas start as its coverage
+// says: nothing drawn.
+void clearNewCanvas() {
+    GLfloat previousColor[4] = {};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, previousColor);
+    const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.f, 0.f, 0.f, 0.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(previousColor[0], previousColor[1], previousColor[2], previousColor[3]);
+    if (scissored)
+        glEnable(GL_SCISSOR_TEST);
 }
 
 }  // namespace
@@ -51,6 +66,8 @@ bool RenderTexture::initWithSize(int width, int height, bool depthStencil) {
     m_texture->retain();
     if (!createFramebuffer(depthStencil))
         return false;
+    m_coverage = TextureCoverage::clear(m_pixelsWide, m_pixelsHigh);
+    m_texture->setCoverage(m_coverage);
 
     setContentSize(Size(static_cast<float>(width), static_cast<float>(height)));
     m_sprite = Sprite::createWithTexture(m_texture);
@@ -85,6 +102,8 @@ bool RenderTexture::createFramebuffer(bool depthStencil) {
         glBindRenderbuffer(GL_RENDERBUFFER, 0);
     }
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status == GL_FRAMEBUFFER_COMPLETE)
+        clearNewCanvas();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         log("RenderTexture: framebuffer %dx%d incomplete (status 0x%04x)", m_pixelsWide,
@@ -104,8 +123,12 @@ RenderTexture::~RenderTexture() {
 }
 
 void RenderTexture::begin() {
-    if (Renderer* renderer = directorRenderer())
-        renderer->pushTarget(m_target);
+    Renderer* renderer = directorRenderer();
+    if (!renderer)
+        return;
+    renderer->pushTarget(m_target);
+    // Until end() knows what was drawn, the canvas may hold anything.
+    m_texture->setCoverage(TextureCoverage(m_pixelsWide, m_pixelsHigh));
 }
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {
@@ -114,8 +137,17 @@ void RenderTexture::beginWithClear(float r, float g, float b, float a) {
 }
 
 void RenderTexture::end() {
-    if (Renderer* renderer = directorRenderer())
-        renderer->popTarget();
+    Renderer* renderer = directorRenderer();
+    if (!renderer)
+        return;
+    std::vector<Rect> drawn;
+    renderer->takeQueuedDrawing(drawn);
+    renderer->popTarget();
+    // Framebuffer rows run up from the bottom as texture rows run from t = 0, so the boxes are
+    // in texture pixels as they are.
+    for (const Rect& pixels : drawn)
+        m_coverage.markDrawn(pixels);
+    m_texture->setCoverage(m_coverage);
 }
 
 void RenderTexture::clear(float r, float g, float b, float a) {
@@ -133,13 +165,20 @@ void RenderTexture::queueClear(float r, float g, float b, float a) {
         glClearColor(r, g, b, a);
         glClear(mask);
     });
+    // The clear comes straight after begin(), with no clip open: it covers the whole canvas
+    // and whatever was queued into it before.
+    std::vector<Rect> wiped;
+    renderer->takeQueuedDrawing(wiped);
+    const bool transparent = r == 0.f && g == 0.f && b == 0.f && a == 0.f;
+    m_coverage = transparent ? TextureCoverage::clear(m_pixelsWide, m_pixelsHigh)
+                             : TextureCoverage(m_pixelsWide, m_pixelsHigh);
 }
 
 void RenderTexture::draw(Renderer* renderer, const Mat4& transform) {
     m_sprite->visit(renderer, transform);
 }
 
-std::unique_ptr<Image> RenderTexture::newImage() {
+std::vector<uint8_t> RenderTexture::readPixels() {
     if (Renderer* renderer = directorRenderer())
         renderer->render();
     std::vector<uint8_t> pixels(static_cast<size_t>(m_pixelsWide) * m_pixelsHigh * 4);
@@ -150,6 +189,17 @@ std::unique_ptr<Image> RenderTexture::newImage() {
     glReadPixels(0, 0, m_pixelsWide, m_pixelsHigh, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));
     ENG_CHECK_GL();
+    return pixels;
+}
+
+void RenderTexture::learnCoverage() {
+    const std::vector<uint8_t> pixels = readPixels();
+    m_coverage = TextureCoverage(pixels.data(), m_pixelsWide, m_pixelsHigh);
+    m_texture->setCoverage(m_coverage);
+}
+
+std::unique_ptr<Image> RenderTexture::newImage() {
+    const std::vector<uint8_t> pixels = readPixels();
     auto image = std::make_unique<Image>();
     if (!image->initWithRawData(m_pixelsWide, m_pixelsHigh, pixels.data())) {
         log("RenderTexture::newImage: cannot make a %dx%d image", m_pixelsWide, m_pixelsHigh);

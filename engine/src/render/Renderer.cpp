@@ -63,6 +63,12 @@ bool leavesTargetUnchanged(const Quad& quad, const BlendFunc& blend) {
            std::all_of(corners, corners + 4, [](const Vertex* v) { return isTransparent(*v); });
 }
 
+Rect viewportOf(const RenderTarget& target) {
+    return Rect(static_cast<float>(target.viewportX), static_cast<float>(target.viewportY),
+                static_cast<float>(target.viewportWidth),
+                static_cast<float>(target.viewportHeight));
+}
+
 // A convex polygon of at most a quad clipped by the four sides of a box.
 struct Polygon {
     struct Point {
@@ -291,6 +297,15 @@ void Renderer::addQuads(Texture2D* texture, ProgramState* state, const BlendFunc
         if (count == 0)
             return;
     }
+    // Only canvases ask what was drawn into them; the screen's quads need not be measured.
+    if (!m_queuedTargetStack.empty()) {
+        const Rect bounds = queuedDrawableBounds();
+        for (size_t q = first; q < first + count; ++q) {
+            Rect reached, covered;
+            quadPixels(m_quads[q], m_queuedTargetStack.back(), bounds, reached, covered);
+            noteQueuedDrawing(reached);
+        }
+    }
     if (!m_commands.empty()) {
         Command& last = m_commands.back();
         if (last.kind == Command::Kind::Quads && last.texture == texture && last.state == state &&
@@ -316,6 +331,25 @@ void Renderer::addCommand(std::function<void()> command) {
     queued.first = m_customs.size();
     m_customs.push_back(std::move(command));
     m_commands.push_back(queued);
+    noteQueuedDrawing(queuedDrawableBounds());
+}
+
+void Renderer::noteQueuedDrawing(const Rect& pixels) {
+    if (pixels.area() > 0.f)
+        m_queuedDrawing.back().push_back(pixels);
+}
+
+void Renderer::takeQueuedDrawing(std::vector<Rect>& pixels) {
+    std::vector<Rect>& drawn = m_queuedDrawing.back();
+    pixels.insert(pixels.end(), drawn.begin(), drawn.end());
+    drawn.clear();
+}
+
+Rect Renderer::queuedDrawableBounds() const {
+    const Rect viewport = viewportOf(getQueuedTarget());
+    return m_queuedClipDepths.back() == 0
+               ? viewport
+               : viewport.intersection(scissorPixels(m_queuedClipStack.back()));
 }
 
 void Renderer::pushTarget(const RenderTarget& target) {
@@ -325,6 +359,7 @@ void Renderer::pushTarget(const RenderTarget& target) {
     m_queuedTargets.push_back(target);
     m_queuedTargetStack.push_back(target);
     m_queuedClipDepths.push_back(0);
+    m_queuedDrawing.emplace_back();
     m_commands.push_back(queued);
 }
 
@@ -338,7 +373,9 @@ void Renderer::popTarget() {
     if (m_queuedClipDepths.back() > 0)
         log("Renderer::popTarget: %u clip(s) left open in the target end with it",
             m_queuedClipDepths.back());
+    m_queuedClipStack.resize(m_queuedClipStack.size() - m_queuedClipDepths.back());
     m_queuedClipDepths.pop_back();
+    m_queuedDrawing.pop_back();
     Command queued;
     queued.kind = Command::Kind::PopTarget;
     m_commands.push_back(queued);
@@ -349,6 +386,8 @@ void Renderer::pushClipRect(const Rect& pixels) {
     queued.kind = Command::Kind::PushClip;
     queued.first = m_queuedClips.size();
     m_queuedClips.push_back(pixels);
+    m_queuedClipStack.push_back(
+        m_queuedClipDepths.back() == 0 ? pixels : m_queuedClipStack.back().intersection(pixels));
     ++m_queuedClipDepths.back();
     m_commands.push_back(queued);
 }
@@ -360,6 +399,7 @@ void Renderer::popClipRect() {
         return;
     }
     --m_queuedClipDepths.back();
+    m_queuedClipStack.pop_back();
     Command queued;
     queued.kind = Command::Kind::PopClip;
     m_commands.push_back(queued);
@@ -649,10 +689,7 @@ void Renderer::drawBatch(const Command& command, size_t firstQuad, size_t quadCo
 }
 
 Rect Renderer::drawableBounds() const {
-    const RenderTarget& target = currentTarget();
-    const Rect viewport(static_cast<float>(target.viewportX), static_cast<float>(target.viewportY),
-                        static_cast<float>(target.viewportWidth),
-                        static_cast<float>(target.viewportHeight));
+    const Rect viewport = viewportOf(currentTarget());
     const std::vector<Rect>& clips = m_clipStacks.back();
     return clips.empty() ? viewport : viewport.intersection(scissorPixels(clips.back()));
 }

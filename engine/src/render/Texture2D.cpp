@@ -94,6 +94,7 @@ bool Texture2D::initWithData(const uint8_t* rgba, int width, int height, bool pr
     m_pixelsHigh = height;
     m_premultiplied = premultiplied;
     m_hasMipmaps = false;
+    m_samplingReachesFar = false;
     if (rgba) {
         m_coverage = TextureCoverage(rgba, width, height);
     } else {
@@ -111,6 +112,12 @@ Size Texture2D::getContentSizeInPixels() const {
     return Size(static_cast<float>(m_pixelsWide), static_cast<float>(m_pixelsHigh));
 }
 
+void Texture2D::setCoverage(const TextureCoverage& coverage) {
+    if (!m_samplingReachesFar && coverage.getWidth() == m_pixelsWide &&
+        coverage.getHeight() == m_pixelsHigh)
+        m_coverage = coverage;
+}
+
 void Texture2D::forgetCoverage() {
     m_coverage = TextureCoverage(m_pixelsWide, m_pixelsHigh);
 }
@@ -119,7 +126,9 @@ void Texture2D::setTexParameters(const TexParams& params) {
     if (!m_name)
         return;
     const bool nearOrLinear = params.minFilter == GL_LINEAR || params.minFilter == GL_NEAREST;
-    if (!nearOrLinear || params.wrapS != GL_CLAMP_TO_EDGE || params.wrapT != GL_CLAMP_TO_EDGE)
+    m_samplingReachesFar =
+        !nearOrLinear || params.wrapS != GL_CLAMP_TO_EDGE || params.wrapT != GL_CLAMP_TO_EDGE;
+    if (m_samplingReachesFar)
         forgetCoverage();
     withTextureBound(m_name, [&] {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(params.minFilter));
@@ -162,6 +171,7 @@ bool Texture2D::generateMipmap() {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     });
     m_hasMipmaps = true;
+    m_samplingReachesFar = true;
     forgetCoverage();
     ENG_CHECK_GL();
     return true;

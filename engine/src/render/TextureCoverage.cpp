@@ -69,6 +69,39 @@ TextureCoverage::TextureCoverage(const uint8_t* rgba, int width, int height)
     classifyCells(rgba);
 }
 
+TextureCoverage::TextureCoverage(int width, int height, Cell kind)
+    : m_width(width),
+      m_height(height),
+      m_columns((width + kCellWidth - 1) / kCellWidth),
+      m_rows((height + kCellHeight - 1) / kCellHeight),
+      m_cells(static_cast<size_t>(m_rows) * m_columns, kind) {}
+
+TextureCoverage TextureCoverage::clear(int width, int height) {
+    return TextureCoverage(width, height, Cell::Clear);
+}
+
+void TextureCoverage::markDrawn(const Rect& texels) {
+    const Rect drawn = texels.intersection(
+        Rect(0.f, 0.f, static_cast<float>(m_width), static_cast<float>(m_height)));
+    if (m_cells.empty() || drawn.area() == 0.f)
+        return;
+    m_visibleRect = m_visibleRect.unionWith(drawn);
+    // A cell's kind rests on the pixels within reach of it, so a drawn pixel changes the cells
+    // up to that reach away.
+    const auto firstCell = [](float from, int cellSize) {
+        return std::max(0, (static_cast<int>(std::floor(from)) - kSampleReach) / cellSize);
+    };
+    const auto lastCell = [](float to, int cellSize, int cells) {
+        return std::min(cells - 1, (static_cast<int>(std::ceil(to)) - 1 + kSampleReach) / cellSize);
+    };
+    for (int row = firstCell(drawn.minY(), kCellHeight);
+         row <= lastCell(drawn.maxY(), kCellHeight, m_rows); ++row) {
+        for (int column = firstCell(drawn.minX(), kCellWidth);
+             column <= lastCell(drawn.maxX(), kCellWidth, m_columns); ++column)
+            m_cells[static_cast<size_t>(row) * m_columns + column] = Cell::Mixed;
+    }
+}
+
 // Two passes: each pixel row's spans under the cell columns (with their reach), then the cells
 // from the rows they reach. Counting visible and opaque pixels along a row makes a span's
 // kind two subtractions.

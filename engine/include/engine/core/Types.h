@@ -82,6 +82,17 @@ struct Rect {
         const float top = std::min(maxY(), r.maxY());
         return Rect(left, bottom, std::max(0.f, right - left), std::max(0.f, top - bottom));
     }
+    /// The smallest rectangle holding both; one without area holds nothing.
+    Rect unionWith(const Rect& r) const {
+        if (r.area() == 0.f)
+            return *this;
+        if (area() == 0.f)
+            return r;
+        const float left = std::min(minX(), r.minX());
+        const float bottom = std::min(minY(), r.minY());
+        return Rect(left, bottom, std::max(maxX(), r.maxX()) - left,
+                    std::max(maxY(), r.maxY()) - bottom);
+    }
     constexpr bool operator==(const Rect& o) const { return origin == o.origin && size == o.size; }
     constexpr bool operator!=(const Rect& o) const { return !(*this == o); }
 };

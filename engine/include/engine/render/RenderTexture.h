@@ -1,10 +1,13 @@
 #pragma once
 // An offscreen canvas: nodes drawn between begin() and end() land in a texture.
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/nodes/Node.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCoverage.h"
 
 namespace eng {
 
@@ -16,7 +19,9 @@ class Texture2D;
 /// Between `begin` and `end` queued drawing goes into the texture, with the origin at its
 /// lower left and one point per point of the size given at creation. The node's content size
 /// is the canvas size; the node shows the texture upright through its sprite, drawn with the
-/// node's transform over the content rectangle.
+/// node's transform over the content rectangle. The canvas starts clear (0, 0, 0, 0), and its
+/// texture's coverage follows what is drawn into it, box by box, so sprites showing it leave
+/// out what was never drawn since the last transparent clear.
 class RenderTexture : public Node {
 public:
     /// A canvas of `width` x `height` points (pixels = points times the content scale
@@ -40,6 +45,11 @@ public:
 
     /// Executes the renderer's queue, then reads the canvas back, top row first.
     std::unique_ptr<Image> newImage();
+    /// Executes the renderer's queue, then reads the canvas back to learn which of its pixels
+    /// show and which are opaque, as for a picture: until the next drawing into it, sprites
+    /// showing it draw only its visible cells, the opaque ones unblended. Worth it for a canvas
+    /// drawn once and shown often.
+    void learnCoverage();
 
     /// Draws the sprite over the node's content rectangle.
     void draw(Renderer* renderer, const Mat4& transform) override;
@@ -53,6 +63,8 @@ protected:
 private:
     bool createFramebuffer(bool depthStencil);
     void queueClear(float r, float g, float b, float a);
+    // The canvas pixels, bottom row first (texture rows from t = 0).
+    std::vector<uint8_t> readPixels();
 
     Texture2D* m_texture = nullptr;
     Sprite* m_sprite = nullptr;
@@ -61,6 +73,8 @@ private:
     int m_pixelsWide = 0;
     int m_pixelsHigh = 0;
     RenderTarget m_target;
+    // What the canvas holds as far as is known: cleared, read back, drawn into in boxes.
+    TextureCoverage m_coverage;
 };
 
 }  // namespace eng

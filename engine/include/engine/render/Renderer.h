@@ -94,6 +94,11 @@ public:
     const RenderTarget& getBaseTarget() const { return m_baseTarget; }
     /// The target in effect where the next command is queued.
     const RenderTarget& getQueuedTarget() const;
+    /// Appends to `pixels` the framebuffer pixels of the queued target that what was queued
+    /// into it since it was pushed, or since the last call, may change: the box of each quad
+    /// within the clip it was queued under, and the whole viewport for each custom command
+    /// (which may draw anything). Starts afresh.
+    void takeQueuedDrawing(std::vector<Rect>& pixels);
 
     /// The counters of the last executed queue.
     const RenderStats& getStats() const { return m_stats; }
@@ -151,6 +156,10 @@ private:
     Rect drawableBounds() const;
     const RenderTarget& currentTarget() const;
     void releaseCommands(std::vector<Command>& commands);
+    // Records drawing that may change `pixels` of the queued target.
+    void noteQueuedDrawing(const Rect& pixels);
+    // The queued target's viewport within its open clip, in framebuffer pixels.
+    Rect queuedDrawableBounds() const;
 
     // The queue being recorded; `render` swaps it with the executing set so the vectors keep
     // their capacity from frame to frame.
@@ -172,6 +181,10 @@ private:
     // Open clips per target level (the base target first), while queuing and while executing;
     // the executing entries are already intersected with the ones below them.
     std::vector<unsigned> m_queuedClipDepths{0};
+    // The clips open while queuing, each already intersected with those below it in its target.
+    std::vector<Rect> m_queuedClipStack;
+    // Per queued target level, the pixels what was queued there may change (takeQueuedDrawing).
+    std::vector<std::vector<Rect>> m_queuedDrawing{1};
     std::vector<std::vector<Rect>> m_clipStacks{1};
     RenderTarget m_baseTarget;
     RenderStats m_stats;

@@ -59,6 +59,9 @@ public:
     /// them adds nothing. Unknown when the content is (render targets) or sampling reaches
     /// further than the neighbouring pixel (mipmaps, wrapping other than clamping to the edge).
     const TextureCoverage& getCoverage() const { return m_coverage; }
+    /// What drawing into the texture left in it, for a canvas that knows; ignored while
+    /// sampling reaches further than the neighbouring pixel or for another size.
+    void setCoverage(const TextureCoverage& coverage);
     /// The smallest rectangle of texture pixels (top-left origin) outside which every pixel is
     /// (0, 0, 0, 0); the whole texture when the content is unknown, empty for a texture with no
     /// visible pixel.
@@ -80,6 +83,8 @@ private:
     int m_pixelsHigh = 0;
     bool m_premultiplied = false;
     bool m_hasMipmaps = false;
+    // Mipmaps or wrapping make a sample read pixels far away: no coverage holds then.
+    bool m_samplingReachesFar = false;
     TextureCoverage m_coverage;
     std::string m_path;
 };

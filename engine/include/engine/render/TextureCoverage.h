@@ -34,6 +34,15 @@ public:
     TextureCoverage(int width = 0, int height = 0);
     /// The coverage of `width * height` RGBA8 pixels, top row first.
     TextureCoverage(const uint8_t* rgba, int width, int height);
+    /// `width` x `height` pixels of (0, 0, 0, 0), as a canvas is after a clear.
+    static TextureCoverage clear(int width, int height);
+
+    int getWidth() const { return m_width; }
+    int getHeight() const { return m_height; }
+    /// Takes in drawing of unknown pixels inside `texels`: the visible box grows to hold it,
+    /// and every cell the drawing may reach a sample of becomes mixed. Nothing changes for
+    /// unknown content.
+    void markDrawn(const Rect& texels);
 
     /// The smallest rectangle outside which every pixel is (0, 0, 0, 0); empty when there is no
     /// visible pixel, the whole texture when the content is unknown.
@@ -51,6 +60,7 @@ private:
         Cell kind;
     };
 
+    TextureCoverage(int width, int height, Cell kind);
     void classifyCells(const uint8_t* rgba);
     std::vector<Run> rowRuns(int row, int firstColumn, int lastColumn) const;
     Cell cell(int column, int row) const {

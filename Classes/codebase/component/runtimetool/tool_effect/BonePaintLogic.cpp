@@ -188,8 +188,11 @@ void Logic_2::dataRefresh() {
         canvas->setArmatureTransform(armatureTransform);
         showOnBone(canvas, bone);
     }
-    // One dab of the whole covering picture, centred on the canvas.
+    // One dab of the whole covering picture, centred on the canvas; wiping only takes pixels
+    // away, so what the dab left shows the renderer which parts of the cover to draw.
     canvas->paint(armatureOrigin(m_Armature));
+    if (canvas->getCanvas())
+        canvas->getCanvas()->learnCoverage();
     canvas->setBone(bone);
     canvas->antiAliasing();
     canvas->useBrush(m_Data->brushPath, kBrushPaint, 1.f);
