@@ -20,6 +20,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
+#include "engine/text/Label.h"
 #include "engine/ui/Text.h"
 #include "framework/widgets/PopDialog.h"
 #include "scenes/Dress.h"
@@ -268,7 +269,7 @@ TEST_F(ShareSceneTest, AnOfferedPhotoIsHandedOnAndItsAlertSaysWhere) {
     std::vector<std::string> offered;
     system()->setPhotoOffer([&offered](const std::string& path) {
         offered.push_back(path);
-        return std::string("It is in your downloads.");
+        return std::string("It is in your downloads: Primvelle/-829635923.jpg");
     });
     struct OfferReset {
         ~OfferReset() { DesktopSystemFunction::getInstance()->setPhotoOffer(nullptr); }
@@ -284,7 +285,17 @@ TEST_F(ShareSceneTest, AnOfferedPhotoIsHandedOnAndItsAlertSaysWhere) {
     ASSERT_NE(alert, nullptr);
     auto* label = dynamic_cast<ui::Text*>(alert->getChildren().front());
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->getString(), "Save Successfully!\nIt is in your downloads.");
+    EXPECT_EQ(label->getString(),
+              "Save Successfully!\nIt is in your downloads: Primvelle/-829635923.jpg");
+    // The box grew to hold both lines whole: the text, laid out at the box's width, is no
+    // taller than the area it is drawn in, and the box stays on the screen.
+    const Size area = label->getContentSize();
+    Label* laidOut =
+        Label::createWithTTF(label->getString(), ui::Text::DEFAULT_FONT, 34, Size(area.width, 0));
+    ASSERT_NE(laidOut, nullptr);
+    EXPECT_LE(laidOut->getContentSize().height, area.height);
+    EXPECT_GT(alert->getContentSize().height, 120);
+    EXPECT_LE(alert->getContentSize().width, director->getVisibleSize().width);
 }
 
 TEST_F(ShareSceneTest, BackButtonGoesThroughTheLoadingScreenAndKeepsTheModel) {

@@ -1,5 +1,7 @@
 #include "codebase/core/platform/systemfunction/desktop/AlertToast.h"
 
+#include <algorithm>
+
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/director/Director.h"
@@ -14,26 +16,38 @@ namespace {
 constexpr char kAlertName[] = "alert";
 // Above every layer of the game, the dialog and the loading screen included.
 constexpr int kAlertZOrder = 10000;
+// The smallest box; a longer text widens it up to the screen's width less a margin, then wraps
+// and makes it taller.
 const Size kBoxSize(440, 120);
+const Size kTextPadding(40, 20);
+constexpr float kScreenMargin = 40;
 const Color3B kBoxColour{122, 74, 90};
 constexpr float kFontSize = 34;
 constexpr float kFadeIn = 0.2f, kShown = 1.6f, kFadeOut = 0.4f;
 
-ui::Layout* alertBox(const std::string& text) {
-    ui::Layout* box = ui::Layout::create();
-    box->setName(kAlertName);
-    box->setBackgroundColor(kBoxColour);
-    box->setContentSize(kBoxSize);
-    box->setAnchorPoint(Vec2(0.5f, 0.5f));
+ui::Layout* alertBox(const std::string& text, float screenWidth) {
     ui::Text* label = ui::Text::create(text, ui::Text::DEFAULT_FONT, kFontSize);
     label->setTextColor(Color3B::WHITE);
     label->setTextHorizontalAlignment(TextHAlignment::CENTER);
     label->setTextVerticalAlignment(TextVAlignment::CENTER);
-    label->setTextAreaSize(Size(kBoxSize.width - 40, kBoxSize.height - 20));
+    // Unwrapped first: the widest line says how wide the box must be.
+    const float widest = label->getContentSize().width + kTextPadding.width;
+    const float boxWidth =
+        std::max(kBoxSize.width, std::min(widest, screenWidth - 2 * kScreenMargin));
+    label->setTextAreaSize(Size(boxWidth - kTextPadding.width, 0));
+    const Size box(boxWidth,
+                   std::max(kBoxSize.height, label->getContentSize().height + kTextPadding.height));
+    label->setTextAreaSize(Size(box.width - kTextPadding.width, box.height - kTextPadding.height));
     label->setAnchorPoint(Vec2(0.5f, 0.5f));
-    label->setPosition(Vec2(kBoxSize.width / 2, kBoxSize.height / 2));
-    box->addChild(label);
-    return box;
+    label->setPosition(Vec2(box.width / 2, box.height / 2));
+
+    ui::Layout* layout = ui::Layout::create();
+    layout->setName(kAlertName);
+    layout->setBackgroundColor(kBoxColour);
+    layout->setContentSize(box);
+    layout->setAnchorPoint(Vec2(0.5f, 0.5f));
+    layout->addChild(label);
+    return layout;
 }
 
 }  // namespace
@@ -45,9 +59,9 @@ void showAlertToast(const std::string& text) {
         return;
     if (Node* shown = scene->getChildByName(kAlertName))
         shown->removeFromParentAndCleanup(true);
-    ui::Layout* box = alertBox(text);
     const Vec2 origin = director->getVisibleOrigin();
     const Size visible = director->getVisibleSize();
+    ui::Layout* box = alertBox(text, visible.width);
     box->setPosition(origin + Vec2(visible.width / 2, visible.height / 2));
     box->setOpacity(0);
     scene->addChild(box, kAlertZOrder);
