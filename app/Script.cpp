@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "engine/core/FileUtils.h"
+
 namespace {
 
 constexpr double kMaxSeconds = 3600;
@@ -320,4 +322,18 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& commands,
         commands.push_back(parser.command());
     }
     return true;
+}
+
+bool readScriptFile(const std::string& path, std::vector<ScriptCommand>& commands,
+                    std::string& problem) {
+    eng::FileUtils* files = eng::FileUtils::getInstance();
+    if (!files->isFileExist(path)) {
+        problem = "the script " + path + " is not a readable file";
+        return false;
+    }
+    ScriptError error;
+    if (parseScript(files->getString(path), commands, error))
+        return true;
+    problem = path + ":" + std::to_string(error.line) + ": " + error.message;
+    return false;
 }

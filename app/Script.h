@@ -55,3 +55,7 @@ struct ScriptError {
 
 /// Parses a whole script. On the first malformed line returns false with its number and why.
 bool parseScript(const std::string& text, std::vector<ScriptCommand>& commands, ScriptError& error);
+/// Reads the script file at the absolute `path` and parses it. False with one line naming the
+/// file in `problem` when it is no readable file or a line is malformed ("PATH:LINE: why").
+bool readScriptFile(const std::string& path, std::vector<ScriptCommand>& commands,
+                    std::string& problem);

@@ -24,15 +24,10 @@ bool readScript(const std::string& path, std::vector<ScriptCommand>& commands) {
     // Absolute, so that the file lookup does not search the content folders for it.
     std::error_code fileError;
     const std::string fullPath = std::filesystem::absolute(path, fileError).string();
-    FileUtils* files = FileUtils::getInstance();
-    if (fileError || !files->isFileExist(fullPath)) {
-        std::fprintf(stderr, "salon: the script %s is not a readable file\n", path.c_str());
-        return false;
-    }
-    ScriptError error;
-    if (parseScript(files->getString(fullPath), commands, error))
+    std::string problem;
+    if (readScriptFile(fileError ? path : fullPath, commands, problem))
         return true;
-    std::fprintf(stderr, "salon: %s:%d: %s\n", path.c_str(), error.line, error.message.c_str());
+    std::fprintf(stderr, "salon: %s\n", problem.c_str());
     return false;
 }
 
@@ -51,7 +46,8 @@ std::string settingsPath(const Options& options) {
 }
 
 GLView* createView(Options& options) {
-    GLView* view = options.headless ? nullptr : WindowView::create("Sparkle Salon", options.frameSize);
+    GLView* view =
+        options.headless ? nullptr : WindowView::create("Sparkle Salon", options.frameSize);
     if (!view) {
         if (!options.headless)
             log("salon: no window available, running headless");

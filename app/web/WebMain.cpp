@@ -124,23 +124,13 @@ void offerPhotosAsDownloads() {
     });
 }
 
-bool readScript(const std::string& path, std::vector<ScriptCommand>& commands) {
-    FileUtils* files = FileUtils::getInstance();
-    if (!files->isFileExist(path)) {
-        log("salon: the script %s is not a readable file", path.c_str());
-        return false;
-    }
-    ScriptError error;
-    if (parseScript(files->getString(path), commands, error))
-        return true;
-    log("salon: %s:%d: %s", path.c_str(), error.line, error.message.c_str());
-    return false;
-}
-
 int playScript(const std::string& path) {
     std::vector<ScriptCommand> script;
-    if (!readScript(path, script))
+    std::string problem;
+    if (!readScriptFile(path, script, problem)) {
+        log("salon: %s", problem.c_str());
         return 2;
+    }
     UserSettings::getInstance()->keepInMemory();
     HeadlessRunner runner(g_session.view.get(), kScriptOut, kAlbumRoot);
     SalonApplication application;

@@ -28,7 +28,6 @@ SKIP = 77
 SCRIPT = os.path.join(HERE, "play.txt")
 COMPARED = ["home", "photo"]
 BUILD_FILES = ["salon.html", "salon.js", "salon.wasm", "salon.data"]
-FRAME_HEIGHT = 960
 BLANK_COLOURS = 8
 SPA_MUSIC = "sound/bg/Chasing the Dolphins on the Sea.mp3"
 
@@ -45,7 +44,7 @@ def music_switch_centre(home_dump):
         node = stack.pop()
         if node.get("name") == "btn_home_music":
             x, y, w, h = node["bounds"]
-            return round(x + w / 2), round(FRAME_HEIGHT - (y + h / 2))
+            return round(x + w / 2), round(home_dump["screen"]["height"] - (y + h / 2))
         stack += node.get("children", [])
     raise SystemExit("the native home screen has no music switch")
 

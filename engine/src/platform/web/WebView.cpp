@@ -231,9 +231,10 @@ void WebView::makeCurrent() {
 
 void WebView::present() {
     makeCurrent();
-    const Size pixels = m_backend->canvasPixels();
-    m_backend->presenter.present(getScreenTexture(), static_cast<int>(pixels.width),
-                                 static_cast<int>(pixels.height));
+    // The frame follows the canvas (pollEvents picks up a new size before the frame is drawn).
+    const Size frame = getFrameSize();
+    m_backend->presenter.present(getScreenTexture(), static_cast<int>(frame.width),
+                                 static_cast<int>(frame.height));
 }
 
 bool WebView::pollEvents() {
