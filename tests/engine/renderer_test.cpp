@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <functional>
@@ -218,6 +219,51 @@ TEST_F(RendererTest, WhatALaterUnblendedQuadOverwritesIsLeftOut) {
                       channels(expected))
                 << c.name << " at " << point.x << "," << point.y;
         }
+    }
+}
+
+TEST_F(RendererTest, AQuadUnderManyUnblendedQuadsIsDrawnOnlyAroundThem) {
+    // A half-transparent red quad over a 256 x 256 canvas, then a grid of opaque blue quads
+    // drawn with blending off, in rows that line up and in rows that are staggered. The red
+    // quad is drawn in disjoint pieces round the blue ones (a pixel drawn twice would be
+    // redder), and what the blue quads cover is left out of it.
+    struct Case {
+        const char* name;
+        float stagger;  // how far each row of blue quads is moved right of the one below
+    };
+    const Case cases[] = {{"aligned", 0.f}, {"staggered", 12.f}};
+    const Color4B red{128, 0, 0, 128}, blue{0, 0, 255, 255};
+    constexpr int kSide = 256, kBlue = 64, kStep = 80;
+    for (const Case& c : cases) {
+        RenderTexture* canvas = openCanvas(kSide, kSide);
+        addQuad(solidQuad(Rect(0, 0, kSide, kSide), red));
+        std::vector<Rect> blues;
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                blues.emplace_back(8.f + c.stagger * static_cast<float>(row) + kStep * column,
+                                   8.f + static_cast<float>(kStep * row), kBlue, kBlue);
+                addQuad(solidQuad(blues.back(), blue), BlendFunc::DISABLE);
+            }
+        }
+        canvas->end();
+        renderer->render();
+        // Every pixel is filled once: the red quad exactly round the blue ones.
+        EXPECT_EQ(renderer->getStats().pixels, kSide * kSide) << c.name;
+        std::unique_ptr<Image> image = canvas->newImage();
+        ASSERT_TRUE(image);
+        int wrong = 0;
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x) {
+                const Vec2 centre(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+                const bool inBlue = std::any_of(blues.begin(), blues.end(), [&](const Rect& r) {
+                    return r.containsPoint(centre);
+                });
+                // Rows of the image count from the top.
+                wrong +=
+                    channels(image->getPixel(x, kSide - 1 - y)) != channels(inBlue ? blue : red);
+            }
+        }
+        EXPECT_EQ(wrong, 0) << c.name;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/render/ProgramState.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Texture2D.h"
+#include "render/VisiblePieces.h"
 
 namespace eng {
 
@@ -20,10 +21,6 @@ namespace {
 
 // Four vertices per quad must stay addressable by a GLushort index.
 constexpr size_t kMaxQuadsPerDraw = 16383;
-// Drawing a quad command in pieces costs a draw per piece: only overwritten areas this large
-// are cut out, into at most this many pieces.
-constexpr float kLeastOverwrittenPixels = 32.f * 32.f;
-constexpr size_t kMostVisiblePieces = 12;
 
 // The whole pixels a clip lets through: edges round to the nearest pixel boundary, as
 // rasterised quad edges do.
@@ -165,48 +162,6 @@ void quadPixels(const Quad& quad, const RenderTarget& target, const Rect& bounds
     if (upright)
         covered = box(std::ceil(left), std::ceil(bottom), std::floor(right), std::floor(top))
                       .intersection(bounds);
-}
-
-// Adds to `pieces` the parts of `from` outside `cut`, at most four; true when they overlap.
-bool addRectMinus(const Rect& from, const Rect& cut, std::vector<Rect>& pieces) {
-    const Rect overlap = from.intersection(cut);
-    if (overlap.area() == 0.f) {
-        pieces.push_back(from);
-        return false;
-    }
-    const Rect candidates[4] = {
-        Rect(from.minX(), from.minY(), from.size.width, overlap.minY() - from.minY()),
-        Rect(from.minX(), overlap.maxY(), from.size.width, from.maxY() - overlap.maxY()),
-        Rect(from.minX(), overlap.minY(), overlap.minX() - from.minX(), overlap.size.height),
-        Rect(overlap.maxX(), overlap.minY(), from.maxX() - overlap.maxX(), overlap.size.height)};
-    for (const Rect& candidate : candidates) {
-        if (candidate.size.width > 0.f && candidate.size.height > 0.f)
-            pieces.push_back(candidate);
-    }
-    return true;
-}
-
-// Adds to `pieces` disjoint rectangles holding the part of `from` outside every large enough
-// cut, and returns true, when some cut overlaps it; cuts that would split it too finely are
-// passed over.
-bool subtractRects(const Rect& from, const std::vector<Rect>& cuts, std::vector<Rect>& pieces) {
-    std::vector<Rect> left{from}, next;
-    bool cutAny = false;
-    for (const Rect& cut : cuts) {
-        if (cut.area() < kLeastOverwrittenPixels)
-            continue;
-        next.clear();
-        bool overlaps = false;
-        for (const Rect& piece : left)
-            overlaps = addRectMinus(piece, cut, next) || overlaps;
-        if (next.size() > kMostVisiblePieces)
-            continue;
-        cutAny = cutAny || overlaps;
-        std::swap(left, next);
-    }
-    if (cutAny)
-        pieces.insert(pieces.end(), left.begin(), left.end());
-    return cutAny;
 }
 
 }  // namespace
@@ -610,7 +565,7 @@ void Renderer::findVisibleParts() {
         }
         VisibleParts& parts = m_visibleParts[i];
         parts.first = m_visiblePieces.size();
-        parts.whole = !subtractRects(footprint.drawn, overwritten, m_visiblePieces);
+        parts.whole = !visiblePieces(footprint.drawn, overwritten, m_visiblePieces);
         parts.count = m_visiblePieces.size() - parts.first;
         const auto firstWritten = written.begin() + static_cast<ptrdiff_t>(footprint.firstWritten);
         overwritten.insert(overwritten.end(), firstWritten,

@@ -1,0 +1,134 @@
+#include "render/VisiblePieces.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace eng {
+
+namespace {
+
+// More pieces than this are never worth their draws, whatever they leave out.
+constexpr size_t kMostPieces = 32;
+
+struct Span {
+    float left, right;
+};
+
+// `from` split into bands at every cut's top and bottom edge; within a band the cuts either
+// cross it whole or miss it, so its visible part is a list of spans.
+struct Bands {
+    std::vector<float> edges;              // band i runs from edges[i] up to edges[i + 1]
+    std::vector<std::vector<Span>> spans;  // the visible spans of each band, left to right
+};
+
+Bands bandsOutside(const Rect& from, const std::vector<Rect>& cuts) {
+    Bands bands;
+    bands.edges = {from.minY(), from.maxY()};
+    for (const Rect& cut : cuts) {
+        bands.edges.push_back(cut.minY());
+        bands.edges.push_back(cut.maxY());
+    }
+    std::sort(bands.edges.begin(), bands.edges.end());
+    bands.edges.erase(std::unique(bands.edges.begin(), bands.edges.end()), bands.edges.end());
+    std::vector<Span> covered;
+    for (size_t band = 0; band + 1 < bands.edges.size(); ++band) {
+        covered.clear();
+        for (const Rect& cut : cuts) {
+            if (cut.minY() <= bands.edges[band] && cut.maxY() >= bands.edges[band + 1])
+                covered.push_back({cut.minX(), cut.maxX()});
+        }
+        std::sort(covered.begin(), covered.end(),
+                  [](const Span& a, const Span& b) { return a.left < b.left; });
+        std::vector<Span> visible;
+        float x = from.minX();
+        for (const Span& span : covered) {
+            if (span.left > x)
+                visible.push_back({x, span.left});
+            x = std::max(x, span.right);
+        }
+        if (x < from.maxX())
+            visible.push_back({x, from.maxX()});
+        bands.spans.push_back(std::move(visible));
+    }
+    return bands;
+}
+
+// The bands' spans as rectangles, drawing over gaps up to `bridge` pixels wide between spans
+// of a band, and joining spans that line up down consecutive bands.
+void joinBands(const Bands& bands, float bridge, std::vector<Rect>& rects) {
+    struct Open {
+        Span span;
+        float bottom;
+    };
+    rects.clear();
+    std::vector<Open> open, continued;
+    std::vector<Span> spans;
+    const auto close = [&rects](const Open& o, float top) {
+        rects.emplace_back(o.span.left, o.bottom, o.span.right - o.span.left, top - o.bottom);
+    };
+    for (size_t band = 0; band < bands.spans.size(); ++band) {
+        spans.clear();
+        for (const Span& span : bands.spans[band]) {
+            if (!spans.empty() && span.left - spans.back().right <= bridge)
+                spans.back().right = span.right;
+            else
+                spans.push_back(span);
+        }
+        continued.clear();
+        for (const Span& span : spans) {
+            const auto same = std::find_if(open.begin(), open.end(), [&](const Open& o) {
+                return o.span.left == span.left && o.span.right == span.right;
+            });
+            continued.push_back({span, same == open.end() ? bands.edges[band] : same->bottom});
+            if (same != open.end())
+                open.erase(same);
+        }
+        for (const Open& ended : open)
+            close(ended, bands.edges[band]);
+        std::swap(open, continued);
+    }
+    for (const Open& ended : open)
+        close(ended, bands.edges.back());
+}
+
+float drawCost(const std::vector<Rect>& rects) {
+    float cost = static_cast<float>(rects.size()) * kPixelsPerDraw;
+    for (const Rect& rect : rects)
+        cost += rect.area();
+    return cost;
+}
+
+}  // namespace
+
+bool visiblePieces(const Rect& from, const std::vector<Rect>& cuts, std::vector<Rect>& pieces) {
+    std::vector<Rect> inside;
+    for (const Rect& cut : cuts) {
+        const Rect overlap = from.intersection(cut);
+        if (cut.area() >= kPixelsPerDraw && overlap.area() > 0.f)
+            inside.push_back(overlap);
+    }
+    if (inside.empty())
+        return false;
+    const Bands bands = bandsOutside(from, inside);
+    // Exact pieces may be too many to pay for; bridging ever wider gaps trades pixels for
+    // draws. The cheapest choice wins, drawing `from` whole among them.
+    float cheapest = from.area() + kPixelsPerDraw;
+    std::vector<Rect> best, candidate;
+    bool cut = false;
+    for (const float bridge :
+         {0.f, 16.f, 32.f, 64.f, 128.f, 256.f, std::numeric_limits<float>::infinity()}) {
+        joinBands(bands, bridge, candidate);
+        if (candidate.size() > kMostPieces)
+            continue;
+        const float cost = drawCost(candidate);
+        if (cost < cheapest) {
+            cheapest = cost;
+            std::swap(best, candidate);
+            cut = true;
+        }
+    }
+    pieces.insert(pieces.end(), best.begin(), best.end());
+    return cut;
+}
+
+}  // namespace eng
