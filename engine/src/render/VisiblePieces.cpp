@@ -8,7 +8,7 @@ namespace eng {
 namespace {
 
 // More pieces than this are never worth their draws, whatever they leave out.
-constexpr size_t kMostPieces = 32;
+constexpr size_t kMostPieces = 64;
 
 struct Span {
     float left, right;
