@@ -174,22 +174,30 @@ TEST_F(RendererTest, WhatALaterUnblendedQuadOverwritesIsLeftOut) {
         std::function<void(Renderer*)> between;
         float blueTurn;  // degrees
         BlendFunc blueBlend;
+        bool blueReplaces;  // queued as replacing what lies under it
         unsigned drawnQuads;
     };
     const auto nothing = [](Renderer*) {};
     const Case cases[] = {
-        {"covered", Rect(20, 20, 30, 30), nothing, 0.f, BlendFunc::DISABLE, 1},
-        {"partly covered", Rect(4, 20, 30, 30), nothing, 0.f, BlendFunc::DISABLE, 2},
+        {"covered", Rect(20, 20, 30, 30), nothing, 0.f, BlendFunc::DISABLE, false, 1},
+        {"partly covered", Rect(4, 20, 30, 30), nothing, 0.f, BlendFunc::DISABLE, false, 2},
         {"a custom command between", Rect(20, 20, 30, 30),
-         [](Renderer* r) { r->addCommand([] {}); }, 0.f, BlendFunc::DISABLE, 2},
+         [](Renderer* r) { r->addCommand([] {}); }, 0.f, BlendFunc::DISABLE, false, 2},
         {"another target between", Rect(20, 20, 30, 30),
          [](Renderer* r) {
              r->pushTarget(r->getQueuedTarget());
              r->popTarget();
          },
-         0.f, BlendFunc::DISABLE, 2},
-        {"blue blended", Rect(20, 20, 30, 30), nothing, 0.f, BlendFunc::ALPHA_PREMULTIPLIED, 2},
-        {"blue turned", Rect(30, 30, 6, 6), nothing, 10.f, BlendFunc::DISABLE, 2},
+         0.f, BlendFunc::DISABLE, false, 2},
+        {"blue blended", Rect(20, 20, 30, 30), nothing, 0.f, BlendFunc::ALPHA_PREMULTIPLIED, false,
+         2},
+        {"blue blended, replacing", Rect(20, 20, 30, 30), nothing, 0.f,
+         BlendFunc::ALPHA_NON_PREMULTIPLIED, true, 1},
+        {"blue blended, replacing, partly covered", Rect(4, 20, 30, 30), nothing, 0.f,
+         BlendFunc::ALPHA_NON_PREMULTIPLIED, true, 2},
+        {"blue turned", Rect(30, 30, 6, 6), nothing, 10.f, BlendFunc::DISABLE, false, 2},
+        {"blue turned, replacing", Rect(30, 30, 6, 6), nothing, 10.f,
+         BlendFunc::ALPHA_NON_PREMULTIPLIED, true, 2},
     };
     const Color4B red{128, 0, 0, 128}, blue{0, 0, 255, 255};
     for (const Case& c : cases) {
@@ -203,7 +211,10 @@ TEST_F(RendererTest, WhatALaterUnblendedQuadOverwritesIsLeftOut) {
             const Vec4 p = place.transform(v->x, v->y);
             v->x = p.x, v->y = p.y;
         }
-        addQuad(blueQuad, c.blueBlend);
+        if (c.blueReplaces)
+            renderer->addReplacingQuad(nullptr, c.blueBlend, blueQuad, {Rect(16, 16, 40, 40)});
+        else
+            addQuad(blueQuad, c.blueBlend);
         canvas->end();
         renderer->render();
         EXPECT_EQ(renderer->getStats().quads, c.drawnQuads) << c.name;

@@ -121,10 +121,21 @@ struct Placement {
     bool flipX, flipY;
 };
 
-// Draws `sprite` placed as `placement` into a 256 x 256 canvas and the sprite's whole quad with
-// its blend straight into another, expects the same pixels, and returns the pixels each drew.
+// Over a half-transparent layer on the canvas's clear colour: it shows wherever the sprite is
+// not opaque, so leaving out too much of it changes pixels.
+constexpr Color4B kLayerUnder{40, 60, 20, 128};
+
+// Draws the layer and then `sprite` placed as `placement` into a 256 x 256 canvas, and the
+// layer and the sprite's whole quad with its blend straight into another; expects the same
+// pixels and returns the pixels each drew beyond the layer's whole (less where the layer was
+// left out under the sprite).
 std::pair<double, double> expectSameAsWholeQuad(Sprite* sprite, const Placement& placement,
                                                 const std::string& name) {
+    Quad layer;
+    layer.br.x = layer.tr.x = layer.tl.y = layer.tr.y = 256.f;
+    for (Vertex* v : {&layer.bl, &layer.br, &layer.tl, &layer.tr}) {
+        v->r = kLayerUnder.r, v->g = kLayerUnder.g, v->b = kLayerUnder.b, v->a = kLayerUnder.a;
+    }
     sprite->setPosition(placement.position);
     sprite->setScale(placement.scale);
     sprite->setRotation(placement.rotation);
@@ -135,6 +146,7 @@ std::pair<double, double> expectSameAsWholeQuad(Sprite* sprite, const Placement&
 
     RenderTexture* clipped = RenderTexture::create(256, 256);
     clipped->beginWithClear(0.2f, 0.3f, 0.4f, 1.f);
+    renderer->addQuads(nullptr, nullptr, BlendFunc::ALPHA_PREMULTIPLIED, &layer, 1);
     sprite->visit(renderer, Mat4::IDENTITY);
     clipped->end();
     renderer->render();
@@ -148,6 +160,7 @@ std::pair<double, double> expectSameAsWholeQuad(Sprite* sprite, const Placement&
     }
     RenderTexture* whole = RenderTexture::create(256, 256);
     whole->beginWithClear(0.2f, 0.3f, 0.4f, 1.f);
+    renderer->addQuads(nullptr, nullptr, BlendFunc::ALPHA_PREMULTIPLIED, &layer, 1);
     renderer->addQuads(sprite->getTexture(), nullptr, sprite->getBlendFunc(), &quad, 1);
     whole->end();
     renderer->render();
@@ -156,7 +169,8 @@ std::pair<double, double> expectSameAsWholeQuad(Sprite* sprite, const Placement&
     std::unique_ptr<Image> clippedImage = clipped->newImage(), wholeImage = whole->newImage();
     EXPECT_TRUE(clippedImage && wholeImage && test::imagesEqual(*clippedImage, *wholeImage))
         << name;
-    return {clippedPixels, wholePixels};
+    constexpr double kLayerPixels = 256 * 256;
+    return {clippedPixels - kLayerPixels, wholePixels - kLayerPixels};
 }
 
 TEST_F(SpriteTest, DrawingOnlyTheVisiblePartChangesNoPixel) {
@@ -190,14 +204,15 @@ TEST_F(SpriteTest, DrawingOnlyTheVisiblePartChangesNoPixel) {
 
 TEST_F(SpriteTest, PatchesAndUnblendedOpaquePartsChangeNoPixel) {
     // A 320 x 260 picture: on the left an opaque block with graded, half-transparent edges, on
-    // the right a half-transparent block, a clear gap between them with one opaque speck in it.
-    // Drawn with each opacity, tint and blend under each placement, it gives the whole quad's
-    // pixels.
+    // the right a half-transparent block, a clear gap between them with one opaque speck and an
+    // opaque bar too narrow to be drawn unblended. Drawn with each opacity, tint and blend
+    // under each placement, it gives the whole quad's pixels.
     std::vector<uint8_t> rgba(320 * 260 * 4, 0);
     for (int y = 0; y < 260; ++y) {
         for (int x = 0; x < 320; ++x) {
             const bool left = x < 96, right = x >= 224, speck = x == 160 && y == 130;
-            if (!left && !right && !speck)
+            const bool bar = x >= 140 && x < 180 && y >= 76 && y < 116;
+            if (!left && !right && !speck && !bar)
                 continue;
             const bool edge = x < 6 || (x >= 90 && x < 96) || y < 6 || y >= 254;
             const int graded = 60 + (x * 5 + y) % 150;
@@ -239,8 +254,9 @@ TEST_F(SpriteTest, PatchesAndUnblendedOpaquePartsChangeNoPixel) {
             const std::string name = std::string(look.name) + ", " + placement.name;
             const auto [patchedPixels, wholePixels] =
                 expectSameAsWholeQuad(sprite, placement, name);
+            // Most of the clear gap, a fifth of the picture, is left out.
             if (placement.rotation == 0.f) {
-                EXPECT_LT(patchedPixels, wholePixels * 0.75) << name;
+                EXPECT_LT(patchedPixels, wholePixels * 0.8) << name;
             }
         }
     }

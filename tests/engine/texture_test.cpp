@@ -313,6 +313,30 @@ void expectPatchesCoverSampling(const TextureCoverage& coverage, const std::vect
     }
 }
 
+// The opaque rectangles `coverage` gives over `region`: inside it, disjoint, and only where
+// every pixel within reach is opaque.
+void expectOpaqueRectsOnlyOpaque(const TextureCoverage& coverage, const std::vector<uint8_t>& rgba,
+                                 int width, int height, const Rect& region, const char* name) {
+    std::vector<Rect> rects;
+    coverage.getOpaqueRects(region, rects);
+    const int reach = TextureCoverage::kSampleReach;
+    for (size_t i = 0; i < rects.size(); ++i) {
+        EXPECT_EQ(rects[i].intersection(region), rects[i]) << name;
+        for (size_t j = i + 1; j < rects.size(); ++j)
+            EXPECT_EQ(rects[i].intersection(rects[j]).area(), 0.f) << name << " " << i << "/" << j;
+        const int left = std::max(0, static_cast<int>(rects[i].minX()) - reach);
+        const int right = std::min(width, static_cast<int>(rects[i].maxX()) + reach);
+        const int top = std::max(0, static_cast<int>(rects[i].minY()) - reach);
+        const int bottom = std::min(height, static_cast<int>(rects[i].maxY()) + reach);
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) {
+                ASSERT_EQ(rgba[static_cast<size_t>((y * width + x) * 4) + 3], 255)
+                    << name << " rect " << i << " reaches pixel " << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST_F(TextureTest, PatchesHoldEveryPixelASampleCanReadAndMarkOnlyOpaqueOnes) {
     // 160 x 200 pictures: each case says what pixel (x, y) from the top holds.
     struct Case {
@@ -345,8 +369,10 @@ TEST_F(TextureTest, PatchesHoldEveryPixelASampleCanReadAndMarkOnlyOpaqueOnes) {
             }
         }
         const TextureCoverage coverage(rgba.data(), 160, 200);
-        for (const Rect& region : {Rect(0, 0, 160, 200), Rect(13, 7, 101, 150)})
+        for (const Rect& region : {Rect(0, 0, 160, 200), Rect(13, 7, 101, 150)}) {
             expectPatchesCoverSampling(coverage, rgba, 160, 200, region, c.name);
+            expectOpaqueRectsOnlyOpaque(coverage, rgba, 160, 200, region, c.name);
+        }
         std::vector<TextureCoverage::Patch> patches;
         coverage.getPatches(Rect(0, 0, 160, 200), patches);
         EXPECT_GE(patches.size(), c.fewestPatches) << c.name;
@@ -355,6 +381,9 @@ TEST_F(TextureTest, PatchesHoldEveryPixelASampleCanReadAndMarkOnlyOpaqueOnes) {
             std::any_of(patches.begin(), patches.end(), [](const auto& p) { return p.opaque; }),
             c.anyOpaque)
             << c.name;
+        std::vector<Rect> opaque;
+        coverage.getOpaqueRects(Rect(0, 0, 160, 200), opaque);
+        EXPECT_EQ(!opaque.empty(), c.anyOpaque) << c.name;
     }
 
     std::vector<TextureCoverage::Patch> patches;
@@ -362,6 +391,9 @@ TEST_F(TextureTest, PatchesHoldEveryPixelASampleCanReadAndMarkOnlyOpaqueOnes) {
     ASSERT_EQ(patches.size(), 1u) << "unknown content";
     EXPECT_EQ(patches[0].texels, Rect(5, 6, 7, 8));
     EXPECT_FALSE(patches[0].opaque);
+    std::vector<Rect> opaque;
+    TextureCoverage(160, 200).getOpaqueRects(Rect(5, 6, 7, 8), opaque);
+    EXPECT_TRUE(opaque.empty()) << "unknown content";
 }
 
 // A canvas's coverage starts clear or read back, then takes in drawing box by box: whatever

@@ -376,23 +376,38 @@ bool Sprite::placeOnPixelGrid(const Mat4& transform, const RenderTarget& target,
 // left off there: cheaper, and it lets the rasteriser drop whatever lies under it.
 void Sprite::drawPatches(Renderer* renderer, const Quad& quad,
                          const FramePlacement& placement) const {
+    const TextureCoverage& coverage = m_texture->getCoverage();
     std::vector<TextureCoverage::Patch> patches;
-    m_texture->getCoverage().getPatches(frameInPixels(), patches);
+    coverage.getPatches(frameInPixels(), patches);
+    // Patches are drawn only with the default program (`mayLeaveOutClearTexels`).
     const bool opaqueReplaces = quad.bl.a == 255 && opaqueSourceReplacesTarget(m_blendFunc);
+    std::vector<Rect> opaqueTexels, replaced;
     for (const TextureCoverage::Patch& patch : patches) {
-        const float left = placement.x.edge(patch.texels.minX());
-        const float right = placement.x.edge(patch.texels.maxX());
-        const float top = placement.y.edge(patch.texels.minY());
-        const float bottom = placement.y.edge(patch.texels.maxY());
-        const Rect pixels(std::min(left, right), std::min(top, bottom), std::abs(right - left),
-                          std::abs(bottom - top));
+        const Rect pixels = placement.pixelsOf(patch.texels);
         if (pixels.area() == 0.f)
             continue;
-        const BlendFunc blend = patch.opaque && opaqueReplaces ? BlendFunc::DISABLE : m_blendFunc;
         renderer->pushClipRect(pixels);
-        renderer->addQuads(m_texture, getProgramState(), blend, &quad, 1);
+        if (!opaqueReplaces) {
+            renderer->addQuads(m_texture, getProgramState(), m_blendFunc, &quad, 1);
+        } else if (patch.opaque) {
+            renderer->addQuads(m_texture, getProgramState(), BlendFunc::DISABLE, &quad, 1);
+        } else {
+            // Blended, the patch's opaque cells still give the source alone.
+            coverage.getOpaqueRects(patch.texels, opaqueTexels);
+            replaced.clear();
+            for (const Rect& texels : opaqueTexels)
+                replaced.push_back(placement.pixelsOf(texels));
+            renderer->addReplacingQuad(m_texture, m_blendFunc, quad, replaced);
+        }
         renderer->popClipRect();
     }
+}
+
+Rect Sprite::FramePlacement::pixelsOf(const Rect& texels) const {
+    const float left = x.edge(texels.minX()), right = x.edge(texels.maxX());
+    const float top = y.edge(texels.minY()), bottom = y.edge(texels.maxY());
+    return Rect(std::min(left, right), std::min(top, bottom), std::abs(right - left),
+                std::abs(bottom - top));
 }
 
 Rect Sprite::framePixelsToNode(const Rect& frame, const Rect& texels) const {

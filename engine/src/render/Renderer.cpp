@@ -276,6 +276,16 @@ void Renderer::addQuads(Texture2D* texture, ProgramState* state, const BlendFunc
     m_commands.push_back({Command::Kind::Quads, texture, state, blend, first, count});
 }
 
+void Renderer::addReplacingQuad(Texture2D* texture, const BlendFunc& blend, const Quad& quad,
+                                const std::vector<Rect>& replaced) {
+    const size_t index = m_quads.size();
+    addQuads(texture, nullptr, blend, &quad, 1);
+    if (m_quads.size() == index)
+        return;  // left out: it cannot change the target
+    for (const Rect& pixels : replaced)
+        m_replaced.push_back({index, pixels});
+}
+
 void Renderer::addCommand(std::function<void()> command) {
     if (!command) {
         log("Renderer::addCommand: empty command ignored");
@@ -390,6 +400,7 @@ void Renderer::render() {
     std::swap(m_customs, m_executingCustoms);
     std::swap(m_queuedTargets, m_executingTargets);
     std::swap(m_queuedClips, m_executingClips);
+    std::swap(m_replaced, m_executingReplaced);
 
     setupBuffers();
     m_defaultProgram =
@@ -405,6 +416,7 @@ void Renderer::render() {
     m_executingCustoms.clear();
     m_executingTargets.clear();
     m_executingClips.clear();
+    m_executingReplaced.clear();
     m_totalStats.drawCalls += m_stats.drawCalls;
     m_totalStats.quads += m_stats.quads;
     m_totalStats.pixels += m_stats.pixels;
@@ -514,6 +526,7 @@ void Renderer::measureFootprints(std::vector<Footprint>& footprints, std::vector
     const std::vector<std::vector<Rect>> clips = m_clipStacks;
     footprints.assign(m_executingCommands.size(), Footprint());
     unsigned stretch = 0;
+    size_t replaced = 0;  // the first entry of the replaced pixels not yet reached
     for (size_t i = 0; i < m_executingCommands.size(); ++i) {
         const Command& command = m_executingCommands[i];
         followStacks(command);
@@ -536,6 +549,12 @@ void Renderer::measureFootprints(std::vector<Footprint>& footprints, std::vector
             bottom = std::min(bottom, reached.minY()), top = std::max(top, reached.maxY());
             if (overwrites && covered.area() > 0.f)
                 written.push_back(covered);
+            for (; replaced < m_executingReplaced.size() && m_executingReplaced[replaced].quad == q;
+                 ++replaced) {
+                const Rect pixels = m_executingReplaced[replaced].pixels.intersection(covered);
+                if (!overwrites && pixels.area() > 0.f)
+                    written.push_back(pixels);
+            }
         }
         footprint.drawn =
             Rect(left, bottom, std::max(0.f, right - left), std::max(0.f, top - bottom));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace eng {
 
@@ -142,13 +143,24 @@ void TextureCoverage::classifyCells(const uint8_t* rgba) {
     }
 }
 
-// The row's cells from `firstColumn` to `lastColumn` as runs of one kind, short clear gaps and
-// short opaque runs turned mixed, clear runs left out.
-std::vector<TextureCoverage::Run> TextureCoverage::rowRuns(int row, int firstColumn,
-                                                           int lastColumn) const {
+TextureCoverage::Cell TextureCoverage::bandCell(int column, int band) const {
+    const int firstRow = band * kRowsPerBand;
+    const int lastRow = std::min(m_rows, firstRow + kRowsPerBand) - 1;
+    const Cell kind = cell(column, firstRow);
+    for (int row = firstRow + 1; row <= lastRow; ++row) {
+        if (cell(column, row) != kind)
+            return Cell::Mixed;
+    }
+    return kind;
+}
+
+// The band's cells from `firstColumn` to `lastColumn` as runs of one kind, short clear gaps
+// and short opaque runs turned mixed, clear runs left out.
+std::vector<TextureCoverage::Run> TextureCoverage::bandRuns(int band, int firstColumn,
+                                                            int lastColumn) const {
     std::vector<Run> runs;
     for (int column = firstColumn; column <= lastColumn; ++column) {
-        const Cell kind = cell(column, row);
+        const Cell kind = bandCell(column, band);
         if (!runs.empty() && runs.back().kind == kind)
             runs.back().last = column;
         else
@@ -174,6 +186,52 @@ std::vector<TextureCoverage::Run> TextureCoverage::rowRuns(int row, int firstCol
     return merged;
 }
 
+bool TextureCoverage::cellsIn(const Rect& region, int rowHeight, CellSpan& span) const {
+    const Rect inside = region.intersection(
+        Rect(0.f, 0.f, static_cast<float>(m_width), static_cast<float>(m_height)));
+    if (inside.size.width <= 0.f || inside.size.height <= 0.f)
+        return false;
+    const auto cellOf = [](float texel, int cellSize) {
+        return static_cast<int>(texel) / cellSize;
+    };
+    span = {cellOf(inside.minX(), kCellWidth), cellOf(std::ceil(inside.maxX()) - 1, kCellWidth),
+            cellOf(inside.minY(), rowHeight), cellOf(std::ceil(inside.maxY()) - 1, rowHeight)};
+    return true;
+}
+
+void TextureCoverage::joinRuns(const CellSpan& span, int rowHeight,
+                               const std::function<std::vector<Run>(int)>& runsOfRow,
+                               const std::function<void(const Run&, const Rect&)>& emit) const {
+    // Runs still growing downwards, with the row each began in.
+    struct Open {
+        Run run;
+        int firstRow;
+    };
+    const auto close = [&](const Open& open, int lastRowOfRun) {
+        emit(open.run, Rect(static_cast<float>(open.run.first * kCellWidth),
+                            static_cast<float>(open.firstRow * rowHeight),
+                            static_cast<float>((open.run.last + 1 - open.run.first) * kCellWidth),
+                            static_cast<float>((lastRowOfRun + 1 - open.firstRow) * rowHeight)));
+    };
+    std::vector<Open> open, continued;
+    for (int row = span.firstRow; row <= span.lastRow; ++row) {
+        continued.clear();
+        for (const Run& run : runsOfRow(row)) {
+            const auto same = std::find_if(open.begin(), open.end(), [&](const Open& o) {
+                return o.run.first == run.first && o.run.last == run.last && o.run.kind == run.kind;
+            });
+            continued.push_back({run, same == open.end() ? row : same->firstRow});
+            if (same != open.end())
+                open.erase(same);
+        }
+        for (const Open& ended : open)
+            close(ended, row - 1);
+        std::swap(open, continued);
+    }
+    for (const Open& ended : open)
+        close(ended, span.lastRow);
+}
+
 void TextureCoverage::getPatches(const Rect& region, std::vector<Patch>& patches) const {
     patches.clear();
     if (m_cells.empty()) {
@@ -185,45 +243,39 @@ void TextureCoverage::getPatches(const Rect& region, std::vector<Patch>& patches
                        m_visibleRect.size.width + 2 * reach, m_visibleRect.size.height + 2 * reach);
     const Rect inside = region.intersection(sampled).intersection(
         Rect(0.f, 0.f, static_cast<float>(m_width), static_cast<float>(m_height)));
-    if (inside.size.width <= 0.f || inside.size.height <= 0.f)
+    constexpr int kBandHeight = kCellHeight * kRowsPerBand;
+    CellSpan span;
+    if (!cellsIn(inside, kBandHeight, span))
         return;
-    const auto cellOf = [](float texel, int cellSize) {
-        return static_cast<int>(texel) / cellSize;
-    };
-    const int firstColumn = cellOf(inside.minX(), kCellWidth);
-    const int lastColumn = cellOf(std::ceil(inside.maxX()) - 1, kCellWidth);
-    const int firstRow = cellOf(inside.minY(), kCellHeight);
-    const int lastRow = cellOf(std::ceil(inside.maxY()) - 1, kCellHeight);
+    joinRuns(
+        span, kBandHeight,
+        [&](int band) { return bandRuns(band, span.firstColumn, span.lastColumn); },
+        [&](const Run& run, const Rect& cells) {
+            patches.push_back({cells.intersection(inside), run.kind == Cell::Opaque});
+        });
+}
 
-    // Runs still growing downwards, with the row each began in.
-    struct Open {
-        Run run;
-        int firstRow;
-    };
-    const auto emit = [&](const Open& open, int lastRowOfRun) {
-        const Rect cells(static_cast<float>(open.run.first * kCellWidth),
-                         static_cast<float>(open.firstRow * kCellHeight),
-                         static_cast<float>((open.run.last + 1 - open.run.first) * kCellWidth),
-                         static_cast<float>((lastRowOfRun + 1 - open.firstRow) * kCellHeight));
-        patches.push_back({cells.intersection(inside), open.run.kind == Cell::Opaque});
-    };
-    std::vector<Open> open, continued;
-    for (int row = firstRow; row <= lastRow; ++row) {
-        continued.clear();
-        for (const Run& run : rowRuns(row, firstColumn, lastColumn)) {
-            const auto same = std::find_if(open.begin(), open.end(), [&](const Open& o) {
-                return o.run.first == run.first && o.run.last == run.last && o.run.kind == run.kind;
-            });
-            continued.push_back({run, same == open.end() ? row : same->firstRow});
-            if (same != open.end())
-                open.erase(same);
-        }
-        for (const Open& ended : open)
-            emit(ended, row - 1);
-        std::swap(open, continued);
-    }
-    for (const Open& ended : open)
-        emit(ended, lastRow);
+void TextureCoverage::getOpaqueRects(const Rect& region, std::vector<Rect>& rects) const {
+    rects.clear();
+    CellSpan span;
+    if (m_cells.empty() || !cellsIn(region, kCellHeight, span))
+        return;
+    std::vector<Run> runs;
+    joinRuns(
+        span, kCellHeight,
+        [&](int row) {
+            runs.clear();
+            for (int column = span.firstColumn; column <= span.lastColumn; ++column) {
+                if (cell(column, row) != Cell::Opaque)
+                    continue;
+                if (!runs.empty() && runs.back().last + 1 == column)
+                    runs.back().last = column;
+                else
+                    runs.push_back({column, column, Cell::Opaque});
+            }
+            return runs;
+        },
+        [&](const Run&, const Rect& cells) { rects.push_back(cells.intersection(region)); });
 }
 
 }  // namespace eng

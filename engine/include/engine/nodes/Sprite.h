@@ -75,6 +75,8 @@ private:
     };
     struct FramePlacement {
         AxisPlacement x, y;
+        /// The target pixels that `texels` of the frame land on, edges on the pixel grid.
+        Rect pixelsOf(const Rect& texels) const;
     };
 
     void updateQuadPositions();

@@ -76,6 +76,12 @@ public:
     /// state (null: the default textured-quad program) and the blend function.
     void addQuads(Texture2D* texture, ProgramState* state, const BlendFunc& blend,
                   const Quad* quads, size_t count);
+    /// Queues one quad as `addQuads` does, which replaces each pixel of `replaced` (framebuffer
+    /// pixels of the queued target) that it covers with its source alone, whatever lay there:
+    /// for a source known to be opaque there under a blend that keeps an opaque source as is.
+    /// What was queued before it in the same target is then not drawn in those pixels.
+    void addReplacingQuad(Texture2D* texture, const BlendFunc& blend, const Quad& quad,
+                          const std::vector<Rect>& replaced);
     /// Queues a function that runs with the GL context current, between batches.
     void addCommand(std::function<void()> command);
     /// Queues a switch to `target`; `popTarget` returns to the previous one.
@@ -127,6 +133,12 @@ private:
         size_t first = 0, count = 0;
     };
 
+    // Pixels that the quad at index `quad` of the quad array replaces where it covers them.
+    struct ReplacedPixels {
+        size_t quad;
+        Rect pixels;
+    };
+
     // A quad command's pixels: the box it may reach, the pixels in `firstWritten` onwards of
     // the written list that it certainly overwrites, and its stretch of the queue.
     struct Footprint {
@@ -138,8 +150,9 @@ private:
     // The GL objects the queue draws with, created on first use.
     void setupBuffers();
     void uploadQuads(const std::vector<Quad>& quads);
-    // Fills the visible parts of every executing command: quads drawn unblended overwrite
-    // whatever earlier commands drew under them in the same target.
+    // Fills the visible parts of every executing command: quads drawn unblended, and replacing
+    // quads where they replace, overwrite whatever earlier commands drew under them in the
+    // same target.
     void findVisibleParts();
     void measureFootprints(std::vector<Footprint>& footprints, std::vector<Rect>& written);
     void execute(const Command& command, const VisibleParts& parts);
@@ -168,11 +181,13 @@ private:
     std::vector<std::function<void()>> m_customs;
     std::vector<RenderTarget> m_queuedTargets;
     std::vector<Rect> m_queuedClips;
+    std::vector<ReplacedPixels> m_replaced;  // in the order of their quads
     std::vector<Command> m_executingCommands;
     std::vector<Quad> m_executingQuads;
     std::vector<std::function<void()>> m_executingCustoms;
     std::vector<RenderTarget> m_executingTargets;
     std::vector<Rect> m_executingClips;
+    std::vector<ReplacedPixels> m_executingReplaced;
     std::vector<VisibleParts> m_visibleParts;  // one per executing command
     std::vector<Rect> m_visiblePieces;
     // Targets pushed and not yet popped: while queuing, and in GL while executing.

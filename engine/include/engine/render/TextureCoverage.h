@@ -3,6 +3,7 @@
 // parts and draw the opaque ones without blending.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Types.h"
@@ -17,9 +18,12 @@ namespace eng {
 /// further) is one whole visible box and no cells.
 class TextureCoverage {
 public:
-    /// A cell's size in texture pixels: rows of cells are drawn apart, so cells are tall.
+    /// A cell's size in texture pixels.
     static constexpr int kCellWidth = 16;
-    static constexpr int kCellHeight = 64;
+    static constexpr int kCellHeight = 16;
+    /// Patches are drawn per band of this many rows of cells: each patch costs a draw of its
+    /// own, so they are tall.
+    static constexpr int kRowsPerBand = 4;
     /// How far from a cell the pixels that decide its kind lie: linear filtering mixes in the
     /// next pixel, and drawing rounds cell edges to the pixel grid.
     static constexpr int kSampleReach = 3;
@@ -48,10 +52,15 @@ public:
     /// visible pixel, the whole texture when the content is unknown.
     const Rect& getVisibleRect() const { return m_visibleRect; }
     /// Disjoint rectangles inside `region` that hold every part of it a sample can read a
-    /// visible pixel from: runs of non-clear cells, merged down the rows where they line up,
-    /// with long enough opaque runs apart, cut to the visible box and its reach. `region`
-    /// itself, not opaque, when the content is unknown. Replaces the contents of `patches`.
+    /// visible pixel from: runs of non-clear cells along bands, merged down the bands where
+    /// they line up, with long enough opaque runs apart, cut to the visible box and its reach.
+    /// `region` itself, not opaque, when the content is unknown. Replaces the contents of
+    /// `patches`.
     void getPatches(const Rect& region, std::vector<Patch>& patches) const;
+    /// Disjoint rectangles inside `region` where a sample anywhere gives alpha 255: runs of
+    /// opaque cells, merged down the rows where they line up. None when the content is
+    /// unknown. Replaces the contents of `rects`.
+    void getOpaqueRects(const Rect& region, std::vector<Rect>& rects) const;
 
 private:
     enum class Cell : uint8_t { Clear, Mixed, Opaque };
@@ -60,12 +69,26 @@ private:
         Cell kind;
     };
 
+    // Cell columns and rows, or bands, that `region` (clipped to the texture) reaches; false
+    // when it reaches none.
+    struct CellSpan {
+        int firstColumn, lastColumn, firstRow, lastRow;
+    };
+
     TextureCoverage(int width, int height, Cell kind);
     void classifyCells(const uint8_t* rgba);
-    std::vector<Run> rowRuns(int row, int firstColumn, int lastColumn) const;
+    bool cellsIn(const Rect& region, int rowHeight, CellSpan& span) const;
+    std::vector<Run> bandRuns(int band, int firstColumn, int lastColumn) const;
     Cell cell(int column, int row) const {
         return m_cells[static_cast<size_t>(row) * m_columns + column];
     }
+    // Every cell of a band alike gives the band's kind at that column; otherwise it is mixed.
+    Cell bandCell(int column, int band) const;
+    // Runs of cells, one list per row of `rowHeight` texels, merged down the rows where they
+    // line up, handed to `emit` with their texels.
+    void joinRuns(const CellSpan& span, int rowHeight,
+                  const std::function<std::vector<Run>(int)>& runsOfRow,
+                  const std::function<void(const Run&, const Rect&)>& emit) const;
 
     int m_width = 0, m_height = 0;
     int m_columns = 0, m_rows = 0;
