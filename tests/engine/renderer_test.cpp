@@ -317,6 +317,30 @@ TEST_F(RendererTest, QuadsThatCannotChangeTheTargetAreNotDrawn) {
     }
 }
 
+TEST_F(RendererTest, QuadsReachingNoPixelInsideTheirClipAreNotDrawn) {
+    // An opaque quad on a 16 x 16 canvas, clipped to its lower-left 8 x 8 pixels.
+    struct Case {
+        const char* name;
+        Rect quad;
+        unsigned drawCalls;
+    };
+    const Case cases[] = {
+        {"beside the clip", Rect(10, 2, 4, 4), 0},
+        {"off the canvas", Rect(20, 20, 4, 4), 0},
+        {"reaching into the clip", Rect(6, 6, 4, 4), 1},
+    };
+    for (const Case& c : cases) {
+        RenderTexture* canvas = openCanvas(16, 16);
+        renderer->pushClipRect(Rect(0, 0, 8, 8));
+        addQuad(solidQuad(c.quad, {255, 255, 255, 255}));
+        renderer->popClipRect();
+        canvas->end();
+        renderer->render();
+        EXPECT_EQ(renderer->getStats().drawCalls, c.drawCalls) << c.name;
+        EXPECT_EQ(renderer->getStats().quads, c.drawCalls) << c.name;
+    }
+}
+
 TEST_F(RendererTest, ClearQuadsOfAProgramStateAreDrawn) {
     // A program of its own may not multiply by the vertex colour, so its quads always draw.
     ShaderProgram* program =

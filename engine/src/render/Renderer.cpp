@@ -545,8 +545,10 @@ void Renderer::measureFootprints(std::vector<Footprint>& footprints, std::vector
         for (size_t q = command.first; q < command.first + command.count; ++q) {
             Rect reached, covered;
             quadPixels(m_executingQuads[q], currentTarget(), bounds, reached, covered);
-            left = std::min(left, reached.minX()), right = std::max(right, reached.maxX());
-            bottom = std::min(bottom, reached.minY()), top = std::max(top, reached.maxY());
+            if (reached.area() > 0.f) {
+                left = std::min(left, reached.minX()), right = std::max(right, reached.maxX());
+                bottom = std::min(bottom, reached.minY()), top = std::max(top, reached.maxY());
+            }
             if (overwrites && covered.area() > 0.f)
                 written.push_back(covered);
             for (; replaced < m_executingReplaced.size() && m_executingReplaced[replaced].quad == q;
@@ -584,7 +586,9 @@ void Renderer::findVisibleParts() {
         }
         VisibleParts& parts = m_visibleParts[i];
         parts.first = m_visiblePieces.size();
-        parts.whole = !visiblePieces(footprint.drawn, overwritten, m_visiblePieces);
+        // Quads that reach no pixel inside their viewport and clip are not drawn at all.
+        parts.whole = footprint.drawn.area() > 0.f &&
+                      !visiblePieces(footprint.drawn, overwritten, m_visiblePieces);
         parts.count = m_visiblePieces.size() - parts.first;
         const auto firstWritten = written.begin() + static_cast<ptrdiff_t>(footprint.firstWritten);
         overwritten.insert(overwritten.end(), firstWritten,
