@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
+
+#include "render/LinedUpRows.h"
 
 namespace eng {
 
@@ -199,37 +200,25 @@ bool TextureCoverage::cellsIn(const Rect& region, int rowHeight, CellSpan& span)
     return true;
 }
 
-void TextureCoverage::joinRuns(const CellSpan& span, int rowHeight,
-                               const std::function<std::vector<Run>(int)>& runsOfRow,
-                               const std::function<void(const Run&, const Rect&)>& emit) const {
-    // Runs still growing downwards, with the row each began in.
-    struct Open {
-        Run run;
-        int firstRow;
-    };
-    const auto close = [&](const Open& open, int lastRowOfRun) {
-        emit(open.run, Rect(static_cast<float>(open.run.first * kCellWidth),
-                            static_cast<float>(open.firstRow * rowHeight),
-                            static_cast<float>((open.run.last + 1 - open.run.first) * kCellWidth),
-                            static_cast<float>((lastRowOfRun + 1 - open.firstRow) * rowHeight)));
-    };
-    std::vector<Open> open, continued;
-    for (int row = span.firstRow; row <= span.lastRow; ++row) {
-        continued.clear();
-        for (const Run& run : runsOfRow(row)) {
-            const auto same = std::find_if(open.begin(), open.end(), [&](const Open& o) {
-                return o.run.first == run.first && o.run.last == run.last && o.run.kind == run.kind;
-            });
-            continued.push_back({run, same == open.end() ? row : same->firstRow});
-            if (same != open.end())
-                open.erase(same);
-        }
-        for (const Open& ended : open)
-            close(ended, row - 1);
-        std::swap(open, continued);
+std::vector<TextureCoverage::Run> TextureCoverage::opaqueRuns(int row, int firstColumn,
+                                                              int lastColumn) const {
+    std::vector<Run> runs;
+    for (int column = firstColumn; column <= lastColumn; ++column) {
+        if (cell(column, row) != Cell::Opaque)
+            continue;
+        if (!runs.empty() && runs.back().last + 1 == column)
+            runs.back().last = column;
+        else
+            runs.push_back({column, column, Cell::Opaque});
     }
-    for (const Open& ended : open)
-        close(ended, span.lastRow);
+    return runs;
+}
+
+Rect TextureCoverage::texelsOf(const Run& run, int firstRow, int lastRow, int rowHeight) {
+    return Rect(static_cast<float>(run.first * kCellWidth),
+                static_cast<float>(firstRow * rowHeight),
+                static_cast<float>((run.last + 1 - run.first) * kCellWidth),
+                static_cast<float>((lastRow + 1 - firstRow) * rowHeight));
 }
 
 void TextureCoverage::getPatches(const Rect& region, std::vector<Patch>& patches) const {
@@ -247,12 +236,14 @@ void TextureCoverage::getPatches(const Rect& region, std::vector<Patch>& patches
     CellSpan span;
     if (!cellsIn(inside, kBandHeight, span))
         return;
-    joinRuns(
-        span, kBandHeight,
-        [&](int band) { return bandRuns(band, span.firstColumn, span.lastColumn); },
-        [&](const Run& run, const Rect& cells) {
-            patches.push_back({cells.intersection(inside), run.kind == Cell::Opaque});
-        });
+    LinedUpRows<Run> lines;
+    const auto close = [&](const Run& run, int firstBand, int lastBand) {
+        patches.push_back({texelsOf(run, firstBand, lastBand, kBandHeight).intersection(inside),
+                           run.kind == Cell::Opaque});
+    };
+    for (int band = span.firstRow; band <= span.lastRow; ++band)
+        lines.addRow(band, bandRuns(band, span.firstColumn, span.lastColumn), close);
+    lines.finish(span.lastRow, close);
 }
 
 void TextureCoverage::getOpaqueRects(const Rect& region, std::vector<Rect>& rects) const {
@@ -260,22 +251,13 @@ void TextureCoverage::getOpaqueRects(const Rect& region, std::vector<Rect>& rect
     CellSpan span;
     if (m_cells.empty() || !cellsIn(region, kCellHeight, span))
         return;
-    std::vector<Run> runs;
-    joinRuns(
-        span, kCellHeight,
-        [&](int row) {
-            runs.clear();
-            for (int column = span.firstColumn; column <= span.lastColumn; ++column) {
-                if (cell(column, row) != Cell::Opaque)
-                    continue;
-                if (!runs.empty() && runs.back().last + 1 == column)
-                    runs.back().last = column;
-                else
-                    runs.push_back({column, column, Cell::Opaque});
-            }
-            return runs;
-        },
-        [&](const Run&, const Rect& cells) { rects.push_back(cells.intersection(region)); });
+    LinedUpRows<Run> lines;
+    const auto close = [&](const Run& run, int firstRow, int lastRow) {
+        rects.push_back(texelsOf(run, firstRow, lastRow, kCellHeight).intersection(region));
+    };
+    for (int row = span.firstRow; row <= span.lastRow; ++row)
+        lines.addRow(row, opaqueRuns(row, span.firstColumn, span.lastColumn), close);
+    lines.finish(span.lastRow, close);
 }
 
 }  // namespace eng

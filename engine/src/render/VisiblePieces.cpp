@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "render/LinedUpRows.h"
+
 namespace eng {
 
 namespace {
@@ -12,6 +14,7 @@ constexpr size_t kMostPieces = 64;
 
 struct Span {
     float left, right;
+    bool operator==(const Span& other) const { return left == other.left && right == other.right; }
 };
 
 // `from` split into bands at every cut's top and bottom edge; within a band the cuts either
@@ -56,17 +59,16 @@ Bands bandsOutside(const Rect& from, const std::vector<Rect>& cuts) {
 // The bands' spans as rectangles, drawing over gaps up to `bridge` pixels wide between spans
 // of a band, and joining spans that line up down consecutive bands.
 void joinBands(const Bands& bands, float bridge, std::vector<Rect>& rects) {
-    struct Open {
-        Span span;
-        float bottom;
-    };
     rects.clear();
-    std::vector<Open> open, continued;
-    std::vector<Span> spans;
-    const auto close = [&rects](const Open& o, float top) {
-        rects.emplace_back(o.span.left, o.bottom, o.span.right - o.span.left, top - o.bottom);
+    LinedUpRows<Span> lines;
+    const auto close = [&](const Span& span, int firstBand, int lastBand) {
+        const float bottom = bands.edges[firstBand];
+        rects.emplace_back(span.left, bottom, span.right - span.left,
+                           bands.edges[lastBand + 1] - bottom);
     };
-    for (size_t band = 0; band < bands.spans.size(); ++band) {
+    std::vector<Span> spans;
+    const int bandCount = static_cast<int>(bands.spans.size());
+    for (int band = 0; band < bandCount; ++band) {
         spans.clear();
         for (const Span& span : bands.spans[band]) {
             if (!spans.empty() && span.left - spans.back().right <= bridge)
@@ -74,21 +76,9 @@ void joinBands(const Bands& bands, float bridge, std::vector<Rect>& rects) {
             else
                 spans.push_back(span);
         }
-        continued.clear();
-        for (const Span& span : spans) {
-            const auto same = std::find_if(open.begin(), open.end(), [&](const Open& o) {
-                return o.span.left == span.left && o.span.right == span.right;
-            });
-            continued.push_back({span, same == open.end() ? bands.edges[band] : same->bottom});
-            if (same != open.end())
-                open.erase(same);
-        }
-        for (const Open& ended : open)
-            close(ended, bands.edges[band]);
-        std::swap(open, continued);
+        lines.addRow(band, spans, close);
     }
-    for (const Open& ended : open)
-        close(ended, bands.edges.back());
+    lines.finish(bandCount - 1, close);
 }
 
 float drawCost(const std::vector<Rect>& rects) {

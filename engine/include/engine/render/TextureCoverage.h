@@ -3,7 +3,6 @@
 // parts and draw the opaque ones without blending.
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "engine/core/Types.h"
@@ -67,6 +66,9 @@ private:
     struct Run {
         int first, last;  // cell columns, inclusive
         Cell kind;
+        bool operator==(const Run& other) const {
+            return first == other.first && last == other.last && kind == other.kind;
+        }
     };
 
     // Cell columns and rows, or bands, that `region` (clipped to the texture) reaches; false
@@ -84,11 +86,10 @@ private:
     }
     // Every cell of a band alike gives the band's kind at that column; otherwise it is mixed.
     Cell bandCell(int column, int band) const;
-    // Runs of cells, one list per row of `rowHeight` texels, merged down the rows where they
-    // line up, handed to `emit` with their texels.
-    void joinRuns(const CellSpan& span, int rowHeight,
-                  const std::function<std::vector<Run>(int)>& runsOfRow,
-                  const std::function<void(const Run&, const Rect&)>& emit) const;
+    // The row's opaque cells from `firstColumn` to `lastColumn` as runs.
+    std::vector<Run> opaqueRuns(int row, int firstColumn, int lastColumn) const;
+    // The texels of `run` over rows `firstRow` to `lastRow`, each `rowHeight` texels tall.
+    static Rect texelsOf(const Run& run, int firstRow, int lastRow, int rowHeight);
 
     int m_width = 0, m_height = 0;
     int m_columns = 0, m_rows = 0;
