@@ -332,12 +332,6 @@ ICON_WINDOWS = {"hat": (20, -40, 220, 120), "top": (60, 160, 140, 160), "bottom"
                 "bracelet": (174, 306, 40, 40), "handbag": (170, 320, 50, 70)}
 
 
-def full_svg(draw):
-    s = Svg(g.FULL_W, g.FULL_H)
-    draw(s)
-    return s.document()
-
-
 # The centre of each item bone's pictures on the full-body canvas (y down, whole pixels): the
 # middle of the region the bone's items cover; the suit's is the girl's middle, where its
 # sparkle covers her from head to toe. A centre away from that middle only leaves more clear
@@ -349,19 +343,7 @@ ITEM_CENTRES = {"hat_1": (AXIS, 37), "top_1": (AXIS, 247), "top_2": (AXIS, 262),
                 "bracelet_1": (AXIS + 60, 326), "bracelet_2": (AXIS - 60, 326),
                 "handbag_1": (AXIS + g.HAND[0] + 2, 370)}
 TRIM_MARGIN = 2  # clear pixels kept around a garment, so filtering at its edge reads no cut-off colour
-
-
-def _half_side(centre, low, high, size, margin):
-    """Half the side, along one axis, of the box about `centre` that holds the visible pixels
-    low..high of a picture `size` pixels long with `margin` clear pixels. Where they reach the
-    picture's edge, the box ends at that edge as the whole picture did, so that the filtering
-    at the edge reads the same pixels."""
-    start = 0 if low == 0 else low - margin
-    end = size if high == size else high + margin
-    half = max(centre - start, end - centre)
-    if (low == 0 and half != centre) or (high == size and half != size - centre):
-        raise ValueError(f"pixels {low}..{high} of {size} reach an edge; they do not fit about {centre}")
-    return half
+DRAW_MARGIN = 80  # the full-body canvas grows by this on every side while an item is drawn (a hat's crown rises above it)
 
 
 def trimmed(image, centre, margin=TRIM_MARGIN):
@@ -370,14 +352,21 @@ def trimmed(image, centre, margin=TRIM_MARGIN):
     the picture)."""
     cx, cy = centre
     x0, y0, x1, y1 = image.getchannel("A").getbbox() or (cx, cy, cx, cy)
-    half_w = _half_side(cx, x0, x1, image.width, margin)
-    half_h = _half_side(cy, y0, y1, image.height, margin)
+    half_w = max(cx - x0, x1 - cx) + margin
+    half_h = max(cy - y0, y1 - cy) + margin
     return image.crop((cx - half_w, cy - half_h, cx + half_w, cy + half_h))
 
 
 def item_picture(bone, draw):
-    """A garment drawn on the full-body canvas, cut about the centre of the bone it goes on."""
-    return trimmed(render.svg_to_image(full_svg(draw)), ITEM_CENTRES[bone])
+    """A garment drawn on the grown full-body canvas, cut about the centre of the bone it goes on.
+    A garment that reaches the grown canvas's edge was cut there, and stops the build."""
+    s = Svg(g.FULL_W + 2 * DRAW_MARGIN, g.FULL_H + 2 * DRAW_MARGIN)
+    s.open_group(transform=f"translate({DRAW_MARGIN} {DRAW_MARGIN})")
+    draw(s)
+    s.close_group()
+    image = render.whole(render.svg_to_image(s.document()), bone)
+    cx, cy = ITEM_CENTRES[bone]
+    return trimmed(image, (cx + DRAW_MARGIN, cy + DRAW_MARGIN))
 
 
 def _display_offset(bone):

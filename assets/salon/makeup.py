@@ -159,13 +159,13 @@ def headwear(s, n):
 # ---- make-up colours ----------------------------------------------------------------------
 
 WINDOWS = {
-    "eyeshadow": (150, 300, 340, 120), "eyeliner": (150, 330, 340, 100), "eyelash": (140, 300, 360, 120),
+    "eyeshadow": (150, 300, 340, 120), "eyeliner": (120, 320, 400, 110), "eyelash": (140, 300, 360, 120),
     "brow": (160, 280, 320, 70), "blusher": (130, 440, 380, 110), "rouge": (262, 500, 116, 74),
 }
 GLOSS_BONE = "rouge"
 COLOURS = {
     "eyeshadow": ["#b48aff", "#ff7fb4", "#5fc0ff", "#4fd0a4", "#ffc83a", "#ff7a5a", "#9a62d0", "#7a4a30"],
-    "eyeliner": ["#2a1830", "#5a3a2a", "#3a5ab8", "#7a3aa8", "#2f8a6a", "#c83a6a"],
+    "eyeliner": ["#7a3ad8", "#2f6ae8", "#12a8a0", "#e8358a", "#3aa84a", "#8a4a2a"],
     "eyelash": ["#1e1420", "#4a2e22", "#3a3a9a", "#8a2a8a", "#1f6a6a", "#b82a5a"],
     "brow": ["#2a1a12", "#7a4a2a", "#b8782e", "#e8b850", "#6a6a7a", "#9a4aa0"],
     "blusher": ["#ff5f8a", "#ff6a30", "#ff3f8a", "#e86aa8", "#ff4a4a", "#d05ad0"],
@@ -191,11 +191,12 @@ def paint(s, category, n):
                        s.linear([(0, colour, 0.5), (0.55, colour, 0.9), (1, colour, 1)]), "none", 0))
             s.close_group()
         elif category == "eyeliner":
-            lid = f"M {x - 56} {y - 8} C {x - 44} {y - 76} {x + 44} {y - 76} {x + 56} {y - 8}"
-            wing = f"M {x + outer * 52} {y - 14} L {x + outer * 84} {y - 36}"
-            s.add(path(lid, "none", colour, 14), path(wing, "none", colour, 12),
-                  path(lid, "none", "#ffffff", 3.5, opacity=0.75, stroke_dasharray="10 8"),
-                  path(star_path(x + outer * 84, y - 36, 9, 3, 4), "#ffffff", "none", 0))
+            # A bold band above the girl's own lid line, with a cat-eye wing, so it shows on any lid.
+            lid = f"M {x - 58} {y - 10} C {x - 46} {y - 86} {x + 46} {y - 86} {x + 58} {y - 10}"
+            wing = (f"M {x + outer * 46} {y - 40} L {x + outer * 92} {y - 50} L {x + outer * 60} {y - 10} Z")
+            s.add(path(lid, "none", colour, 20), path(wing, colour, colour, 6),
+                  path(f"M {x - 34} {y - 62} Q {x} {y - 78} {x + 34} {y - 62}", "none", "#ffffff", 4, opacity=0.55),
+                  path(star_path(x + outer * 92, y - 50, 10, 3.5, 4), "#ffffff", colour, 2))
         elif category == "eyelash":
             for k in range(7):
                 t = k / 6
@@ -257,17 +258,17 @@ def pictures():
                 table[item] = (_empty, ())
                 table[icon] = (stage.none_icon, ())
             elif category == "hair_style":
-                table[item] = (stage.half_svg, (hair_whole, n))
-                table[ROOT + f"hair_style/{n}_1.png"] = (stage.half_svg, (hair_front, n))
-                table[ROOT + f"hair_style/{n}_2.png"] = (stage.half_svg, (hair_back, n))
+                table[item] = (stage.whole_half, (hair_whole, n))
+                table[ROOT + f"hair_style/{n}_1.png"] = (stage.whole_half, (hair_front, n))
+                table[ROOT + f"hair_style/{n}_2.png"] = (stage.whole_half, (hair_back, n))
                 table[icon] = (stage.icon_from, ((40, 40, 560, 620), hair_back_and_front, n))
             else:
-                table[item] = (stage.half_svg, (ITEM_DRAW[category], n))
+                table[item] = (stage.whole_half, (ITEM_DRAW[category], n))
                 table[icon] = (stage.icon_from, (ICON_WINDOWS[category], ITEM_DRAW[category], n))
     for category, colours in COLOURS.items():
         window = WINDOWS[GLOSS_BONE if category == "gloss" else category]
         for n in range(1, len(colours) + 1):
-            table[ROOT + f"{category}/{n}.png"] = (stage.window_svg, (window, paint, category, n))
+            table[ROOT + f"{category}/{n}.png"] = (stage.whole_window, (window, paint, category, n))
             table[ROOT + f"{category}/icon/{n}.png"] = (stage.swatch_icon, (colours[n - 1], SWATCH_KIND[category]))
     table.update({
         ROOT + "brush_thin.png": (spa.brush, (22, 0.7)),
