@@ -432,12 +432,12 @@ def panel(w, h):
 
 
 def background():
-    from .screens import SCREEN_H, SCREEN_W, _sparkles
-    s = Svg(SCREEN_W, SCREEN_H)
+    from .screens import SCREEN_TOP, SCREEN_W, _sparkles, floor_rect, full_rect, screen_svg
+    s = screen_svg()
     rng = random.Random(9)
-    s.add(rect(0, 0, SCREEN_W, SCREEN_H, 0, s.linear([(0, "#ffe6c8"), (1, "#ffeede")]), "none", 0))
+    s.add(full_rect(s.linear([(0, "#ffe6c8"), (1, "#ffeede")])))
     for x in range(0, SCREEN_W, 80):
-        s.add(rect(x, 0, 40, 1040, 0, "#ffffff", "none", 0, opacity=0.3))
+        s.add(rect(x, SCREEN_TOP, 40, 1040 - SCREEN_TOP, 0, "#ffffff", "none", 0, opacity=0.3))
     s.add(rect(380, 180, 320, 800, 30, s.linear([(0, "#f7c6a8"), (1, "#e8a887")]), O, 6),
           rect(400, 200, 280, 760, 20, "#fff4ea", "#e8a887", 4), path("M 400 270 L 680 270", "none", "#c8906a", 8))
     for i, colour in enumerate((p.PINK, p.LILAC, p.MINT, p.SUN, p.SKY)):
@@ -449,7 +449,7 @@ def background():
         for i in range(4):
             s.add(ellipse(450 + i * 60, 585 + k * 110, 20, 12, rng.choice([p.PINK, p.SUN, p.LILAC, p.SKY]), O, 3))
     s.add(ellipse(180, 1040, 170, 40, s.radial([(0, "#ffffff", 0.9), (1, "#ffffff", 0)]), "none", 0),
-          rect(0, 1040, SCREEN_W, 360, 0, s.linear([(0, "#f3b8c8"), (1, "#e09ab0")]), "none", 0),
+          floor_rect(1040, s.linear([(0, "#f3b8c8"), (1, "#e09ab0")])),
           rect(0, 1025, SCREEN_W, 24, 8, "#ffffff", "#e6b9c9", 3))
     _sparkles(s, rng, 16, (20, 100, 700, 1000))
     return s.document()

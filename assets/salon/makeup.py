@@ -302,12 +302,12 @@ def export_document():
 
 
 def background():
-    from .screens import SCREEN_H, SCREEN_W, _sparkles
-    s = Svg(SCREEN_W, SCREEN_H)
+    from .screens import SCREEN_TOP, SCREEN_W, _sparkles, floor_rect, full_rect, screen_svg
+    s = screen_svg()
     rng = random.Random(3)
-    s.add(rect(0, 0, SCREEN_W, SCREEN_H, 0, s.linear([(0, "#f6dcff"), (1, "#ffe6f2")]), "none", 0))
+    s.add(full_rect(s.linear([(0, "#f6dcff"), (1, "#ffe6f2")])))
     for x in range(0, SCREEN_W, 72):
-        s.add(rect(x, 0, 36, 1000, 0, "#ffffff", "none", 0, opacity=0.22))
+        s.add(rect(x, SCREEN_TOP, 36, 1000 - SCREEN_TOP, 0, "#ffffff", "none", 0, opacity=0.22))
     s.add(rect(90, 150, 540, 760, 240, s.linear([(0, "#ffffff"), (1, "#f0e6ff")]), p.LILAC, 14),
           rect(120, 180, 480, 700, 215, s.linear([(0, "#e8f4ff"), (1, "#d4e6fa")]), "#ffffff", 8),
           path("M 200 300 Q 260 230 340 250", "none", "#ffffff", 18, opacity=0.7))
@@ -315,7 +315,7 @@ def background():
         t = math.radians(200 + i * 11.7)
         s.add(circle(360 + 300 * math.cos(t), 530 + 400 * math.sin(t), 18, s.radial([(0, "#ffffff"), (1, p.SUN_LIGHT)]),
                      p.GOLD, 4))
-    s.add(rect(0, 1000, SCREEN_W, 400, 0, s.linear([(0, "#f7c6dc"), (1, "#e8a8c8")]), "none", 0),
+    s.add(floor_rect(1000, s.linear([(0, "#f7c6dc"), (1, "#e8a8c8")])),
           rect(0, 985, SCREEN_W, 26, 10, "#ffffff", "#e6b9c9", 3))
     for x, colour in ((80, p.PINK), (640, p.LILAC)):
         s.add(rect(x - 18, 905, 36, 80, 10, colour, O, 4), rect(x - 12, 870, 24, 40, 6, p.GOLD, O, 3))

@@ -211,11 +211,11 @@ def brush(size, softness=0.55):
 
 
 def background():
-    from .screens import SCREEN_H, SCREEN_W, _sparkles
-    s = Svg(SCREEN_W, SCREEN_H)
+    from .screens import SCREEN_W, _sparkles, floor_rect, full_rect, screen_svg
+    s = screen_svg()
     rng = random.Random(2)
-    s.add(rect(0, 0, SCREEN_W, SCREEN_H, 0, s.linear([(0, "#c8f0ec"), (1, "#e8fbf6")]), "none", 0))
-    for y in range(0, 1000, 90):
+    s.add(full_rect(s.linear([(0, "#c8f0ec"), (1, "#e8fbf6")])))
+    for y in range(-90, 1000, 90):
         for x in range(-45 * ((y // 90) % 2), SCREEN_W, 90):
             s.add(rect(x + 4, y + 4, 82, 82, 14, "#ffffff", "none", 0, opacity=0.35))
     s.add(ellipse(360, 480, 250, 290, s.linear([(0, "#e8f8ff"), (1, "#bfe4f5")]), "#ffffff", 22),
@@ -226,7 +226,7 @@ def background():
         s.add(rect(x - 40, 180, 80, 14, 6, "#ffffff", p.OUTLINE, 4))
         for k, colour in enumerate((p.PINK, p.LILAC, p.SUN)):
             s.add(rect(x - 36 + k * 25, 130, 22, 50, 8, colour, p.OUTLINE, 3))
-    s.add(rect(0, 1000, SCREEN_W, 400, 0, s.linear([(0, "#9fdcd2"), (1, "#7cc8bc")]), "none", 0),
+    s.add(floor_rect(1000, s.linear([(0, "#9fdcd2"), (1, "#7cc8bc")])),
           rect(0, 990, SCREEN_W, 20, 0, "#ffffff", "#bde8e0", 3))
     for _ in range(22):
         r = rng.uniform(12, 40)
