@@ -204,6 +204,8 @@ def bubble():
 
 
 def brush(size, softness=0.55):
+    """A round dab, opaque out to `softness` of its radius and fading out beyond. A wiping tool
+    erases only under the opaque part, so its brush (brush_wipe) is opaque nearly to the rim."""
     s = Svg(size, size)
     r = size / 2
     s.add(circle(r, r, r, s.radial([(0, "#ffffff"), (softness, "#ffffff"), (1, "#ffffff", 0)]), "none", 0))
@@ -255,6 +257,7 @@ def pictures():
         ROOT + "bubble.png": (bubble, ()),
         ROOT + "brush_round.png": (brush, (70,)),
         ROOT + "brush_big.png": (brush, (120,)),
+        ROOT + "brush_wipe.png": (brush, (110, 0.95)),
         ROOT + "tweezers_d.png": (stage.tool_use_svg, (tools.tweezers(False),)),
         ROOT + "tweezers_u.png": (stage.tool_use_svg, (tools.tweezers(True),)),
         ROOT + "swipe_hand.png": (swipe_hand, ()),
@@ -375,7 +378,7 @@ ROWS = [
     dict(tool="dryer", page=3, logic="Logic_7", particle="particle/dryer_wind.plist", soundLoop=DRYER),
     dict(tool="comb", page=3, logic="Logic_5", boneName="dry_hair", soundLoop=SPARKLE),
     dict(tool="cleanser", page=4, logic="Logic_2", boneName="face_dirt", targetPath=ROOT + "face_dirt.png",
-         brushPath=ROOT + "brush_round.png", soundLoop=WATER),
+         brushPath=ROOT + "brush_wipe.png", soundLoop=WATER),
     dict(tool="face_cream", page=4, logic="Logic_9", boneName="face_cream", targetPath=ROOT + "face_cream.png",
          brushPath=ROOT + "brush_round.png", soundLoop=SPARKLE),
     dict(tool="mask_brush", page=5, logic="Logic_1", boneName="face_mask", targetPath=ROOT + "face_mask.png",
