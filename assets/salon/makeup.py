@@ -161,8 +161,8 @@ def headwear(s, n):
 WINDOWS = {
     "eyeshadow": (150, 300, 340, 120), "eyeliner": (120, 320, 400, 110), "eyelash": (140, 300, 360, 120),
     "brow": (160, 280, 320, 70), "blusher": (130, 440, 380, 110), "rouge": (262, 500, 116, 74),
+    "gloss": (262, 500, 116, 74),
 }
-GLOSS_BONE = "rouge"
 COLOURS = {
     "eyeshadow": ["#b48aff", "#ff7fb4", "#5fc0ff", "#4fd0a4", "#ffc83a", "#ff7a5a", "#9a62d0", "#7a4a30"],
     "eyeliner": ["#7a3ad8", "#2f6ae8", "#12a8a0", "#e8358a", "#3aa84a", "#8a4a2a"],
@@ -219,11 +219,16 @@ def paint(s, category, n):
         lips = f"M {mx - 40} {my - 4} Q {mx} {my + 52} {mx + 40} {my - 4} Q {mx} {my + 10} {mx - 40} {my - 4} Z"
         if category == "rouge":
             s.add(path(lips, colour, colour, 12, opacity=0.85),
-                  path(f"M {mx - 14} {my + 30} Q {mx} {my + 36} {mx + 14} {my + 30}", "none", "#ffffff", 4, opacity=0.6))
+                  path(f"M {mx - 12} {my + 16} Q {mx} {my + 21} {mx + 12} {my + 16}", "none", "#ffffff", 4, opacity=0.5))
         else:
-            s.add(path(lips, colour, "#ffffff", 8, opacity=0.55),
-                  path(star_path(mx + 22, my + 14, 8, 3, 4), "#ffffff", "none", 0),
-                  path(star_path(mx - 20, my + 6, 6, 2, 4), "#ffffff", "none", 0))
+            # A clear shine laid over the lips on a bone of its own, so the lipstick under it
+            # (or the girl's own mouth) keeps its colour: a light tint, a bright streak along
+            # the lower lip and a soft glint on the upper one.
+            s.add(path(lips, colour, colour, 10, opacity=0.32),
+                  path(f"M {mx - 16} {my + 13} Q {mx} {my + 21} {mx + 16} {my + 13}", "none", "#ffffff", 5,
+                       opacity=0.85),
+                  ellipse(mx - 21, my + 7, 7, 3, "#ffffff", "none", 0, opacity=0.8,
+                          transform=f"rotate(14 {mx - 21} {my + 7})"))
 
 
 # ---- counts, icons and the catalogue ------------------------------------------------------
@@ -266,7 +271,7 @@ def pictures():
                 table[item] = (stage.whole_half, (ITEM_DRAW[category], n))
                 table[icon] = (stage.icon_from, (ICON_WINDOWS[category], ITEM_DRAW[category], n))
     for category, colours in COLOURS.items():
-        window = WINDOWS[GLOSS_BONE if category == "gloss" else category]
+        window = WINDOWS[category]
         for n in range(1, len(colours) + 1):
             table[ROOT + f"{category}/{n}.png"] = (stage.whole_window, (window, paint, category, n))
             table[ROOT + f"{category}/icon/{n}.png"] = (stage.swatch_icon, (colours[n - 1], SWATCH_KIND[category]))
@@ -288,7 +293,7 @@ def frames():
 def export_document():
     cx, cy = stage.to_armature(*g.HALF_CENTRE)
     order = ["hair_style_2", "face_1", "blusher", "eye_1", "eyeshadow", "eyeliner", "eyelash", "brow", "face_8",
-             "rouge", "hair_style_1", "earings_1", "necklace_1", "headwear_1"]
+             "rouge", "gloss", "hair_style_1", "earings_1", "necklace_1", "headwear_1"]
     bones = []
     for z, name in enumerate(order):
         if name in WINDOWS:
@@ -326,7 +331,7 @@ def background():
 # ---- tools --------------------------------------------------------------------------------
 
 SPARKLE = spa.SPARKLE
-REMOVE = "{rouge,eyeshadow,eyeliner,eyelash,blusher,brow}"
+REMOVE = "{rouge,gloss,eyeshadow,eyeliner,eyelash,blusher,brow}"
 
 
 def _paint_row(tool, page, bone, category, brush):
@@ -342,7 +347,7 @@ ROWS = [
     _paint_row("mascara", 3, "eyelash", "eyelash", "brush_soft.png"),
     _paint_row("blush_brush", 3, "blusher", "blusher", "brush_big.png"),
     _paint_row("lipstick", 4, "rouge", "rouge", "brush_soft.png"),
-    _paint_row("lip_gloss", 4, GLOSS_BONE, "gloss", "brush_soft.png"),
+    _paint_row("lip_gloss", 4, "gloss", "gloss", "brush_soft.png"),
     dict(tool="earring_box", page=5, logic="OperateLogic", targetPath="earings"),
     dict(tool="necklace_box", page=5, logic="OperateLogic", targetPath="necklace"),
     dict(tool="hair_brush", page=6, logic="OperateLogic", targetPath="hair_style"),
