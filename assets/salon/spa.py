@@ -196,10 +196,16 @@ def hair_cream(s):
 
 
 def bubble():
+    """A dollop of shampoo foam: soft white puffs heaped together, shaded blue-grey at the
+    bottom, with a few tiny bubbles catching the light."""
     s = Svg(64, 64)
-    s.add(circle(32, 32, 28, s.radial([(0, "#ffffff", 0.15), (0.75, "#e8f4ff", 0.35), (0.92, "#ffd6f0", 0.8),
-                                       (1, "#ffffff", 0.95)]), "#ffffff", 2.5),
-          ellipse(22, 20, 8, 5, "#ffffff", "none", 0, opacity=0.95, transform="rotate(-30 22 20)"))
+    foam = s.radial([(0, "#ffffff"), (0.65, "#ffffff"), (1, "#d6e6f2")], cx=0.4, cy=0.35)
+    for x, y, r in ((20, 38, 14), (44, 38, 14), (32, 26, 15), (32, 44, 13)):
+        s.add(circle(x, y, r, "#c4d8e8", "none", 0))
+    for x, y, r in ((20, 37, 12.5), (44, 37, 12.5), (32, 25, 13.5), (32, 43, 11.5)):
+        s.add(circle(x, y, r, foam, "none", 0))
+    for x, y, r in ((26, 20, 3), (48, 31, 2.2), (15, 33, 2)):
+        s.add(circle(x, y, r, "#ffffff", "#a8c4dc", 1))
     return s.document()
 
 
