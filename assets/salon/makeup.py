@@ -51,7 +51,6 @@ HAIR = [
     ("waves", 1, ("#8fd8e8", "#d4f7fa", "#5fb0c8", "#2f7890"), None),
     ("bob", 1, ("#e07a44", "#f8a872", "#b0532a", "#6e2e12"), p.MINT),
 ]
-DEFAULT_HAIR = {1: 5, 2: 1, 3: 6}
 
 
 def hair_model(n):
@@ -76,84 +75,137 @@ def hair_back(s, n):
 LOBES = [(g.FACE_X - g.EAR_DX, 452), (g.FACE_X + g.EAR_DX, 452)]
 
 
-def earrings(s, n):
-    for x, y in LOBES:
-        if n == 2:
-            s.add(circle(x, y, 11, s.radial([(0, "#ffffff"), (1, p.PINK)]), O, 4))
-        elif n == 3:
-            s.add(circle(x, y + 22, 22, "none", O, 11), circle(x, y + 22, 22, "none", p.GOLD, 6))
-        elif n == 4:
-            s.add(circle(x, y, 5, p.GOLD, O, 3), path(heart_path(x, y + 26, 46), p.PINK_DEEP, O, 3))
-        elif n == 5:
-            s.add(circle(x, y, 5, p.GOLD, O, 3), path(star_path(x, y + 26, 20, 9), p.SUN, O, 3))
-        elif n == 6:
-            s.add(circle(x, y, 5, p.GOLD, O, 3), path(f"M {x} {y} L {x} {y + 16}", "none", p.GOLD, 3),
-                  circle(x, y + 28, 13, s.radial([(0, "#ffffff"), (1, "#efe4ee")], cx=0.35, cy=0.35), O, 3))
-        elif n == 7:
-            s.add(path(f"M {x} {y} Q {x + 6} {y + 12} {x - 8} {y + 24} M {x} {y} Q {x + 10} {y + 14} {x + 12} {y + 26}",
-                       "none", "#5fb85c", 4),
-                  circle(x - 8, y + 30, 10, "#ff4f6d", O, 3), circle(x + 12, y + 32, 10, "#ff4f6d", O, 3))
+def _stud(s, x, y):
+    s.add(circle(x, y, 11, s.radial([(0, "#ffffff"), (1, p.PINK)]), O, 4))
+
+
+def _hoop(s, x, y):
+    s.add(circle(x, y + 22, 22, "none", O, 11), circle(x, y + 22, 22, "none", p.GOLD, 6))
+
+
+def _heart_drop(s, x, y):
+    s.add(circle(x, y, 5, p.GOLD, O, 3), path(heart_path(x, y + 26, 46), p.PINK_DEEP, O, 3))
+
+
+def _star_drop(s, x, y):
+    s.add(circle(x, y, 5, p.GOLD, O, 3), path(star_path(x, y + 26, 20, 9), p.SUN, O, 3))
+
+
+def _pearl_drop(s, x, y):
+    s.add(circle(x, y, 5, p.GOLD, O, 3), path(f"M {x} {y} L {x} {y + 16}", "none", p.GOLD, 3),
+          circle(x, y + 28, 13, s.radial([(0, "#ffffff"), (1, "#efe4ee")], cx=0.35, cy=0.35), O, 3))
+
+
+def _cherries(s, x, y):
+    s.add(path(f"M {x} {y} Q {x + 6} {y + 12} {x - 8} {y + 24} M {x} {y} Q {x + 10} {y + 14} {x + 12} {y + 26}",
+               "none", "#5fb85c", 4),
+          circle(x - 8, y + 30, 10, "#ff4f6d", O, 3), circle(x + 12, y + 32, 10, "#ff4f6d", O, 3))
 
 
 NECK_CHAIN = "M 270 626 Q 320 716 370 626"
 
 
+def _chain(s, colour=p.GOLD):
+    s.add(path(NECK_CHAIN, "none", O, 7), path(NECK_CHAIN, "none", colour, 4))
+
+
+def _pearls(s):
+    _chain(s, "#f3eef5")
+    for i in range(11):
+        t = i / 10
+        x, y = 270 + 100 * t, 626 + 180 * t * (1 - t)
+        s.add(circle(x, y, 8, s.radial([(0, "#ffffff"), (1, "#ece2ee")], cx=0.35, cy=0.35), O, 2.5))
+
+
+def _heart_locket(s):
+    _chain(s)
+    s.add(path(heart_path(320, 684, 44), s.linear([(0, "#ffe38a"), (1, p.GOLD)]), O, 3))
+
+
+def _rainbow_beads(s):
+    _chain(s)
+    for i, colour in enumerate((p.PINK, p.SUN, p.MINT, p.SKY, p.LILAC, p.CORAL, p.PINK)):
+        t = (i + 1) / 8
+        s.add(circle(270 + 100 * t, 626 + 180 * t * (1 - t), 9, colour, O, 2.5))
+
+
+def _star_pendant(s):
+    _chain(s)
+    s.add(path(star_path(320, 690, 24, 10), s.radial([(0, "#ffffff"), (1, p.SUN)]), O, 3))
+
+
+def _choker(s):
+    s.add(path("M 282 612 Q 320 640 358 612", "none", O, 18), path("M 282 612 Q 320 640 358 612", "none", p.PINK, 12))
+    for x, y in ((292, 620), (320, 628), (348, 620)):
+        s.add(circle(x, y, 8, "#ffffff", O, 2.5), circle(x, y, 3, p.SUN, "none", 0))
+
+
+def _diamond(s):
+    _chain(s)
+    s.add(path("M 320 664 L 338 684 L 320 712 L 302 684 Z", s.linear([(0, "#dff2ff"), (1, "#6fb8ff")]), O, 3),
+          path("M 312 680 L 320 672 L 328 680", "none", "#ffffff", 3))
+
+
+def _crown(s):
+    s.add(path("M 230 150 L 244 84 L 276 124 L 320 62 L 364 124 L 396 84 L 410 150 Q 320 130 230 150 Z",
+               s.linear([(0, "#fff2b0"), (1, p.GOLD)]), O, 5))
+    for x, y, c in ((320, 112, p.PINK), (260, 132, p.SKY), (380, 132, p.SKY)):
+        s.add(circle(x, y, 10, c, O, 3))
+
+
+def _bow(s):
+    s.add(path("M 450 150 C 400 80 350 100 370 150 C 350 200 400 220 450 150 Z", p.PINK_DEEP, O, 5),
+          path("M 450 150 C 500 80 550 100 530 150 C 550 200 500 220 450 150 Z", p.PINK_DEEP, O, 5),
+          circle(450, 150, 20, p.PINK, O, 5), path("M 380 130 Q 400 120 420 134", "none", "#ffffff", 5, opacity=0.6))
+
+
+def _flower_wreath(s):
+    for i in range(9):
+        t = i / 8
+        x = 120 + 400 * t
+        y = 250 - 290 * t * (1 - t) * 2 + 40
+        colour = (p.PINK, p.SUN, p.LILAC)[i % 3]
+        for k in range(5):
+            ang = math.radians(k * 72)
+            s.add(circle(x + 12 * math.cos(ang), y + 12 * math.sin(ang), 10, colour, O, 2.5))
+        s.add(circle(x, y, 8, "#ffffff", O, 2))
+
+
+def _headband(s):
+    band = "M 110 300 C 110 80 530 80 530 300"
+    s.add(path(band, "none", O, 30), path(band, "none", p.SKY, 22), path(band, "none", "#ffffff", 6, opacity=0.5))
+
+
+def _cat_ears(s):
+    for side in (-1, 1):
+        x = 320 + side * 150
+        s.add(path(f"M {x - 50} 150 L {x + side * 10} 30 L {x + 50} 130 Z", p.MODELS[3]["hair"], O, 5),
+              path(f"M {x - 28} 136 L {x + side * 8} 62 L {x + 28} 124 Z", p.PINK_LIGHT, "none", 0))
+
+
+def _hair_stars(s):
+    for x, y, c in ((190, 200, p.SUN), (450, 200, p.PINK), (400, 130, p.MINT)):
+        s.add(path(star_path(x, y, 28, 12), c, O, 4))
+
+
+# Item n of a jewellery category is entry n; entry 1, None, is wearing nothing. Earrings are
+# drawn once on each lobe.
+EARRINGS = [None, _stud, _hoop, _heart_drop, _star_drop, _pearl_drop, _cherries]
+NECKLACES = [None, _pearls, _heart_locket, _rainbow_beads, _star_pendant, _choker, _diamond]
+HEADWEAR = [None, _crown, _bow, _flower_wreath, _headband, _cat_ears, _hair_stars]
+
+
+def earrings(s, n):
+    for x, y in LOBES:
+        EARRINGS[n - 1](s, x, y)
+
+
 def necklace(s, n):
-    if n == 6:
-        s.add(path("M 282 612 Q 320 640 358 612", "none", O, 18), path("M 282 612 Q 320 640 358 612", "none", p.PINK, 12))
-        for x, y in ((292, 620), (320, 628), (348, 620)):
-            s.add(circle(x, y, 8, "#ffffff", O, 2.5), circle(x, y, 3, p.SUN, "none", 0))
-        return
-    s.add(path(NECK_CHAIN, "none", O, 7), path(NECK_CHAIN, "none", p.GOLD if n != 2 else "#f3eef5", 4))
-    if n == 2:
-        for i in range(11):
-            t = i / 10
-            x, y = 270 + 100 * t, 626 + 180 * t * (1 - t)
-            s.add(circle(x, y, 8, s.radial([(0, "#ffffff"), (1, "#ece2ee")], cx=0.35, cy=0.35), O, 2.5))
-    elif n == 3:
-        s.add(path(heart_path(320, 684, 44), s.linear([(0, "#ffe38a"), (1, p.GOLD)]), O, 3))
-    elif n == 4:
-        for i, colour in enumerate((p.PINK, p.SUN, p.MINT, p.SKY, p.LILAC, p.CORAL, p.PINK)):
-            t = (i + 1) / 8
-            s.add(circle(270 + 100 * t, 626 + 180 * t * (1 - t), 9, colour, O, 2.5))
-    elif n == 5:
-        s.add(path(star_path(320, 690, 24, 10), s.radial([(0, "#ffffff"), (1, p.SUN)]), O, 3))
-    elif n == 7:
-        s.add(path("M 320 664 L 338 684 L 320 712 L 302 684 Z", s.linear([(0, "#dff2ff"), (1, "#6fb8ff")]), O, 3),
-              path("M 312 680 L 320 672 L 328 680", "none", "#ffffff", 3))
+    NECKLACES[n - 1](s)
 
 
 def headwear(s, n):
-    if n == 2:
-        s.add(path("M 230 150 L 244 84 L 276 124 L 320 62 L 364 124 L 396 84 L 410 150 Q 320 130 230 150 Z",
-                   s.linear([(0, "#fff2b0"), (1, p.GOLD)]), O, 5))
-        for x, y, c in ((320, 112, p.PINK), (260, 132, p.SKY), (380, 132, p.SKY)):
-            s.add(circle(x, y, 10, c, O, 3))
-    elif n == 3:
-        s.add(path("M 450 150 C 400 80 350 100 370 150 C 350 200 400 220 450 150 Z", p.PINK_DEEP, O, 5),
-              path("M 450 150 C 500 80 550 100 530 150 C 550 200 500 220 450 150 Z", p.PINK_DEEP, O, 5),
-              circle(450, 150, 20, p.PINK, O, 5), path("M 380 130 Q 400 120 420 134", "none", "#ffffff", 5, opacity=0.6))
-    elif n == 4:
-        for i in range(9):
-            t = i / 8
-            x = 120 + 400 * t
-            y = 250 - 290 * t * (1 - t) * 2 + 40
-            colour = (p.PINK, p.SUN, p.LILAC)[i % 3]
-            for k in range(5):
-                ang = math.radians(k * 72)
-                s.add(circle(x + 12 * math.cos(ang), y + 12 * math.sin(ang), 10, colour, O, 2.5))
-            s.add(circle(x, y, 8, "#ffffff", O, 2))
-    elif n == 5:
-        band = "M 110 300 C 110 80 530 80 530 300"
-        s.add(path(band, "none", O, 30), path(band, "none", p.SKY, 22), path(band, "none", "#ffffff", 6, opacity=0.5))
-    elif n == 6:
-        for side in (-1, 1):
-            x = 320 + side * 150
-            s.add(path(f"M {x - 50} 150 L {x + side * 10} 30 L {x + 50} 130 Z", p.MODELS[3]["hair"], O, 5),
-                  path(f"M {x - 28} 136 L {x + side * 8} 62 L {x + 28} 124 Z", p.PINK_LIGHT, "none", 0))
-    elif n == 7:
-        for x, y, c in ((190, 200, p.SUN), (450, 200, p.PINK), (400, 130, p.MINT)):
-            s.add(path(star_path(x, y, 28, 12), c, O, 4))
+    HEADWEAR[n - 1](s)
 
 
 # ---- make-up colours ----------------------------------------------------------------------
@@ -233,8 +285,8 @@ def paint(s, category, n):
 
 # ---- counts, icons and the catalogue ------------------------------------------------------
 
-COUNTS = {"eye": 8, "hair_style": 8, "earings": 7, "necklace": 7, "headwear": 7}
-NONE_FIRST = ("earings", "necklace", "headwear")
+# category -> its items, one entry each, numbered from 1; the counts of the icon lists follow.
+ITEMS = {"eye": EYE_COLOURS, "hair_style": HAIR, "earings": EARRINGS, "necklace": NECKLACES, "headwear": HEADWEAR}
 ITEM_DRAW = {"eye": eyes, "earings": earrings, "necklace": necklace, "headwear": headwear}
 ICON_WINDOWS = {"eye": (150, 330, 340, 150), "earings": (70, 420, 76, 90), "necklace": (250, 596, 140, 130),
                 "headwear": (90, 20, 460, 220)}
@@ -255,11 +307,11 @@ def _empty():
 
 def pictures():
     table = {}
-    for category, count in COUNTS.items():
-        for n in range(1, count + 1):
+    for category, entries in ITEMS.items():
+        for n, entry in enumerate(entries, 1):
             item = ROOT + f"{category}/{n}.png"
             icon = ROOT + f"{category}/icon/{n}.png"
-            if category in NONE_FIRST and n == 1:
+            if entry is None:
                 table[item] = (_empty, ())
                 table[icon] = (stage.none_icon, ())
             elif category == "hair_style":
