@@ -244,10 +244,10 @@ def paint(s, category, n):
             s.close_group()
         elif category == "eyeliner":
             # A bold band above the girl's own lid line, with a cat-eye wing, so it shows on any lid.
-            lid = f"M {x - 58} {y - 10} C {x - 46} {y - 86} {x + 46} {y - 86} {x + 58} {y - 10}"
+            lid = f"M {x - 58} {y - 8} C {x - 46} {y - 80} {x + 46} {y - 80} {x + 58} {y - 8}"
             wing = (f"M {x + outer * 46} {y - 40} L {x + outer * 92} {y - 50} L {x + outer * 60} {y - 10} Z")
             s.add(path(lid, "none", colour, 20), path(wing, colour, colour, 6),
-                  path(f"M {x - 34} {y - 62} Q {x} {y - 78} {x + 34} {y - 62}", "none", "#ffffff", 4, opacity=0.55),
+                  path(f"M {x - 34} {y - 58} Q {x} {y - 74} {x + 34} {y - 58}", "none", "#ffffff", 4, opacity=0.55),
                   path(star_path(x + outer * 92, y - 50, 10, 3.5, 4), "#ffffff", colour, 2))
         elif category == "eyelash":
             for k in range(7):
@@ -328,7 +328,7 @@ def pictures():
             table[ROOT + f"{category}/{n}.png"] = (stage.whole_window, (window, paint, category, n))
             table[ROOT + f"{category}/icon/{n}.png"] = (stage.swatch_icon, (colours[n - 1], SWATCH_KIND[category]))
     table.update({
-        ROOT + "brush_thin.png": (spa.brush, (22, 0.7)),
+        ROOT + "brush_thin.png": (spa.brush, (34, 0.7)),
         ROOT + "brush_soft.png": (spa.brush, (40,)),
         ROOT + "brush_big.png": (spa.brush, (90,)),
         "content/bg/bg3.png": (background, ()),
