@@ -338,8 +338,10 @@ def puff(s):
                      f"{96 + (52 + (5 if k % 2 else 0)) * math.sin(math.radians(k * 15)):.1f}" for k in range(24))
     s.add(path(fluff + " Z", s.radial([(0, "#ffffff"), (0.7, "#fff4f8"), (1, p.PINK_LIGHT)]), "#e8a3bd", 4),
           ellipse(100, 96, 40, 32, "none", "#f7c6da", 3, stroke_dasharray="4 6"),
-          path("M 44 92 Q 100 70 156 92 L 156 106 Q 100 84 44 106 Z", p.PINK, O, 3.5),
-          path("M 86 80 C 70 50 130 50 114 80", "none", O, 9), path("M 86 80 C 70 50 130 50 114 80", "none", p.PINK, 5))
+          path("M 42 88 Q 100 106 158 88 L 158 102 Q 100 120 42 102 Z", p.PINK, O, 3.5),
+          path("M 100 104 C 80 84 70 96 74 108 C 78 120 92 114 100 104 Z", p.PINK_DEEP, O, 3),
+          path("M 100 104 C 120 84 130 96 126 108 C 122 120 108 114 100 104 Z", p.PINK_DEEP, O, 3),
+          circle(100, 104, 6, p.PINK, O, 2.5))
     for x, y, r in ((40, 148, 7), (164, 142, 6), (150, 40, 8)):
         s.add(path(star_path(x, y, r, r * 0.35, 4), "#ffffff", p.PINK_DEEP, 1.5))
 
@@ -384,12 +386,12 @@ def jewel_box(kind):
         elif kind == "necklace":
             s.add(path("M 70 24 C 70 14 130 14 130 24 L 126 96 C 150 104 168 130 168 186 L 32 186 C 32 130 50 104 74 96 Z",
                        s.linear([(0, "#fff4ea"), (1, "#f3d6c6")]), O, 5),
-                  path("M 74 98 Q 100 150 126 98", "none", p.GOLD, 5))
-            for i in range(9):
-                t = (i + 0.5) / 9
-                x, y = 74 + 52 * t, 98 + 104 * t * (1 - t)
-                s.add(circle(x, y, 6, s.radial([(0, "#ffffff"), (1, "#ece2ee")], cx=0.35, cy=0.35), O, 2))
-            s.add(path(heart_path(100, 142, 38), s.linear(_gloss(p.PINK_DEEP)), O, 3))
+                  path("M 62 112 Q 100 190 138 112", "none", p.GOLD, 5))
+            for i in range(11):
+                t = (i + 0.5) / 11
+                x, y = 62 + 76 * t, 112 + 156 * t * (1 - t)
+                s.add(circle(x, y, 6.5, s.radial([(0, "#ffffff"), (1, "#ece2ee")], cx=0.35, cy=0.35), O, 2))
+            s.add(path(heart_path(100, 170, 40), s.linear(_gloss(p.PINK_DEEP)), O, 3))
         else:
             s.add(ellipse(100, 150, 80, 32, s.linear(_gloss(p.LILAC)), O, 5),
                   path("M 34 156 Q 100 176 166 156", "none", "#ffffff", 4, opacity=0.5),
