@@ -123,7 +123,7 @@ void MakeUp::replaceModel() {
 }
 
 void MakeUp::initSaveBoneNames(std::vector<std::string>& names) {
-    for (const char* bone : {"rouge", "eyeshadow", "eyeliner", "eyelash", "blusher", "brow"})
+    for (const char* bone : {"rouge", "gloss", "eyeshadow", "eyeliner", "eyelash", "blusher", "brow"})
         names.push_back(bone);
     setMakeUpSizeAndScale(Size(512, 512), 0.185f);
 }

@@ -1,5 +1,6 @@
 #include "scenes/Spa.h"
 
+#include <memory>
 #include <vector>
 
 #include "GameData.h"
@@ -9,6 +10,7 @@
 #include "codebase/component/runtimetool/tool_core/ToolManager.h"
 #include "codebase/component/runtimetool/tool_core/ToolPageControl.h"
 #include "codebase/component/runtimetool/tool_effect/OperateLogic.h"
+#include "codebase/component/scribble/ScribbleArmatureNode.h"
 #include "codebase/core/AdapterScreen.h"
 #include "codebase/core/AudioUtil.h"
 #include "codebase/core/SceneController.h"
@@ -30,6 +32,8 @@
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/Transition.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "framework/widgets/PopDialog.h"
@@ -48,6 +52,9 @@ constexpr char kMessHair[] = "mess_hair_1";
 constexpr char kWetHair[] = "wet_hair_1";
 constexpr char kDryHair[] = "dry_hair_1";
 constexpr char kTowel[] = "towel_on_hair";
+constexpr char kFaceDirt[] = "face_dirt";
+/// The share of the dirt's first cover that may be left when the cleanser counts as done.
+constexpr double kDirtLeftWhenClean = 0.25;
 constexpr char kBadPimpleName[] = "痘痘和痘印骨骼的名称可能有问题";
 /// Pages holding the shower tools.
 constexpr int kShowerPages = 3;
@@ -320,6 +327,8 @@ void Spa::stopHairWater() {
 
 void Spa::logicBegin(EventCustom* event) {
     auto* data = static_cast<LogicData*>(event ? event->getUserData() : nullptr);
+    if (data && isToolAt(data->tool, 4, 1) && m_DirtAtStart == 0)
+        m_DirtAtStart = dirtCover();
     if (!data || !isToolAt(data->tool, 3, 1))
         return;
     if (isBoneShow(kTowel))
@@ -354,7 +363,28 @@ void Spa::logicDone(EventCustom* event) {
                                     })}));
     } else if (isToolAt(tool, 9, 2)) {
         playTweezers(tool);
+    } else if (isToolAt(tool, 4, 1)) {
+        finishCleansing();
     }
+}
+
+double Spa::dirtCover() const {
+    Bone* bone = m_Model ? m_Model->getBone(kFaceDirt) : nullptr;
+    auto* canvas = bone ? dynamic_cast<ScribbleArmatureNode*>(bone->getDisplayRenderNode()) : nullptr;
+    if (!canvas || !canvas->getCanvas())
+        return 0;
+    const std::unique_ptr<Image> pixels = canvas->getCanvas()->newImage();
+    double cover = 0;
+    for (size_t alpha = 3; pixels && alpha < pixels->getDataLen(); alpha += 4)
+        cover += pixels->getData()[alpha];
+    return cover;
+}
+
+// The cleanser wipes a little with every dab; once it has taken off most of the dirt, the rest
+// fades away, so no speckle or stripe between its strokes stays on the face.
+void Spa::finishCleansing() {
+    if (m_DirtAtStart > 0 && dirtCover() <= m_DirtAtStart * kDirtLeftWhenClean)
+        fadeBoneSkinOut(kFaceDirt, 0.5f);
 }
 
 void Spa::treatPimple(const std::string& boneName) {

@@ -65,6 +65,8 @@ public:
     eng::Sprite* m_SwipeHint = nullptr;
     /// The child has turned the shelf: the hand is no longer shown.
     bool m_ShelfSwiped = false;
+    /// The summed opacity of the face's dirt when the cleanser was first used; 0 before.
+    double m_DirtAtStart = 0;
 
     Spa() = default;
 
@@ -90,6 +92,10 @@ private:
     void handBubblesToShower(Tool* bubbleTool);
     void treatPimple(const std::string& boneName);
     void playTweezers(Tool* tool);
+    /// The summed opacity of the dirt's canvas, 0 without one.
+    double dirtCover() const;
+    /// Fades the rest of the dirt away once the cleanser has wiped off most of it.
+    void finishCleansing();
     /// Shows the swipe hand every few seconds until the shelf is turned the first time.
     void startSwipeHint();
     void makeSwipeHint();

@@ -1,5 +1,6 @@
-"""The catalogue: every file the generator makes, grouped into jobs. Adding a picture, a hair
-style's part or a voice line is one entry here (plus its drawing function)."""
+"""The catalogue: every file the generator makes, grouped into jobs. Adding a picture or a voice
+line is one entry here (plus its drawing function); hair styles, make-up colours, eyes,
+jewellery and garments come from the lists of makeup.py and dress.py."""
 
 from . import backdrop, dress, girls, makeup, particle, screens as sc, sound, spa
 

@@ -332,12 +332,6 @@ ICON_WINDOWS = {"hat": (20, -40, 220, 120), "top": (60, 160, 140, 160), "bottom"
                 "bracelet": (174, 306, 40, 40), "handbag": (170, 320, 50, 70)}
 
 
-def full_svg(draw):
-    s = Svg(g.FULL_W, g.FULL_H)
-    draw(s)
-    return s.document()
-
-
 # The centre of each item bone's pictures on the full-body canvas (y down, whole pixels): the
 # middle of the region the bone's items cover; the suit's is the girl's middle, where its
 # sparkle covers her from head to toe. A centre away from that middle only leaves more clear
@@ -349,19 +343,7 @@ ITEM_CENTRES = {"hat_1": (AXIS, 37), "top_1": (AXIS, 247), "top_2": (AXIS, 262),
                 "bracelet_1": (AXIS + 60, 326), "bracelet_2": (AXIS - 60, 326),
                 "handbag_1": (AXIS + g.HAND[0] + 2, 370)}
 TRIM_MARGIN = 2  # clear pixels kept around a garment, so filtering at its edge reads no cut-off colour
-
-
-def _half_side(centre, low, high, size, margin):
-    """Half the side, along one axis, of the box about `centre` that holds the visible pixels
-    low..high of a picture `size` pixels long with `margin` clear pixels. Where they reach the
-    picture's edge, the box ends at that edge as the whole picture did, so that the filtering
-    at the edge reads the same pixels."""
-    start = 0 if low == 0 else low - margin
-    end = size if high == size else high + margin
-    half = max(centre - start, end - centre)
-    if (low == 0 and half != centre) or (high == size and half != size - centre):
-        raise ValueError(f"pixels {low}..{high} of {size} reach an edge; they do not fit about {centre}")
-    return half
+DRAW_MARGIN = 80  # the full-body canvas grows by this on every side while an item is drawn (a hat's crown rises above it)
 
 
 def trimmed(image, centre, margin=TRIM_MARGIN):
@@ -370,14 +352,21 @@ def trimmed(image, centre, margin=TRIM_MARGIN):
     the picture)."""
     cx, cy = centre
     x0, y0, x1, y1 = image.getchannel("A").getbbox() or (cx, cy, cx, cy)
-    half_w = _half_side(cx, x0, x1, image.width, margin)
-    half_h = _half_side(cy, y0, y1, image.height, margin)
+    half_w = max(cx - x0, x1 - cx) + margin
+    half_h = max(cy - y0, y1 - cy) + margin
     return image.crop((cx - half_w, cy - half_h, cx + half_w, cy + half_h))
 
 
 def item_picture(bone, draw):
-    """A garment drawn on the full-body canvas, cut about the centre of the bone it goes on."""
-    return trimmed(render.svg_to_image(full_svg(draw)), ITEM_CENTRES[bone])
+    """A garment drawn on the grown full-body canvas, cut about the centre of the bone it goes on.
+    A garment that reaches the grown canvas's edge was cut there, and stops the build."""
+    s = Svg(g.FULL_W + 2 * DRAW_MARGIN, g.FULL_H + 2 * DRAW_MARGIN)
+    s.open_group(transform=f"translate({DRAW_MARGIN} {DRAW_MARGIN})")
+    draw(s)
+    s.close_group()
+    image = render.whole(render.svg_to_image(s.document()), bone)
+    cx, cy = ITEM_CENTRES[bone]
+    return trimmed(image, (cx + DRAW_MARGIN, cy + DRAW_MARGIN))
 
 
 def _display_offset(bone):
@@ -443,12 +432,12 @@ def panel(w, h):
 
 
 def background():
-    from .screens import SCREEN_H, SCREEN_W, _sparkles
-    s = Svg(SCREEN_W, SCREEN_H)
+    from .screens import SCREEN_TOP, SCREEN_W, _sparkles, floor_rect, full_rect, screen_svg
+    s = screen_svg()
     rng = random.Random(9)
-    s.add(rect(0, 0, SCREEN_W, SCREEN_H, 0, s.linear([(0, "#ffe6c8"), (1, "#ffeede")]), "none", 0))
+    s.add(full_rect(s.linear([(0, "#ffe6c8"), (1, "#ffeede")])))
     for x in range(0, SCREEN_W, 80):
-        s.add(rect(x, 0, 40, 1040, 0, "#ffffff", "none", 0, opacity=0.3))
+        s.add(rect(x, SCREEN_TOP, 40, 1040 - SCREEN_TOP, 0, "#ffffff", "none", 0, opacity=0.3))
     s.add(rect(380, 180, 320, 800, 30, s.linear([(0, "#f7c6a8"), (1, "#e8a887")]), O, 6),
           rect(400, 200, 280, 760, 20, "#fff4ea", "#e8a887", 4), path("M 400 270 L 680 270", "none", "#c8906a", 8))
     for i, colour in enumerate((p.PINK, p.LILAC, p.MINT, p.SUN, p.SKY)):
@@ -460,7 +449,7 @@ def background():
         for i in range(4):
             s.add(ellipse(450 + i * 60, 585 + k * 110, 20, 12, rng.choice([p.PINK, p.SUN, p.LILAC, p.SKY]), O, 3))
     s.add(ellipse(180, 1040, 170, 40, s.radial([(0, "#ffffff", 0.9), (1, "#ffffff", 0)]), "none", 0),
-          rect(0, 1040, SCREEN_W, 360, 0, s.linear([(0, "#f3b8c8"), (1, "#e09ab0")]), "none", 0),
+          floor_rect(1040, s.linear([(0, "#f3b8c8"), (1, "#e09ab0")])),
           rect(0, 1025, SCREEN_W, 24, 8, "#ffffff", "#e6b9c9", 3))
     _sparkles(s, rng, 16, (20, 100, 700, 1000))
     return s.document()

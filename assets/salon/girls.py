@@ -2,7 +2,8 @@
 
 Every layer is drawn in the half-body coordinates of geometry.py; full-body pictures reuse the
 same head layers through geometry.head_transform(), so a hair style, an eye or a make-up layer
-drawn once fits every girl in both sizes. A new hair style is one entry in HAIR_STYLES.
+drawn once fits every girl in both sizes. A new shape of hair is a back and a front drawing and
+one entry in HAIR_STYLES; the make-up offers it through makeup.HAIR.
 """
 
 from . import geometry as g

@@ -14,6 +14,17 @@ def svg_to_image(document):
     return Image.open(io.BytesIO(result.stdout)).convert("RGBA")
 
 
+def whole(image, name):
+    """`image` itself, when no visible pixel lies on its edge; a drawing that reaches the edge
+    was cut there, so that stops the build."""
+    x0, y0, x1, y1 = image.getchannel("A").getbbox() or (1, 1, 1, 1)
+    cut = [edge for edge, reached in (("left", x0 == 0), ("top", y0 == 0), ("right", x1 == image.width),
+                                      ("bottom", y1 == image.height)) if reached]
+    if cut:
+        raise ValueError(f"{name} is cut at the {' and '.join(cut)} edge of its {image.width} x {image.height} canvas")
+    return image
+
+
 def save(image, out_dir, relative):
     """Writes a picture as PNG or JPEG (by extension) without metadata; returns the path."""
     target = os.path.join(out_dir, relative)

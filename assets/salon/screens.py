@@ -7,15 +7,34 @@ from . import palette as p
 from .svg import Svg, circle, ellipse, heart_path, path, rect, star_path
 
 # Full-screen pictures are wider and taller than the 640 x 960 design area so that they still
-# cover the screen on wide tablets and tall phones when centred.
-SCREEN_W, SCREEN_H = 720, 1400
-DESIGN_OFFSET = ((SCREEN_W - 640) / 2, (SCREEN_H - 960) / 2)
+# cover the screen from the widest tablet (3:4, 720 points wide) to the tallest phone (9:21,
+# 1494 points tall) when centred. They are drawn in points whose y runs from SCREEN_TOP to
+# SCREEN_BOTTOM; the design area's top is at DESIGN_OFFSET[1].
+SCREEN_W, SCREEN_H = 720, 1500
+SCREEN_TOP = -50
+SCREEN_BOTTOM = SCREEN_TOP + SCREEN_H
+DESIGN_OFFSET = ((SCREEN_W - 640) / 2, SCREEN_TOP + (SCREEN_H - 960) / 2)
 UI = "studio/ui/studio_ui/"
 
 
 def design_to_screen(x, y_up):
     """A design-area point (y up) in the coordinates of a full-screen picture (y down)."""
     return x + DESIGN_OFFSET[0], DESIGN_OFFSET[1] + 960 - y_up
+
+
+def screen_svg():
+    """A full-screen picture's document."""
+    return Svg(SCREEN_W, SCREEN_H, SCREEN_TOP)
+
+
+def full_rect(fill):
+    """A rectangle over the whole of a full-screen picture."""
+    return rect(0, SCREEN_TOP, SCREEN_W, SCREEN_H, 0, fill, "none", 0)
+
+
+def floor_rect(top, fill):
+    """A rectangle from `top` down to the bottom of a full-screen picture."""
+    return rect(0, top, SCREEN_W, SCREEN_BOTTOM - top, 0, fill, "none", 0)
 
 
 def _sparkles(s, rng, count, area, colour="#ffffff", opacity=0.8):
@@ -27,7 +46,7 @@ def _sparkles(s, rng, count, area, colour="#ffffff", opacity=0.8):
 
 def _bokeh(s, rng, count, colours):
     for _ in range(count):
-        s.add(circle(rng.uniform(0, SCREEN_W), rng.uniform(0, SCREEN_H), rng.uniform(20, 70),
+        s.add(circle(rng.uniform(0, SCREEN_W), rng.uniform(SCREEN_TOP, SCREEN_BOTTOM), rng.uniform(20, 70),
                      rng.choice(colours), "none", 0, opacity=round(rng.uniform(0.15, 0.35), 2)))
 
 
@@ -38,9 +57,9 @@ def _title(s, x, y, size):
 
 
 def loading_bg():
-    s = Svg(SCREEN_W, SCREEN_H)
+    s = screen_svg()
     rng = random.Random(11)
-    s.add(rect(0, 0, SCREEN_W, SCREEN_H, 0, s.linear([(0, "#ffc2dc"), (0.55, "#f3d2ff"), (1, "#c8e6ff")]), "none", 0))
+    s.add(full_rect(s.linear([(0, "#ffc2dc"), (0.55, "#f3d2ff"), (1, "#c8e6ff")])))
     _bokeh(s, rng, 26, [p.WHITE, p.PINK, p.LILAC])
     s.add(ellipse(360, 1170, 420, 130, s.radial([(0, "#ffffff", 0.8), (1, "#ffffff", 0)]), "none", 0))
     for n, (x, scale) in zip((2, 3, 1), ((170, 1.05), (550, 1.05), (360, 1.25))):
@@ -51,9 +70,9 @@ def loading_bg():
 
 
 def loading_pemo():
-    s = Svg(SCREEN_W, SCREEN_H)
+    s = screen_svg()
     rng = random.Random(5)
-    s.add(rect(0, 0, SCREEN_W, SCREEN_H, 0, s.linear([(0, "#fff0f7"), (1, "#f1e6ff")]), "none", 0))
+    s.add(full_rect(s.linear([(0, "#fff0f7"), (1, "#f1e6ff")])))
     _bokeh(s, rng, 18, [p.PINK_LIGHT, p.LILAC_LIGHT, p.SKY_LIGHT])
     cx, cy = design_to_screen(320, 600)
     s.add(circle(cx, cy - 20, 150, s.radial([(0, "#ffffff"), (1, p.PINK_LIGHT)]), p.PINK, 8))
@@ -75,11 +94,11 @@ def dot(colour, size, ring=p.WHITE):
 
 
 def bg_home():
-    s = Svg(SCREEN_W, SCREEN_H)
+    s = screen_svg()
     rng = random.Random(21)
-    s.add(rect(0, 0, SCREEN_W, SCREEN_H, 0, s.linear([(0, "#ffd6e8"), (0.7, "#ffe9f2"), (1, "#ffe9f2")]), "none", 0))
+    s.add(full_rect(s.linear([(0, "#ffd6e8"), (0.7, "#ffe9f2"), (1, "#ffe9f2")])))
     for x in range(0, SCREEN_W, 60):
-        s.add(rect(x, 0, 30, 1040, 0, "#ffffff", "none", 0, opacity=0.25))
+        s.add(rect(x, SCREEN_TOP, 30, 1040 - SCREEN_TOP, 0, "#ffffff", "none", 0, opacity=0.25))
     s.add(path("M 160 760 L 160 420 C 160 250 560 250 560 420 L 560 760 Z",
                s.linear([(0, "#bfe6ff"), (1, "#e8f6ff")]), "#ffffff", 18))
     for cx, cy, r in ((270, 470, 50), (320, 450, 60), (380, 470, 46), (460, 560, 40), (500, 548, 30)):
@@ -90,10 +109,11 @@ def bg_home():
         x = 360 + side * 360
         s.add(path(f"M {x} 180 L {x - side * 260} 180 C {x - side * 200} 400 {x - side * 260} 600 {x - side * 150} 820 "
                    f"L {x} 860 Z", curtain, p.OUTLINE, 5))
-    s.add(path("M 0 150 Q 90 220 180 150 Q 270 220 360 150 Q 450 220 540 150 Q 630 220 720 150 L 720 0 L 0 0 Z",
+    s.add(path("M 0 150 Q 90 220 180 150 Q 270 220 360 150 Q 450 220 540 150 Q 630 220 720 150 "
+               f"L 720 {SCREEN_TOP} L 0 {SCREEN_TOP} Z",
                s.linear([(0, "#ffb3d1"), (1, p.PINK)]), p.OUTLINE, 5))
-    s.add(rect(0, 1040, SCREEN_W, 360, 0, s.linear([(0, "#f7c6a8"), (1, "#e8a887")]), "none", 0))
-    for y in range(1070, 1400, 70):
+    s.add(floor_rect(1040, s.linear([(0, "#f7c6a8"), (1, "#e8a887")])))
+    for y in range(1070, SCREEN_BOTTOM, 70):
         s.add(path(f"M 0 {y} L 720 {y}", "none", "#d99878", 3, opacity=0.5))
     s.add(rect(0, 1020, SCREEN_W, 30, 0, "#ffffff", "#e6b9c9", 3))
     s.add(ellipse(360, 1110, 330, 70, s.radial([(0, "#ffffff", 0.7), (1, "#ffffff", 0)]), "none", 0))
@@ -103,14 +123,14 @@ def bg_home():
 
 def bg_photo(number):
     """Backdrop 5 is a sunny garden stage, backdrop 6 a starry night."""
-    s = Svg(SCREEN_W, SCREEN_H)
+    s = screen_svg()
     rng = random.Random(50 + number)
     if number == 5:
-        s.add(rect(0, 0, SCREEN_W, SCREEN_H, 0, s.linear([(0, "#8fd3ff"), (0.6, "#d8f1ff"), (1, "#fff4d6")]), "none", 0))
+        s.add(full_rect(s.linear([(0, "#8fd3ff"), (0.6, "#d8f1ff"), (1, "#fff4d6")])))
         s.add(circle(600, 260, 90, s.radial([(0, "#fff8d0"), (1, p.SUN)]), "#ffb84d", 6))
         for x, w in ((-40, 420), (300, 500)):
             s.add(ellipse(x + w / 2, 1000, w / 2, 200, s.linear([(0, "#a8e6a1"), (1, "#6cc46a")]), "#4f9f55", 5))
-        s.add(rect(0, 1050, SCREEN_W, 350, 0, s.linear([(0, "#8fdc8a"), (1, "#5cb85c")]), "none", 0))
+        s.add(floor_rect(1050, s.linear([(0, "#8fdc8a"), (1, "#5cb85c")])))
         for _ in range(40):
             x, y = rng.uniform(0, SCREEN_W), rng.uniform(1080, 1380)
             s.add(circle(x, y, 9, rng.choice([p.PINK, p.SUN, "#ffffff", p.LILAC]), p.OUTLINE, 2),
@@ -121,16 +141,16 @@ def bg_photo(number):
             s.add(path(heart_path(x, 300 - 30 * (1 - abs(i - 5.5) / 5.5) + 40, 40), rng.choice([p.PINK, p.LILAC, p.SUN]),
                        p.OUTLINE, 3))
     else:
-        s.add(rect(0, 0, SCREEN_W, SCREEN_H, 0, s.linear([(0, "#2a2466"), (0.6, "#5a3f96"), (1, "#c47bbf")]), "none", 0))
+        s.add(full_rect(s.linear([(0, "#2a2466"), (0.6, "#5a3f96"), (1, "#c47bbf")])))
         for _ in range(90):
             r = rng.uniform(1.5, 4)
             s.add(circle(rng.uniform(0, SCREEN_W), rng.uniform(0, 1000), r, "#ffffff", "none", 0,
                          opacity=round(rng.uniform(0.4, 1), 2)))
         s.add(circle(170, 280, 80, s.radial([(0, "#fffbe8"), (1, "#ffe9a8")]), "#f5d77a", 5),
               circle(205, 255, 70, "#3a2f7a", "none", 0, opacity=0.0))
-        s.add(path("M 0 1060 C 200 960 420 1000 720 930 L 720 1400 L 0 1400 Z",
+        s.add(path(f"M 0 1060 C 200 960 420 1000 720 930 L 720 {SCREEN_BOTTOM} L 0 {SCREEN_BOTTOM} Z",
                    s.linear([(0, "#6b4fa8"), (1, "#3b2a6e")]), "#2a1f52", 5))
-        s.add(rect(0, 1120, SCREEN_W, 280, 0, s.linear([(0, "#4a3a8a"), (1, "#2a2060")]), "none", 0))
+        s.add(floor_rect(1120, s.linear([(0, "#4a3a8a"), (1, "#2a2060")])))
         for i in range(14):
             x = 30 + i * 50
             s.add(path(f"M {x - 30} 120 Q {x} 150 {x + 30} 120", "none", "#ffe9a8", 3, opacity=0.7),

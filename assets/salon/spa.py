@@ -196,14 +196,22 @@ def hair_cream(s):
 
 
 def bubble():
+    """A dollop of shampoo foam: soft white puffs heaped together, shaded blue-grey at the
+    bottom, with a few tiny bubbles catching the light."""
     s = Svg(64, 64)
-    s.add(circle(32, 32, 28, s.radial([(0, "#ffffff", 0.15), (0.75, "#e8f4ff", 0.35), (0.92, "#ffd6f0", 0.8),
-                                       (1, "#ffffff", 0.95)]), "#ffffff", 2.5),
-          ellipse(22, 20, 8, 5, "#ffffff", "none", 0, opacity=0.95, transform="rotate(-30 22 20)"))
+    foam = s.radial([(0, "#ffffff"), (0.65, "#ffffff"), (1, "#d6e6f2")], cx=0.4, cy=0.35)
+    for x, y, r in ((20, 38, 14), (44, 38, 14), (32, 26, 15), (32, 44, 13)):
+        s.add(circle(x, y, r, "#c4d8e8", "none", 0))
+    for x, y, r in ((20, 37, 12.5), (44, 37, 12.5), (32, 25, 13.5), (32, 43, 11.5)):
+        s.add(circle(x, y, r, foam, "none", 0))
+    for x, y, r in ((26, 20, 3), (48, 31, 2.2), (15, 33, 2)):
+        s.add(circle(x, y, r, "#ffffff", "#a8c4dc", 1))
     return s.document()
 
 
 def brush(size, softness=0.55):
+    """A round dab, opaque out to `softness` of its radius and fading out beyond. A wiping tool
+    erases only under the opaque part, so its brush (brush_wipe) is opaque nearly to the rim."""
     s = Svg(size, size)
     r = size / 2
     s.add(circle(r, r, r, s.radial([(0, "#ffffff"), (softness, "#ffffff"), (1, "#ffffff", 0)]), "none", 0))
@@ -211,11 +219,11 @@ def brush(size, softness=0.55):
 
 
 def background():
-    from .screens import SCREEN_H, SCREEN_W, _sparkles
-    s = Svg(SCREEN_W, SCREEN_H)
+    from .screens import SCREEN_W, _sparkles, floor_rect, full_rect, screen_svg
+    s = screen_svg()
     rng = random.Random(2)
-    s.add(rect(0, 0, SCREEN_W, SCREEN_H, 0, s.linear([(0, "#c8f0ec"), (1, "#e8fbf6")]), "none", 0))
-    for y in range(0, 1000, 90):
+    s.add(full_rect(s.linear([(0, "#c8f0ec"), (1, "#e8fbf6")])))
+    for y in range(-90, 1000, 90):
         for x in range(-45 * ((y // 90) % 2), SCREEN_W, 90):
             s.add(rect(x + 4, y + 4, 82, 82, 14, "#ffffff", "none", 0, opacity=0.35))
     s.add(ellipse(360, 480, 250, 290, s.linear([(0, "#e8f8ff"), (1, "#bfe4f5")]), "#ffffff", 22),
@@ -226,7 +234,7 @@ def background():
         s.add(rect(x - 40, 180, 80, 14, 6, "#ffffff", p.OUTLINE, 4))
         for k, colour in enumerate((p.PINK, p.LILAC, p.SUN)):
             s.add(rect(x - 36 + k * 25, 130, 22, 50, 8, colour, p.OUTLINE, 3))
-    s.add(rect(0, 1000, SCREEN_W, 400, 0, s.linear([(0, "#9fdcd2"), (1, "#7cc8bc")]), "none", 0),
+    s.add(floor_rect(1000, s.linear([(0, "#9fdcd2"), (1, "#7cc8bc")])),
           rect(0, 990, SCREEN_W, 20, 0, "#ffffff", "#bde8e0", 3))
     for _ in range(22):
         r = rng.uniform(12, 40)
@@ -255,6 +263,7 @@ def pictures():
         ROOT + "bubble.png": (bubble, ()),
         ROOT + "brush_round.png": (brush, (70,)),
         ROOT + "brush_big.png": (brush, (120,)),
+        ROOT + "brush_wipe.png": (brush, (110, 0.95)),
         ROOT + "tweezers_d.png": (stage.tool_use_svg, (tools.tweezers(False),)),
         ROOT + "tweezers_u.png": (stage.tool_use_svg, (tools.tweezers(True),)),
         ROOT + "swipe_hand.png": (swipe_hand, ()),
@@ -375,7 +384,7 @@ ROWS = [
     dict(tool="dryer", page=3, logic="Logic_7", particle="particle/dryer_wind.plist", soundLoop=DRYER),
     dict(tool="comb", page=3, logic="Logic_5", boneName="dry_hair", soundLoop=SPARKLE),
     dict(tool="cleanser", page=4, logic="Logic_2", boneName="face_dirt", targetPath=ROOT + "face_dirt.png",
-         brushPath=ROOT + "brush_round.png", soundLoop=WATER),
+         brushPath=ROOT + "brush_wipe.png", soundLoop=WATER),
     dict(tool="face_cream", page=4, logic="Logic_9", boneName="face_cream", targetPath=ROOT + "face_cream.png",
          brushPath=ROOT + "brush_round.png", soundLoop=SPARKLE),
     dict(tool="mask_brush", page=5, logic="Logic_1", boneName="face_mask", targetPath=ROOT + "face_mask.png",

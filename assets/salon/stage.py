@@ -12,6 +12,7 @@ import copy
 from . import geometry as g
 from . import girls
 from . import palette as p
+from . import render
 from . import tools
 from .svg import Svg, circle, ellipse, heart_path, path, rect, star_path
 
@@ -41,6 +42,16 @@ def window_svg(window, draw, *args):
 
 def half_svg(draw, *args):
     return window_svg((0, 0, g.HALF_W, g.HALF_H), draw, *args)
+
+
+def whole_window(window, draw, *args):
+    """The picture of window_svg, for pictures the girl wears: one whose drawing reaches the
+    window's edge was cut there, and stops the build."""
+    return render.whole(render.svg_to_image(window_svg(window, draw, *args)), f"{draw.__name__}{args}")
+
+
+def whole_half(draw, *args):
+    return whole_window((0, 0, g.HALF_W, g.HALF_H), draw, *args)
 
 
 def placeholder():

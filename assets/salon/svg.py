@@ -8,10 +8,11 @@ def _attrs(**kw):
 
 
 class Svg:
-    """One SVG document of w x h points, y down; elements and definitions are appended in order."""
+    """One SVG document of w x h points, y down, whose top edge is at y = top; elements and
+    definitions are appended in order."""
 
-    def __init__(self, w, h):
-        self.w, self.h = w, h
+    def __init__(self, w, h, top=0):
+        self.w, self.h, self.top = w, h, top
         self._defs, self._body, self._count = [], [], 0
 
     def uid(self, stem):
@@ -75,7 +76,7 @@ class Svg:
 
     def document(self):
         return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{self.w}" height="{self.h}" '
-                f'viewBox="0 0 {self.w} {self.h}"><defs>{"".join(self._defs)}</defs>'
+                f'viewBox="0 {self.top} {self.w} {self.h}"><defs>{"".join(self._defs)}</defs>'
                 + "".join(self._body) + "</svg>")
 
 

@@ -9,7 +9,7 @@ three special points (drag, response, action) in box coordinates.
 import math
 
 from . import palette as p
-from .svg import circle, ellipse, path, rect, star_path
+from .svg import circle, ellipse, heart_path, path, rect, star_path
 
 O = p.OUTLINE
 TILT = -45
@@ -37,6 +37,12 @@ def tilt_point(x, y):
 def _handle(s, colour, top=70, bottom=188, half=13):
     s.add(rect(100 - half, top, 2 * half, bottom - top, half, s.linear(_gloss(colour), x2=1, y2=0), O, 4),
           rect(100 - half + 5, top + 8, 5, bottom - top - 24, 2, "#ffffff", "none", 0, opacity=0.5))
+
+
+def _bristles(s, lines):
+    """Bristle strands from (x0, y0) at the ferrule to (x1, y1) at the tip."""
+    for x0, y0, x1, y1 in lines:
+        s.add(path(f"M {x0} {y0} L {x1} {y1}", "none", "#c8a88a", 2.2, opacity=0.8))
 
 
 def stick(tip, colour, tip_colour):
@@ -70,17 +76,27 @@ def stick(tip, colour, tip_colour):
                 s.add(rect(90, 82, 20, 22, 4, "#d8d8e4", O, 4),
                       path("M 90 84 C 40 60 50 20 100 12 C 150 20 160 60 110 84 Z",
                            s.linear([(0, tip_colour), (1, "#fff3ea")]), O, 4))
+                _bristles(s, [(100 + dx, 80, 100 + dx * 2.6, 24 + abs(dx) * 0.5) for dx in (-15, -8, 0, 8, 15)])
+            elif tip == "flat":
+                # A flat mask brush: a straight-cut bristle block, green mask on its tip.
+                _handle(s, colour, 104, 188, 10)
+                s.add(rect(86, 84, 28, 24, 4, s.linear(_gloss("#d8d8e4"), x2=1, y2=0), O, 4),
+                      path("M 86 86 L 74 30 L 126 30 L 114 86 Z", "#fff6ea", O, 4))
+                _bristles(s, [(100 + dx, 84, 100 + dx * 2, 34) for dx in (-10, -5, 0, 5, 10)])
+                s.add(path("M 72 34 C 72 14 90 10 100 18 C 110 8 130 14 128 34 Z", tip_colour, O, 4),
+                      ellipse(88, 22, 6, 3, "#ffffff", "none", 0, opacity=0.7))
+            elif tip == "brow":
+                # A brow brush: a short toothbrush-like head with a block of bristles on one side.
+                _handle(s, colour, 70, 188, 10)
+                s.add(rect(90, 16, 20, 62, 8, s.linear(_gloss(colour), x2=1, y2=0), O, 4))
+                for y in range(22, 70, 8):
+                    s.add(rect(66, y, 26, 5, 2, tip_colour, O, 2))
             elif tip == "doe_foot":
                 _handle(s, colour, 96, 188, 15)
                 s.add(rect(97, 36, 6, 62, 3, "#9a9aa8", O, 2),
                       path("M 100 8 C 114 8 118 30 110 44 L 90 44 C 82 30 86 8 100 8 Z",
                            s.linear(_gloss(tip_colour), x2=1, y2=0), O, 4),
                       circle(100, 120, 6, "#ffffff", "none", 0, opacity=0.7))
-            elif tip == "spoolie":
-                _handle(s, colour, 96)
-                s.add(rect(97, 20, 6, 80, 3, "#9a9aa8", O, 2))
-                for y in range(18, 62, 5):
-                    s.add(path(f"M 88 {y} L 112 {y + 2}", "none", tip_colour, 3))
         _tilted(s, upright)
     return draw
 
@@ -243,10 +259,17 @@ def sponge(colour):
 
 
 def roller(s):
+    """A face roller: a stone cylinder turning on a U-shaped frame, with rolling ridges."""
     def upright():
-        s.add(rect(94, 60, 12, 70, 4, "#e8e0c8", O, 3), rect(88, 126, 24, 62, 10, "#8fe3c9", O, 4),
-              rect(58, 22, 84, 40, 20, s.linear(_gloss("#8fe3c9")), O, 5),
-              rect(70, 30, 60, 8, 4, "#ffffff", "none", 0, opacity=0.6))
+        stone = s.linear([(0, "#5fbf9a"), (0.35, "#d8fff0"), (0.6, "#8fe3c9"), (1, "#4fa886")], x1=0, y1=0, x2=0, y2=1)
+        s.add(path("M 64 46 L 64 76 Q 64 94 100 94 Q 136 94 136 76 L 136 46", "none", O, 12),
+              path("M 64 46 L 64 76 Q 64 94 100 94 Q 136 94 136 76 L 136 46", "none", "#f3e6c8", 6),
+              rect(92, 92, 16, 96, 8, s.linear(_gloss(p.MINT), x2=1, y2=0), O, 4),
+              rect(48, 22, 104, 46, 23, stone, O, 5))
+        for x in (68, 84, 100, 116, 132):
+            s.add(path(f"M {x} 26 Q {x - 4} 45 {x} 64", "none", "#3f8a70", 2.5, opacity=0.7))
+        s.add(ellipse(52, 45, 9, 21, "#c8f7e4", O, 4), ellipse(148, 45, 9, 21, "#c8f7e4", O, 4),
+              path("M 66 32 L 134 32", "none", "#ffffff", 5, opacity=0.7))
     _tilted(s, upright)
 
 
@@ -308,9 +331,19 @@ PERFUME_POINTS = ((100, 150), (100, 18), (100, 18))
 
 
 def puff(s):
-    s.add(circle(100, 108, 68, s.radial([(0, "#ffffff"), (1, p.PINK_LIGHT)]), "#e8a3bd", 5),
-          path("M 60 76 Q 100 50 140 76", "none", "#ffffff", 10, opacity=0.8),
-          rect(74, 34, 52, 24, 10, p.PINK, O, 4))
+    """A fluffy powder puff with a ribbon loop, lifted off an open compact of pink powder."""
+    s.add(ellipse(100, 164, 74, 22, "#e9e2ea", O, 5), ellipse(100, 160, 58, 14, s.linear([(0, "#ffd6e8"), (1, "#ffb8d2")]),
+                                                            "#ffffff", 3))
+    fluff = " ".join(f"{'M' if k == 0 else 'L'} {100 + (60 + (5 if k % 2 else 0)) * math.cos(math.radians(k * 15)):.1f} "
+                     f"{96 + (52 + (5 if k % 2 else 0)) * math.sin(math.radians(k * 15)):.1f}" for k in range(24))
+    s.add(path(fluff + " Z", s.radial([(0, "#ffffff"), (0.7, "#fff4f8"), (1, p.PINK_LIGHT)]), "#e8a3bd", 4),
+          ellipse(100, 96, 40, 32, "none", "#f7c6da", 3, stroke_dasharray="4 6"),
+          path("M 42 88 Q 100 106 158 88 L 158 102 Q 100 120 42 102 Z", p.PINK, O, 3.5),
+          path("M 100 104 C 80 84 70 96 74 108 C 78 120 92 114 100 104 Z", p.PINK_DEEP, O, 3),
+          path("M 100 104 C 120 84 130 96 126 108 C 122 120 108 114 100 104 Z", p.PINK_DEEP, O, 3),
+          circle(100, 104, 6, p.PINK, O, 2.5))
+    for x, y, r in ((40, 148, 7), (164, 142, 6), (150, 40, 8)):
+        s.add(path(star_path(x, y, r, r * 0.35, 4), "#ffffff", p.PINK_DEEP, 1.5))
 
 
 def palette_box(s):
@@ -327,34 +360,47 @@ def lens_case(s):
 
 
 def hair_brush(s):
+    """A hair brush seen from the side: a curved back on a long handle, a row of ball-tipped
+    bristles sticking out."""
     def upright():
-        s.add(rect(90, 110, 20, 80, 10, s.linear(_gloss(p.LILAC), x2=1, y2=0), O, 5),
-              ellipse(100, 64, 46, 56, s.linear(_gloss(p.LILAC), x2=1, y2=0), O, 5),
-              ellipse(100, 64, 34, 44, "#fff0f6", O, 3))
-        for y in range(34, 98, 12):
-            for x in range(78, 126, 12):
-                s.add(circle(x, y, 3, p.PINK_DEEP, "none", 0))
+        s.add(rect(100, 110, 22, 80, 11, s.linear(_gloss(p.LILAC), x2=1, y2=0), O, 5))
+        for y in range(22, 112, 11):
+            s.add(path(f"M 96 {y} L 62 {y - 4}", "none", O, 4), circle(60, y - 4, 4.5, p.PINK_DEEP, O, 2))
+        s.add(path("M 96 14 C 120 14 132 40 130 70 C 128 96 122 112 110 118 L 96 118 Z",
+                   s.linear(_gloss(p.LILAC), x2=1, y2=0), O, 5),
+              path("M 112 28 C 122 44 122 70 116 96", "none", "#ffffff", 5, opacity=0.6))
     _tilted(s, upright)
 
 
 def jewel_box(kind):
+    """Where the jewellery waits, told apart by what it holds: a pair of big earrings on a
+    stand, a necklace on a neck stand, a crown on a cushion."""
     def draw(s):
-        s.add(rect(30, 90, 140, 90, 16, s.linear(_gloss(p.PINK)), O, 5),
-              path("M 30 96 L 46 46 L 154 46 L 170 96 Z", s.linear(_gloss(p.PINK_LIGHT)), O, 5),
-              rect(88, 110, 24, 18, 5, p.GOLD, O, 3))
         if kind == "earings":
-            for x in (76, 124):
-                s.add(circle(x, 36, 7, p.GOLD, O, 3), path(f"M {x} 42 L {x - 12} 66 L {x + 12} 66 Z", p.SKY, O, 3))
+            s.add(rect(46, 168, 108, 16, 8, s.linear(_gloss(p.SKY)), O, 4), rect(94, 40, 12, 130, 5, p.SKY, O, 4),
+                  rect(36, 30, 128, 14, 7, s.linear(_gloss(p.SKY)), O, 4))
+            for x in (60, 140):
+                s.add(path(f"M {x} 40 C {x + 10} 52 {x} 60 {x} 66", "none", p.GOLD, 4), circle(x, 70, 6, p.GOLD, O, 2.5),
+                      path(heart_path(x, 104, 62), s.linear(_gloss(p.PINK_DEEP)), O, 4),
+                      ellipse(x - 8, 96, 5, 3, "#ffffff", "none", 0, opacity=0.8))
         elif kind == "necklace":
-            s.add(path("M 50 40 Q 100 110 150 40", "none", p.GOLD, 6))
-            for i in range(7):
-                t = i / 6
-                x, y = 50 + 100 * t, 40 + 140 * t * (1 - t)
-                s.add(circle(x, y, 6, "#ffffff", O, 2.5))
-            s.add(path("M 100 72 C 86 62 90 50 100 58 C 110 50 114 62 100 72 Z", p.PINK_DEEP, O, 2.5))
+            s.add(path("M 70 24 C 70 14 130 14 130 24 L 126 96 C 150 104 168 130 168 186 L 32 186 C 32 130 50 104 74 96 Z",
+                       s.linear([(0, "#fff4ea"), (1, "#f3d6c6")]), O, 5),
+                  path("M 62 112 Q 100 190 138 112", "none", p.GOLD, 5))
+            for i in range(11):
+                t = (i + 0.5) / 11
+                x, y = 62 + 76 * t, 112 + 156 * t * (1 - t)
+                s.add(circle(x, y, 6.5, s.radial([(0, "#ffffff"), (1, "#ece2ee")], cx=0.35, cy=0.35), O, 2))
+            s.add(path(heart_path(100, 170, 40), s.linear(_gloss(p.PINK_DEEP)), O, 3))
         else:
-            s.add(path("M 56 60 L 66 22 L 84 48 L 100 14 L 116 48 L 134 22 L 144 60 Z", s.linear(_gloss(p.GOLD)), O,
-                       4), circle(100, 40, 6, p.PINK, O, 2))
+            s.add(ellipse(100, 150, 80, 32, s.linear(_gloss(p.LILAC)), O, 5),
+                  path("M 34 156 Q 100 176 166 156", "none", "#ffffff", 4, opacity=0.5),
+                  path("M 44 132 L 36 48 L 70 88 L 100 30 L 130 88 L 164 48 L 156 132 Q 100 116 44 132 Z",
+                       s.linear([(0, "#fff6c0"), (0.4, p.GOLD), (1, "#e8a82a")]), O, 5))
+            for x, y, c in ((100, 104, p.PINK_DEEP), (64, 114, p.SKY), (136, 114, p.SKY)):
+                s.add(circle(x, y, 9, c, O, 2.5))
+            for x, y in ((36, 48), (100, 30), (164, 48)):
+                s.add(circle(x, y, 7, "#ffffff", O, 2.5))
     return draw
 
 
@@ -366,9 +412,17 @@ def remover(s):
 
 
 def cleanser(s):
-    cotton_pad(s)
-    s.add(circle(80, 96, 10, "#c9f0ff", "none", 0, opacity=0.8), circle(112, 118, 7, "#c9f0ff", "none", 0,
-                                                                        opacity=0.8))
+    """A folded wash cloth with soap foam on it and a drop of water."""
+    cloth = s.linear([(0, "#ffffff"), (0.35, p.SKY), (1, "#7cc0f0")])
+    s.add(path("M 30 92 L 150 60 L 176 132 L 56 166 Z", cloth, O, 5),
+          path("M 30 92 L 56 166 L 44 172 L 18 98 Z", "#7cc0f0", O, 4))
+    for k in range(1, 6):
+        t = k / 6
+        s.add(path(f"M {30 + 120 * t} {92 - 32 * t} L {56 + 120 * t} {166 - 34 * t}", "none", "#ffffff", 3, opacity=0.5))
+    for x, y, r in ((92, 92, 22), (118, 84, 18), (110, 108, 16), (74, 106, 14), (136, 102, 12)):
+        s.add(circle(x, y, r, s.radial([(0, "#ffffff"), (0.8, "#ffffff"), (1, "#dcecf8")]), "#b8d4ea", 2.5))
+    s.add(circle(86, 86, 5, "#ffffff", "#b8d4ea", 1.5, opacity=0.9),
+          path("M 160 22 C 170 36 172 46 160 48 C 148 46 150 36 160 22 Z", "#9fd8ff", O, 3))
 
 
 TUBE_POINTS = ((150, 150), (42, 42), (42, 42))  # held at the crimped end, squeezed out at the cap
@@ -384,7 +438,7 @@ TOOLS = {
     "comb": (comb, p.MINT_LIGHT, stick_points()),
     "cleanser": (cleanser, p.SKY_LIGHT, CENTRE),
     "face_cream": (jar(p.SKY, p.PINK), p.SKY_LIGHT, ((100, 170), (100, 96), (100, 96))),
-    "mask_brush": (stick("fan", p.MINT, "#9fdc9a"), p.MINT_LIGHT, stick_points()),
+    "mask_brush": (stick("flat", p.MINT, "#7fcf6a"), p.MINT_LIGHT, stick_points()),
     "sponge": (sponge(p.SUN), p.SUN_LIGHT, CENTRE),
     "pimple_cream": (nozzle_tube("#ffffff", p.MINT, p.CORAL), p.MINT_LIGHT, TUBE_POINTS),
     "marks_cream": (dropper(p.SUN, p.CORAL), p.SUN_LIGHT, TUBE_POINTS),
@@ -392,7 +446,7 @@ TOOLS = {
     "mist": (trigger_spray(p.SKY), p.SKY_LIGHT, TRIGGER_POINTS),
     "cucumbers": (cucumbers, p.MINT_LIGHT, CENTRE),
     "eye_cream": (rollerball(p.LILAC, p.PINK), p.PINK_LIGHT, TUBE_POINTS),
-    "brow_brush": (stick("spoolie", p.LILAC, "#5a3a4a"), p.LILAC_LIGHT, stick_points()),
+    "brow_brush": (stick("brow", p.SUN, "#8a5a3a"), p.SUN_LIGHT, stick_points()),
     "tweezers": (tweezers(True), p.SKY_LIGHT, stick_points()),
     "perfume": (perfume, p.LILAC_LIGHT, PERFUME_POINTS),
     "puff": (puff, p.PINK_LIGHT, CENTRE),

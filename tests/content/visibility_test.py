@@ -68,7 +68,7 @@ def colour_distance(base, paint):
 class PaintVisibility(unittest.TestCase):
     def test_every_colour_stands_out_on_every_face(self):
         for category, colours in makeup.COLOURS.items():
-            x, y, w, h = makeup.WINDOWS[makeup.GLOSS_BONE if category == "gloss" else category]
+            x, y, w, h = makeup.WINDOWS[category]
             faces = {model: bare_face(model, category).crop((x, y, x + w, y + h)) for model in MODELS}
             for n in range(1, len(colours) + 1):
                 paint = picture(f"content/makeup/{category}/{n}.png")

@@ -283,6 +283,34 @@ TEST_F(MakeUpSceneTest, TheFlattenedMakeUpHoldsTheListedBonesAtFullSize) {
     EXPECT_TRUE(logged("Mipmap texture only works in POT textures"));
 }
 
+// The lip gloss shines on a canvas of its own above the lipstick's, so the lipstick keeps its
+// colour under the shine, and the flattened make-up holds both, the gloss on top.
+TEST_F(MakeUpSceneTest, TheGlossPaintsOverTheLipstickOnItsOwnCanvasAndIsFlattenedOnTop) {
+    start();
+    const Vec2 mouth = makeUp->m_Model->convertToWorldSpace(Vec2(0, -17));
+    ScribbleArmatureNode* canvases[2] = {};
+    const struct {
+        int index;
+        const char* boneName;
+        float red, blue;
+    } lips[] = {{1, "rouge", 1, 0}, {2, "gloss", 0, 1}};
+    for (const auto& layer : lips) {
+        tool(4, layer.index)->m_Logic->touchDown(mouth);
+        ASSERT_NE(bone(layer.boneName), nullptr) << layer.boneName;
+        auto* canvas = dynamic_cast<ScribbleArmatureNode*>(bone(layer.boneName)->getDisplayRenderNode());
+        ASSERT_NE(canvas, nullptr) << layer.boneName;
+        canvas->getCanvas()->beginWithClear(layer.red, 0, layer.blue, 1);
+        canvas->getCanvas()->end();
+        canvases[layer.index - 1] = canvas;
+    }
+    EXPECT_NE(canvases[0], canvases[1]);
+    makeUp->setMakeUpSizeAndScale(Size(512, 512), 1.f);
+    std::unique_ptr<Image> flattened(makeUp->saveMakeUpImg(0, 105)->newImage());
+    const Color4B atTheMouth = pixelAt(*flattened, 256, 88);
+    EXPECT_EQ(atTheMouth.b, 255);
+    EXPECT_EQ(atTheMouth.r, 0);
+}
+
 // Next flattens and leaves once however often it is pressed; the dress-up scene's back key
 // uncovers this scene with its opening again and no list.
 TEST_F(MakeUpSceneTest, NextPushesTheDressUpOnceAndItsBackKeyComesBack) {

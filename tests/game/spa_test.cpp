@@ -1,6 +1,7 @@
 // The spa stage and scene on a small test model and tool file laid over the generated content:
 // the opening scroll, bone operations, reactions to tools, logic events and pages, and leaving.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -378,6 +379,74 @@ TEST_F(SpaSceneTest, BackAsksThenReturnsHome) {
     ASSERT_TRUE(manager->m_ToolBeginCall);
     manager->m_ToolBeginCall(nullptr);
     manager->m_ToolEndCall(nullptr);
+}
+
+// The spa on the generated content: the cleanser's dabs wipe the dirt off the face, and once
+// most of it is gone the rest fades away.
+class SpaCleanserTest : public game_test::SceneTest {
+protected:
+    /// A new spa scene, after its opening scroll.
+    void openSpa() {
+        GameData::getInstance()->setModelId(1);
+        director->replaceScene(Spa::scene());
+        frames(1);
+        spa = shown<Spa>();
+        ASSERT_NE(spa, nullptr);
+        seconds(1.1);
+    }
+    /// The summed opacity of the dirt's canvas.
+    double dirt() const {
+        Bone* bone = spa->m_Model->getBone("face_dirt");
+        auto* canvas = bone ? dynamic_cast<ScribbleArmatureNode*>(bone->getDisplayRenderNode()) : nullptr;
+        if (!canvas)
+            return -1;
+        const std::unique_ptr<Image> pixels = canvas->getCanvas()->newImage();
+        double cover = 0;
+        for (size_t alpha = 3; alpha < pixels->getDataLen(); alpha += 4)
+            cover += pixels->getData()[alpha];
+        return cover;
+    }
+    /// One use of the cleanser: `passes` times to and fro over `rows` rows across the face
+    /// (armature points: the face spans x -200..200 and y -60..360), one move a frame.
+    void wipe(int rows, int passes) {
+        OperateLogic* logic = spa->m_ToolShelf->getTool(4, 1)->m_Logic;
+        std::vector<Vec2> path;
+        for (int pass = 0; pass < passes; ++pass) {
+            for (int row = 0; row < rows; ++row) {
+                const float y = rows == 1 ? 150.f : -60.f + 420.f * row / (rows - 1);
+                for (int step = 0; step <= 30; ++step) {
+                    const float along = 400.f * step / 30;
+                    path.push_back(spa->m_Model->convertToWorldSpace(Vec2(row % 2 ? 200.f - along : along - 200.f, y)));
+                }
+            }
+        }
+        logic->touchDown(path.front());
+        for (size_t i = 1; i < path.size(); ++i) {
+            logic->touchMove(path[i - 1], path[i]);
+            frames(1);
+        }
+        logic->touchEnd(path.back());
+        seconds(0.6);
+    }
+
+    Spa* spa = nullptr;
+};
+
+TEST_F(SpaCleanserTest, AWipeOverTheWholeFaceLeavesNoDirtAndOneStrokeLeavesTheRest) {
+    const struct {
+        int rows, passes;
+        bool clean;
+    } cases[] = {{1, 1, false}, {8, 3, true}};
+    for (const auto& use : cases) {
+        openSpa();
+        const double before = dirt();
+        ASSERT_GT(before, 0);
+        wipe(use.rows, use.passes);
+        if (use.clean)
+            EXPECT_EQ(dirt(), 0) << use.rows << " rows";
+        else
+            EXPECT_GT(dirt(), before * 0.5) << use.rows << " row";
+    }
 }
 
 }  // namespace
