@@ -50,7 +50,7 @@ GLView* createView(Options& options) {
         options.headless ? nullptr : WindowView::create("Sparkle Salon", options.frameSize);
     if (!view) {
         if (!options.headless)
-            log("salon: no window available, running headless");
+            logWarn("salon: no window available, running headless");
         options.headless = true;
         view = HeadlessView::create(options.frameSize);
     }
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
 
     GLView* view = createView(options);
     if (!view) {
-        log("salon: no GL context could be created");
+        logError("salon: no GL context could be created");
         return 1;
     }
     Director* director = Director::getInstance();

@@ -86,7 +86,7 @@ TEST(LogTest, ReportAssertWritesMessageThenPosition) {
 TEST(LogTest, LongLinesAreWrittenWhole) {
     LogCapture capture;
     const std::string text(5000, 'x');
-    log("<%s>", text.c_str());
+    logWarn("<%s>", text.c_str());
     ASSERT_EQ(capture.lines().size(), 1u);
     EXPECT_EQ(capture.lines()[0], "<" + text + ">");
 }
@@ -101,9 +101,9 @@ TEST(LogTest, HookThatLogsDoesNotRecurse) {
     int calls = 0;
     setLogHook([&calls](const std::string&) {
         ++calls;
-        log("from the hook");
+        logWarn("from the hook");
     });
-    log("outer");
+    logWarn("outer");
     setLogHook({});
     EXPECT_EQ(calls, 1);
 }
@@ -117,13 +117,13 @@ TEST(LogTest, FileGetsWholeLinesFromSeveralThreads) {
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([t] {
             for (int n = 0; n < kLinesPerThread; ++n)
-                log("thread %d line %d", t, n);
+                logDebug("thread %d line %d", t, n);
         });
     }
     for (std::thread& thread : threads)
         thread.join();
     ASSERT_TRUE(setLogFile(""));
-    log("after the file was closed");
+    logWarn("after the file was closed");
 
     std::ifstream in(path);
     const std::regex wholeLine("thread [0-9]+ line [0-9]+");

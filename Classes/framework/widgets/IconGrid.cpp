@@ -24,7 +24,7 @@ Sprite* onTile(Sprite* icon, const char* tilePicture) {
 
 RefVector<Sprite> loadIcons(const std::string& folder, const char* tilePicture) {
     const int count = FileUtility::getImgFileCount(folder);
-    log("icon count = %d", count);
+    logDebug("icon count = %d", count);
     RefVector<Sprite> icons;
     for (int i = 1; i <= count; ++i) {
         Sprite* icon = Sprite::create(format("%s/%d.png", folder.c_str(), i));

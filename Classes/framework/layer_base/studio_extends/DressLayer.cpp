@@ -151,7 +151,7 @@ Skin* DressLayer::getScaleSkin(const std::string& picture, float scale) {
 
 void DressLayer::changeSkinWithScale(const std::string& boneName, Node* node, float scale) {
     if (!m_Model) {
-        log("dress model 未初始化...");
+        logDebug("dress model 未初始化...");
         return;
     }
     Bone* bone = m_Model->getBone(boneName);
