@@ -207,15 +207,11 @@ bool MakeUpLayer::changeClothes(const std::string& category, int index) {
         if (!bone)
             break;
         firstBoneFound = true;
-        Sprite* picture =
-            Sprite::create(format("%s/%s/%d_%d.png", root.c_str(), category.c_str(), index, part));
-        if (!picture && part == 1) {
-            picture = Sprite::create(format("%s/%s/%d.png", root.c_str(), category.c_str(), index));
-            if (!picture)
-                bone->changeDisplayWithIndex(-1, true);
-        }
+        Sprite* picture = loadItemPicture(root, category, index, part);
         if (picture)
             wearPicture(bone, picture);
+        else if (part == 1)
+            bone->changeDisplayWithIndex(-1, true);
     }
     dropUnusedTextures();
     return firstBoneFound;
