@@ -63,6 +63,8 @@ int main(int argc, char** argv) {
     Options options;
     if (!parseOptions(argc, argv, options))
         return 2;
+    if (options.verbose)
+        setLogThreshold(LogLevel::Debug);
     if (!options.logFile.empty() && !setLogFile(options.logFile))
         return 2;
     std::vector<ScriptCommand> script;

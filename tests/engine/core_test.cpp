@@ -72,6 +72,41 @@ TEST(LogTest, TaggedLinesCarryLevelLetterAndTag) {
     }
 }
 
+// Standard error shows the lines at or above the threshold (warnings and errors unless told
+// otherwise); the file and the hook get every line at every threshold.
+TEST(LogTest, ThresholdFiltersStandardErrorOnly) {
+    EXPECT_EQ(getLogThreshold(), LogLevel::Warn) << "the default";
+    const struct {
+        LogLevel threshold;
+        const char* shown;
+    } cases[] = {
+        {LogLevel::Debug, "debug\ninfo\nwarn\nerror\nI/main: tagged\n"},
+        {LogLevel::Info, "info\nwarn\nerror\nI/main: tagged\n"},
+        {LogLevel::Warn, "warn\nerror\n"},
+        {LogLevel::Error, "error\n"},
+    };
+    const std::string every = "debug\ninfo\nwarn\nerror\nI/main: tagged\n";
+    const fs::path path = freshFolder("levels") / "run.log";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.threshold));
+        setLogThreshold(c.threshold);
+        fs::remove(path);
+        EXPECT_TRUE(setLogFile(path.string()));
+        LogCapture capture;
+        testing::internal::CaptureStderr();
+        logDebug("debug");
+        logInfo("info");
+        logWarn("warn");
+        logError("error");
+        logTagged(LogLevel::Info, "main", "tagged");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.shown);
+        EXPECT_TRUE(setLogFile(""));
+        EXPECT_EQ(readText(path), every);
+        EXPECT_EQ(capture.text(), every);
+    }
+    setLogThreshold(LogLevel::Warn);
+}
+
 TEST(LogTest, ReportAssertWritesMessageThenPosition) {
     LogCapture capture;
     reportAssert("count >= 0", "engine/src/core/Thing.cpp", "update", 42);
