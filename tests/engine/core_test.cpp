@@ -75,7 +75,10 @@ TEST(LogTest, TaggedLinesCarryLevelLetterAndTag) {
 // Standard error shows the lines at or above the threshold (warnings and errors unless told
 // otherwise); the file and the hook get every line at every threshold.
 TEST(LogTest, ThresholdFiltersStandardErrorOnly) {
-    EXPECT_EQ(getLogThreshold(), LogLevel::Warn) << "the default";
+    testing::internal::CaptureStderr();
+    logInfo("info");
+    logWarn("warn");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "warn\n") << "the default";
     const struct {
         LogLevel threshold;
         const char* shown;

@@ -104,10 +104,6 @@ void setLogThreshold(LogLevel level) {
     g_threshold.store(level);
 }
 
-LogLevel getLogThreshold() {
-    return g_threshold.load();
-}
-
 bool setLogFile(const std::string& path) {
     FILE* file = nullptr;
     if (!path.empty()) {

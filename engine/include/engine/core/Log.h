@@ -27,7 +27,6 @@ void logTagged(LogLevel level, const char* tag, const char* format, ...)
 
 /// The lowest level standard error shows (`Warn` until changed).
 void setLogThreshold(LogLevel level);
-LogLevel getLogThreshold();
 
 /// Also appends every line to `path` (empty to stop). Returns false if the file cannot be opened.
 bool setLogFile(const std::string& path);
