@@ -37,8 +37,7 @@ RefVector<Sprite> loadIcons(const std::string& folder, const char* tilePicture) 
     return icons;
 }
 
-Sprite* loadItemPicture(const std::string& root, const std::string& category, int index,
-                        int part) {
+Sprite* loadItemPicture(const std::string& root, const std::string& category, int index, int part) {
     const FileUtils* files = FileUtils::getInstance();
     const std::string folder = root + "/" + category + "/";
     std::string path = format("%s%d_%d.png", folder.c_str(), index, part);
