@@ -10,7 +10,7 @@ void printUsage(const char* program) {
     std::fprintf(stderr,
                  "usage: %s [--headless] [--frame WxH] [--seed N] [--resources DIR]\n"
                  "          [--overlay DIR]\n"
-                 "          [--settings FILE] [--album DIR] [--log FILE]\n"
+                 "          [--settings FILE] [--album DIR] [--log FILE] [--verbose]\n"
                  "          [--photo-model EXPORT:ARMATURE]\n"
                  "          [--script FILE] [--out DIR] [--frames N]   (headless)\n"
                  "          [--record FILE] [--out DIR]                 (window)\n"
@@ -46,6 +46,10 @@ bool parseOptions(int argc, char** argv, Options& options) {
         bool ok = true;
         if (!std::strcmp(arg, "--headless")) {
             options.headless = true;
+            continue;
+        }
+        if (!std::strcmp(arg, "--verbose")) {
+            options.verbose = true;
             continue;
         }
         const int monkeyArgs = parseMonkeyOption(arg, value, options.monkey);

@@ -22,6 +22,8 @@ struct Options {
     std::string settingsFile;
     std::string albumDir;
     std::string logFile;
+    /// Standard error shows every log line, not only warnings and errors.
+    bool verbose = false;
     std::string recordFile;
     /// "EXPORT:ARMATURE": start in the photo scene with that model.
     std::string photoModel;

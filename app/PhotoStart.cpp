@@ -21,7 +21,7 @@ int s_StartTarget;
 bool startInPhotoScene(const std::string& modelArgument) {
     const size_t colon = modelArgument.rfind(':');
     if (colon == std::string::npos || colon == 0 || colon + 1 == modelArgument.size()) {
-        log("salon: --photo-model wants EXPORT:ARMATURE, not %s", modelArgument.c_str());
+        logError("salon: --photo-model wants EXPORT:ARMATURE, not %s", modelArgument.c_str());
         return false;
     }
     const std::string exportFile = modelArgument.substr(0, colon);

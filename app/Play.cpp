@@ -40,9 +40,9 @@ void saveWindowShot(GLView* view, const std::string& dir, int number) {
     const std::string path = (std::filesystem::path(dir) / name).string();
     std::unique_ptr<Image> image = view->readScreen();
     if (image && image->saveToFile(path)) {
-        log("salon: screenshot saved to %s", path.c_str());
+        logInfo("salon: screenshot saved to %s", path.c_str());
     } else {
-        log("salon: cannot save a screenshot to %s", path.c_str());
+        logError("salon: cannot save a screenshot to %s", path.c_str());
     }
 }
 
@@ -67,7 +67,8 @@ int playHeadless(GLView* view, const Options& options, const std::vector<ScriptC
     runner.stepFrames(options.frames);
     if (!runner.writeShot("final"))
         return 1;
-    log("salon: %d frames played; the last frame is in %s/final.png", options.frames, out.c_str());
+    logInfo("salon: %d frames played; the last frame is in %s/final.png", options.frames,
+            out.c_str());
     return 0;
 }
 

@@ -15,7 +15,7 @@ SessionRecorder::~SessionRecorder() {
 bool SessionRecorder::open(const std::string& path) {
     m_file = std::fopen(path.c_str(), "w");
     if (!m_file) {
-        eng::log("salon: cannot write the recording %s", path.c_str());
+        eng::logError("salon: cannot write the recording %s", path.c_str());
         return false;
     }
     std::fprintf(m_file, "# recorded in the salon window; replay with --headless --script\n");

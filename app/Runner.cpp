@@ -77,7 +77,7 @@ void HeadlessRunner::drawCurrentFrame() {
 int HeadlessRunner::run(const std::vector<ScriptCommand>& commands) {
     for (const ScriptCommand& command : commands) {
         if (Director::getInstance()->isEnding()) {
-            log("salon: the game ended before line %d", command.line);
+            logError("salon: the game ended before line %d", command.line);
             break;
         }
         const int failedWrites = UserSettings::getInstance()->getFailedWrites();
@@ -199,8 +199,8 @@ bool HeadlessRunner::resolve(const ScriptCommand& command, std::vector<Vec2>& pi
             ++m_failures;
             std::fprintf(stderr, "salon: line %d: %s: no shown node named %s\n", command.line,
                          command.source.c_str(), point.node.c_str());
-            log("salon: line %d: no shown node named %s; the touch is left out", command.line,
-                point.node.c_str());
+            logError("salon: line %d: no shown node named %s; the touch is left out", command.line,
+                     point.node.c_str());
             return false;
         }
         const Size& size = node->getContentSize();
@@ -270,8 +270,8 @@ void HeadlessRunner::expect(const ScriptCommand& command) {
     std::fprintf(stderr, "salon: expect failed at line %d: %s\n  path %s is %s%s%s\n", command.line,
                  command.source.c_str(), command.name.c_str(), shown.c_str(),
                  why.empty() ? "" : "; ", why.c_str());
-    log("salon: expect failed at line %d: %s (actual %s)", command.line, command.source.c_str(),
-        shown.c_str());
+    logError("salon: expect failed at line %d: %s (actual %s)", command.line,
+             command.source.c_str(), shown.c_str());
 }
 
 nlohmann::json HeadlessRunner::state() const {
@@ -311,7 +311,7 @@ bool HeadlessRunner::writeShot(const std::string& name) {
     std::unique_ptr<Image> image = m_view->readScreen();
     if (image && image->saveToFile(path))
         return true;
-    log("salon: cannot write the screenshot %s", path.c_str());
+    logError("salon: cannot write the screenshot %s", path.c_str());
     return false;
 }
 
@@ -321,6 +321,6 @@ bool HeadlessRunner::writeDump(const std::string& name) {
     m_audioCallsDumped = m_audio->getCalls().size();
     if (FileUtils::writeFileAtomically(path, text.data(), text.size()))
         return true;
-    log("salon: cannot write the state dump %s", path.c_str());
+    logError("salon: cannot write the state dump %s", path.c_str());
     return false;
 }

@@ -50,7 +50,7 @@ GLView* createView(Options& options) {
         options.headless ? nullptr : WindowView::create("Sparkle Salon", options.frameSize);
     if (!view) {
         if (!options.headless)
-            log("salon: no window available, running headless");
+            logWarn("salon: no window available, running headless");
         options.headless = true;
         view = HeadlessView::create(options.frameSize);
     }
@@ -63,6 +63,8 @@ int main(int argc, char** argv) {
     Options options;
     if (!parseOptions(argc, argv, options))
         return 2;
+    if (options.verbose)
+        setLogThreshold(LogLevel::Debug);
     if (!options.logFile.empty() && !setLogFile(options.logFile))
         return 2;
     std::vector<ScriptCommand> script;
@@ -91,7 +93,7 @@ int main(int argc, char** argv) {
 
     GLView* view = createView(options);
     if (!view) {
-        log("salon: no GL context could be created");
+        logError("salon: no GL context could be created");
         return 1;
     }
     Director* director = Director::getInstance();

@@ -244,7 +244,7 @@ void Dress::dressCallback(Ref* sender, Widget::TouchEventType type) {
     if (auto* button = dynamic_cast<ui::Button*>(sender)) {
         AudioUtil::getInstance()->playEffect(kCategorySound);
         m_Category = button->getName();
-        log("name = %s", m_Category.c_str());
+        logDebug("name = %s", m_Category.c_str());
         changeGridData(m_Category);
     }
     showGrid();

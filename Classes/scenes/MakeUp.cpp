@@ -133,7 +133,7 @@ void MakeUp::initGridAndAdapter() {
         return;
     Widget* gridArea = getUIChildByName("Make_icon");
     if (!gridArea || !m_ItemPanel) {
-        log("MakeUp: the layout lacks \"Make_icon\" or \"item_bg\"; no icon list");
+        logWarn("MakeUp: the layout lacks \"Make_icon\" or \"item_bg\"; no icon list");
         return;
     }
     m_IconGrid = KDGridView::create(gridArea->getContentSize());
@@ -282,7 +282,7 @@ void MakeUp::onEnter() {
 // A shelf without pages (an empty or unreadable tool file) has nowhere to slide to and gets
 // no blocker.
 void MakeUp::onEnterTransitionDidFinish() {
-    log("MakeUp::onEnterTransitionDidFinish");
+    logDebug("MakeUp::onEnterTransitionDidFinish");
     m_IsLeaving = false;
     if (!m_ToolShelf || m_ToolShelf->getPageCount() == 0)
         return;

@@ -276,7 +276,7 @@ void ShareScene::savePhoto() {
     m_SaveEnabled = false;
     std::unique_ptr<Image> photo = m_PhotoTexture ? m_PhotoTexture->newImage() : nullptr;
     if (!photo) {
-        log("ShareScene: no photo to save");
+        logWarn("ShareScene: no photo to save");
         saveImageCallBack(false);
         return;
     }

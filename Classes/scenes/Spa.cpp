@@ -390,7 +390,7 @@ void Spa::finishCleansing() {
 void Spa::treatPimple(const std::string& boneName) {
     const size_t cut = boneName.rfind('_');
     if (cut == std::string::npos) {
-        log("%s", kBadPimpleName);
+        logDebug("%s", kBadPimpleName);
         return;
     }
     const std::string suffix = boneName.substr(cut + 1);

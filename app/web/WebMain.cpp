@@ -128,7 +128,7 @@ int playScript(const std::string& path) {
     std::vector<ScriptCommand> script;
     std::string problem;
     if (!readScriptFile(path, script, problem)) {
-        log("salon: %s", problem.c_str());
+        logError("salon: %s", problem.c_str());
         return 2;
     }
     UserSettings::getInstance()->keepInMemory();
@@ -142,7 +142,7 @@ int playScript(const std::string& path) {
 int playLive() {
     UserSettings* settings = UserSettings::getInstance();
     if (!settings->load(kSettingsFile))
-        log("salon: the settings stay in this page only");
+        logWarn("salon: the settings stay in this page only");
     settings->setWriteObserver(storeSettings);
     g_session.application = std::make_unique<SalonApplication>();
     if (!g_session.application->applicationDidFinishLaunching())
@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
     offerPhotosAsDownloads();
     g_session.view = RefPtr<WebView>(WebView::create(kCanvas));
     if (!g_session.view) {
-        log("salon: no WebGL context could be created");
+        logError("salon: no WebGL context could be created");
         return 1;
     }
     Director::getInstance()->setView(g_session.view.get());

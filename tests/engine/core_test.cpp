@@ -72,6 +72,44 @@ TEST(LogTest, TaggedLinesCarryLevelLetterAndTag) {
     }
 }
 
+// Standard error shows the lines at or above the threshold (warnings and errors unless told
+// otherwise); the file and the hook get every line at every threshold.
+TEST(LogTest, ThresholdFiltersStandardErrorOnly) {
+    testing::internal::CaptureStderr();
+    logInfo("info");
+    logWarn("warn");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "warn\n") << "the default";
+    const struct {
+        LogLevel threshold;
+        const char* shown;
+    } cases[] = {
+        {LogLevel::Debug, "debug\ninfo\nwarn\nerror\nI/main: tagged\n"},
+        {LogLevel::Info, "info\nwarn\nerror\nI/main: tagged\n"},
+        {LogLevel::Warn, "warn\nerror\n"},
+        {LogLevel::Error, "error\n"},
+    };
+    const std::string every = "debug\ninfo\nwarn\nerror\nI/main: tagged\n";
+    const fs::path path = freshFolder("levels") / "run.log";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.threshold));
+        setLogThreshold(c.threshold);
+        fs::remove(path);
+        EXPECT_TRUE(setLogFile(path.string()));
+        LogCapture capture;
+        testing::internal::CaptureStderr();
+        logDebug("debug");
+        logInfo("info");
+        logWarn("warn");
+        logError("error");
+        logTagged(LogLevel::Info, "main", "tagged");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.shown);
+        EXPECT_TRUE(setLogFile(""));
+        EXPECT_EQ(readText(path), every);
+        EXPECT_EQ(capture.text(), every);
+    }
+    setLogThreshold(LogLevel::Warn);
+}
+
 TEST(LogTest, ReportAssertWritesMessageThenPosition) {
     LogCapture capture;
     reportAssert("count >= 0", "engine/src/core/Thing.cpp", "update", 42);
@@ -86,7 +124,7 @@ TEST(LogTest, ReportAssertWritesMessageThenPosition) {
 TEST(LogTest, LongLinesAreWrittenWhole) {
     LogCapture capture;
     const std::string text(5000, 'x');
-    log("<%s>", text.c_str());
+    logWarn("<%s>", text.c_str());
     ASSERT_EQ(capture.lines().size(), 1u);
     EXPECT_EQ(capture.lines()[0], "<" + text + ">");
 }
@@ -101,9 +139,9 @@ TEST(LogTest, HookThatLogsDoesNotRecurse) {
     int calls = 0;
     setLogHook([&calls](const std::string&) {
         ++calls;
-        log("from the hook");
+        logWarn("from the hook");
     });
-    log("outer");
+    logWarn("outer");
     setLogHook({});
     EXPECT_EQ(calls, 1);
 }
@@ -117,13 +155,13 @@ TEST(LogTest, FileGetsWholeLinesFromSeveralThreads) {
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([t] {
             for (int n = 0; n < kLinesPerThread; ++n)
-                log("thread %d line %d", t, n);
+                logDebug("thread %d line %d", t, n);
         });
     }
     for (std::thread& thread : threads)
         thread.join();
     ASSERT_TRUE(setLogFile(""));
-    log("after the file was closed");
+    logWarn("after the file was closed");
 
     std::ifstream in(path);
     const std::regex wholeLine("thread [0-9]+ line [0-9]+");

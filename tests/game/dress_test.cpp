@@ -136,6 +136,16 @@ TEST_F(DressSceneTest, PartsWithoutPicturesAreTakenOffOrKeptAndMissingItemsHideT
     dress->changeClothes("nothing", 2, true);  // no such bones: nothing changes, no crash
 }
 
+// Item 1 of the hats, suits and bracelets is "none" and has no picture; top 4 is one piece.
+TEST_F(DressSceneTest, PartsAnItemHasNoPictureForAreNotReportedAsNotLoaded) {
+    start();
+    for (const char* category : {"hat", "suit", "bracelet"})
+        dress->changeClothes(category, 1, true);
+    dress->changeClothes("top", 4, true);
+    EXPECT_TRUE(wears("top_1", "top/4.png"));
+    EXPECT_FALSE(logged("cannot load")) << logs.text();
+}
+
 TEST_F(DressSceneTest, SuitsTopsAndBottomsTakeEachOtherOffAndSparkle) {
     start();
     struct Step {

@@ -2,6 +2,8 @@
 // it: the opening, the icon list that follows the tools, choosing items and colours, the
 // flattened make-up, and the ways out and back in.
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -220,6 +222,27 @@ TEST_F(MakeUpSceneTest, ChoosingItemsDressesTheBonesAndRecordsTheNumber) {
     EXPECT_EQ(GameData::getInstance()->getEarringId(), 4);
     EXPECT_TRUE(endsWith(texture("earings_1"), "earings/4.png"));
     EXPECT_FALSE(makeUp->changeClothes("cape", 2));
+}
+
+// Items have pictures only for the parts they cover (one-piece earrings, hair style 9 without
+// its second part, hair style 20 without any): dressing them reports no failed load. A picture
+// that is there but broken still is reported.
+TEST_F(MakeUpSceneTest, OnlyPicturesThatAreThereButBrokenAreReportedAsNotLoaded) {
+    start();
+    const std::string broken = game_test::freshCaseFolder("makeup");
+    std::filesystem::create_directories(broken + "content/makeup/earings");
+    std::ofstream(broken + "content/makeup/earings/5.png") << "not a picture";
+    FileUtils::getInstance()->setSearchPaths(
+        {broken, SALON_TEST_FIXTURES_DIR "/makeup", "content/"});
+
+    EXPECT_TRUE(makeUp->changeClothes("earings", 4));
+    EXPECT_TRUE(makeUp->changeClothes("hair_style", 9));
+    EXPECT_TRUE(makeUp->changeClothes("hair_style", 20));
+    EXPECT_FALSE(logged("cannot load")) << logs.text();
+
+    EXPECT_TRUE(makeUp->changeClothes("earings", 5));
+    EXPECT_TRUE(logged("cannot load content/makeup/earings/5.png")) << logs.text();
+    EXPECT_EQ(bone("earings_1")->getDisplayRenderNode(), nullptr);
 }
 
 TEST_F(MakeUpSceneTest, ChoosingAColourTellsThePaintingLogicAndLeavesTheBones) {

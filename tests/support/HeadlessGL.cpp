@@ -11,7 +11,7 @@ namespace {
 GLView* createSharedView() {
     HeadlessView* view = HeadlessView::create(Size(640, 960));
     if (!view) {
-        log("headlessView: no headless GL context on this machine");
+        logWarn("headlessView: no headless GL context on this machine");
         return nullptr;
     }
     view->retain();  // kept until exit, past every autorelease drain

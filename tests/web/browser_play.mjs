@@ -11,7 +11,7 @@
 // 2. Scripted: the page plays SCRIPT on the virtual clock; its screenshots and state dumps are
 //    copied out of the page's file system, and the downloads it offered are noted.
 // OUT_DIR/result.json gets the timings, sizes, the switch before and after the reload, the
-// script's status and the downloads.
+// live visit's console lines, the script's status and the downloads.
 
 import {createServer} from "node:http";
 import {mkdirSync, readFileSync, statSync, writeFileSync} from "node:fs";
@@ -85,6 +85,8 @@ const musicOn = (page) => page.evaluate(() => {
 async function live(browser, base) {
   const page = await browser.newPage({viewport: kFrame, hasTouch: true});
   page.on("pageerror", (error) => console.error("page error: " + error.message));
+  const consoleLines = [];
+  page.on("console", (message) => consoleLines.push(message.text()));
   const first = await startLive(page, base + "/salon.html");
   const before = await musicOn(page);
   await page.waitForTimeout(1000);  // the home screen's fade-in takes no touches
@@ -114,7 +116,8 @@ async function live(browser, base) {
   const spaMusic = await musicPlaying(page);
   await page.close();
   return {loadedMs: first.loadedMs, homeMs: first.homeMs, sound, musicBefore: before,
-          musicSwitched: switched, musicAfterReload: afterReload, musicTouched: touched, spaMusic};
+          musicSwitched: switched, musicAfterReload: afterReload, musicTouched: touched, spaMusic,
+          consoleLines};
 }
 
 async function scripted(browser, base) {

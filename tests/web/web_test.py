@@ -95,6 +95,9 @@ def live_faults(live):
         faults.append("a finger's tap on the music switch did not turn the music on again")
     if not live["spaMusic"].endswith(SPA_MUSIC):
         faults.append("the spa's music does not play in the page (playing: %r)" % live["spaMusic"])
+    # The back-key centre's start-up line is a debug line, which the console does not show.
+    if "KeypadDispatchCenter" in live["consoleLines"]:
+        faults.append("the page's console shows debug lines: %s" % live["consoleLines"][:5])
     return faults
 
 

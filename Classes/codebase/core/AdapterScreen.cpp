@@ -18,8 +18,8 @@ void AdapterScreen::setUpScreenAdapter(float designWidth, float designHeight) {
     Director* director = Director::getInstance();
     const Size frame = director->getFrameSize();
     if (frame.width <= 0 || frame.height <= 0 || designWidth <= 0 || designHeight <= 0) {
-        log("AdapterScreen: no usable frame (%.0f x %.0f) for a %.0f x %.0f design", frame.width,
-            frame.height, designWidth, designHeight);
+        logWarn("AdapterScreen: no usable frame (%.0f x %.0f) for a %.0f x %.0f design",
+                frame.width, frame.height, designWidth, designHeight);
         return;
     }
     const float scale = std::min(frame.width / designWidth, frame.height / designHeight);
@@ -54,7 +54,7 @@ Vec2 AdapterScreen::positionFor(float x, float y, BorderType xType, BorderType y
 void AdapterScreen::setExactPosition(Node* node, float x, float y, const Vec2& anchor,
                                      BorderType xType, BorderType yType) {
     if (!node) {
-        log("AdapterScreen::setExactPosition: no node");
+        logWarn("AdapterScreen::setExactPosition: no node");
         return;
     }
     node->setAnchorPoint(anchor);
@@ -63,7 +63,7 @@ void AdapterScreen::setExactPosition(Node* node, float x, float y, const Vec2& a
 
 void _G_SetPositon(Node* node, float x, float y, BorderType xType, BorderType yType) {
     if (!node) {
-        log("_G_SetPositon: no node");
+        logWarn("_G_SetPositon: no node");
         return;
     }
     node->setPosition(AdapterScreen::getInstance()->positionFor(x, y, xType, yType));

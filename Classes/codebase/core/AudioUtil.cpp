@@ -114,7 +114,7 @@ void AudioUtil::playRandomEffect(std::vector<std::string> paths) {
     if (paths.empty())
         return;
     const int index = static_cast<int>(eng::Random::nextInt() % paths.size());
-    eng::log("================>index:%d", index);
+    eng::logDebug("================>index:%d", index);
     playEffect(paths[index], false);
 }
 

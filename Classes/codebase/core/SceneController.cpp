@@ -61,7 +61,7 @@ void SceneController::replaceScene(Scene* scene) {
 
 void SceneController::startLoading(Scene* scene, bool push) {
     if (!scene) {
-        log("SceneController: no loading scene to show");
+        logWarn("SceneController: no loading scene to show");
         return;
     }
     m_MinTimeReached = false;
@@ -157,7 +157,7 @@ bool SceneController::gotoNextScene() {
         setNextScene(nullptr);
         return true;
     }
-    log("当前场景不是LoadingScene类,直接调用popScene弹出");
+    logDebug("当前场景不是LoadingScene类,直接调用popScene弹出");
     director->popScene();
     return true;
 }

@@ -18,7 +18,7 @@ Layer* addSubLayer(Layer* parent, int zOrder) {
 
 void addTo(Layer* subLayer, const char* what, Node* node, int zOrder, int tag) {
     if (!subLayer || !node) {
-        log("CFLayer::%s: %s", what, node ? "the layer is not initialised" : "no node");
+        logWarn("CFLayer::%s: %s", what, node ? "the layer is not initialised" : "no node");
         return;
     }
     subLayer->addChild(node, zOrder, tag);

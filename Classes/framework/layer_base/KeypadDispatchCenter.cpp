@@ -21,14 +21,14 @@ KeypadDispatchCenter* KeypadDispatchCenter::getInstance() {
 }
 
 KeypadDispatchCenter::KeypadDispatchCenter() {
-    log("KeypadDispatchCenter");
+    logDebug("KeypadDispatchCenter");
     m_KeyListener = EventListenerKeyboard::create();
     m_KeyListener->onKeyPressed = [this](KeyCode key, Event*) {
-        log("%s %d onKeyPressed", "KeypadDispatchCenter", static_cast<int>(key));
+        logDebug("%s %d onKeyPressed", "KeypadDispatchCenter", static_cast<int>(key));
         onKey(key);
     };
     m_KeyListener->onKeyReleased = [this](KeyCode key, Event*) {
-        log("%s %d onKeyReleased", "KeypadDispatchCenter", static_cast<int>(key));
+        logDebug("%s %d onKeyReleased", "KeypadDispatchCenter", static_cast<int>(key));
         onKey(key);
     };
     m_KeyListener->retain();

@@ -1,6 +1,7 @@
 #include "framework/widgets/IconGrid.h"
 
 #include "codebase/core/FileUtility.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/nodes/Sprite.h"
 #include "framework/widgets/IAPAdapter.h"
@@ -24,7 +25,7 @@ Sprite* onTile(Sprite* icon, const char* tilePicture) {
 
 RefVector<Sprite> loadIcons(const std::string& folder, const char* tilePicture) {
     const int count = FileUtility::getImgFileCount(folder);
-    log("icon count = %d", count);
+    logDebug("icon count = %d", count);
     RefVector<Sprite> icons;
     for (int i = 1; i <= count; ++i) {
         Sprite* icon = Sprite::create(format("%s/%d.png", folder.c_str(), i));
@@ -34,6 +35,15 @@ RefVector<Sprite> loadIcons(const std::string& folder, const char* tilePicture) 
             icons.pushBack(icon);
     }
     return icons;
+}
+
+Sprite* loadItemPicture(const std::string& root, const std::string& category, int index, int part) {
+    const FileUtils* files = FileUtils::getInstance();
+    const std::string folder = root + "/" + category + "/";
+    std::string path = format("%s%d_%d.png", folder.c_str(), index, part);
+    if (part == 1 && !files->isFileExist(path))
+        path = format("%s%d.png", folder.c_str(), index);
+    return files->isFileExist(path) ? Sprite::create(path) : nullptr;
 }
 
 void showIcons(KDGridView* grid, IAPAdapter* adapter, const RefVector<Sprite>& icons,

@@ -139,8 +139,8 @@ void KDGridView::layoutView() {
         return;
     const int lines = isHorizontal() ? m_Rows : m_Columns;
     if (lines < 1) {
-        log("KDGridView: %s must be at least 1 before items are laid out",
-            isHorizontal() ? "m_Rows" : "m_Columns");
+        logWarn("KDGridView: %s must be at least 1 before items are laid out",
+                isHorizontal() ? "m_Rows" : "m_Columns");
         return;
     }
     const float itemWidth = m_Adapter->getItemWidth();
@@ -168,7 +168,7 @@ void KDGridView::layoutVertically(int count, float, float itemHeight) {
 
 void KDGridView::layoutHorizontally(int count, float itemWidth, float) {
     const int columns = (count + m_Rows - 1) / m_Rows;
-    log("col:%d", columns);
+    logDebug("col:%d", columns);
     const float contentWidth =
         m_MarginLeft + columns * itemWidth + m_HorizontalSpacing * (columns - 1) + m_MarginRight;
     if (m_AutoStep)
@@ -196,7 +196,7 @@ void KDGridView::placeItems(int count) {
         const float x = column * box.width + m_MarginLeft + m_HorizontalSpacing * column;
         const float y =
             (containerHeight - m_MarginTop) - row * box.height - m_VerticalSpacing * row;
-        log("x:%f,y:%f", static_cast<double>(x), static_cast<double>(y));
+        logDebug("x:%f,y:%f", static_cast<double>(x), static_cast<double>(y));
         item->setPosition(x, y);
         m_Menu->addChild(item);
     }
@@ -385,12 +385,12 @@ void KDGridView::TouchEnded(Touch* touch, Event* event) {
     const Vec2 end = touch->getLocation();
     const float distance =
         isHorizontal() ? end.x - m_TouchBeginPoint.x : end.y - m_TouchBeginPoint.y;
-    log("distance:%f", static_cast<double>(distance));
+    logDebug("distance:%f", static_cast<double>(distance));
 
     if (!m_ScrollEnable || std::fabs(distance) < kTapDistance) {
         if (m_IsMenuTouched) {
             m_IsMenuTouched = false;
-            log("excute menu click!");
+            logDebug("excute menu click!");
             // Fires the pressed item; its callback may change the grid, so nothing follows.
             m_Menu->onTouchEnded(touch, event);
         }
@@ -398,12 +398,12 @@ void KDGridView::TouchEnded(Touch* touch, Event* event) {
     }
     if (m_IsMenuTouched) {
         cancelMenuTouch(touch, event);
-        log("cancel menu click!");
+        logDebug("cancel menu click!");
     }
     const float endOffset = axisOffset();
     if (getDirection() != Direction::BOTH)
         snapIfInRange(endOffset);
-    log("m_EndOffset:%f", static_cast<double>(endOffset));
+    logDebug("m_EndOffset:%f", static_cast<double>(endOffset));
 }
 
 void KDGridView::TouchCancelled(Touch* touch, Event* event) {

@@ -36,7 +36,7 @@ void PopDialog::releaseSharedForTests() {
 
 PopDialog* PopDialog::showInNode(Node* node, const std::string& text) {
     if (!node) {
-        log("PopDialog::showInNode: no node to show the dialog in");
+        logWarn("PopDialog::showInNode: no node to show the dialog in");
         return s_PopDialog;
     }
     if (!s_PopDialog) {

@@ -21,7 +21,7 @@ bool PopLayer::init(const Color4B&) {
 }
 
 bool PopLayer::popLayerTouchBegan(Touch*, Event*) {
-    log("popLayer touch began.......................");
+    logDebug("popLayer touch began.......................");
     return isVisible();
 }
 

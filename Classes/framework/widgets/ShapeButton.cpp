@@ -16,7 +16,7 @@ const Color3B ShapeButton::kPressedColor{166, 166, 166};
 ShapeButton* ShapeButton::create(const std::string& path) {
     auto* button = new ShapeButton();
     if (!button->initWithFile(path)) {
-        log("ShapeButton: picture %s not loaded; the button takes no taps", path.c_str());
+        logWarn("ShapeButton: picture %s not loaded; the button takes no taps", path.c_str());
         button->Sprite::init();
     }
     button->initButton();

@@ -13,7 +13,7 @@ void Action::stop() {
 }
 
 FiniteTimeAction* FiniteTimeAction::reverse() const {
-    log("FiniteTimeAction::reverse: this action cannot be reversed");
+    logWarn("FiniteTimeAction::reverse: this action cannot be reversed");
     return nullptr;
 }
 

@@ -12,7 +12,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 bool ActionEase::init(ActionInterval* inner) {
     if (!inner) {
-        log("ActionEase: null inner action");
+        logWarn("ActionEase: null inner action");
         return false;
     }
     assignRetained(m_inner, inner);

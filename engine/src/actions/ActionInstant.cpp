@@ -79,7 +79,7 @@ CallFunc* CallFunc::create(std::function<void()> function) {
 
 bool CallFunc::init(std::function<void()> function) {
     if (!function) {
-        log("CallFunc::create: empty function");
+        logWarn("CallFunc::create: empty function");
         return false;
     }
     m_function = std::move(function);
@@ -96,7 +96,7 @@ CallFuncN* CallFuncN::create(std::function<void(Node*)> function) {
 
 bool CallFuncN::init(std::function<void(Node*)> function) {
     if (!function) {
-        log("CallFuncN::create: empty function");
+        logWarn("CallFuncN::create: empty function");
         return false;
     }
     m_function = std::move(function);

@@ -46,7 +46,7 @@ float hopHeight(float t, float height, int jumps) {
 int validJumps(int jumps) {
     if (jumps >= 1)
         return jumps;
-    log("JumpBy/JumpTo: %d jumps treated as 1", jumps);
+    logWarn("JumpBy/JumpTo: %d jumps treated as 1", jumps);
     return 1;
 }
 
@@ -57,9 +57,9 @@ std::vector<FiniteTimeAction*> usableActions(const std::vector<FiniteTimeAction*
     std::vector<FiniteTimeAction*> usable;
     for (FiniteTimeAction* action : actions) {
         if (!action) {
-            log("%s: null action skipped", owner);
+            logWarn("%s: null action skipped", owner);
         } else if (dynamic_cast<RepeatForever*>(action)) {
-            log("%s: endless RepeatForever skipped", owner);
+            logWarn("%s: endless RepeatForever skipped", owner);
         } else {
             usable.push_back(action);
         }
@@ -73,7 +73,7 @@ std::vector<FiniteTimeAction*> usableActions(const std::vector<FiniteTimeAction*
 
 bool ActionInterval::initWithDuration(float duration) {
     if (duration < 0.f) {
-        log("ActionInterval: negative duration %g treated as 0", duration);
+        logWarn("ActionInterval: negative duration %g treated as 0", duration);
         duration = 0.f;
     }
     m_duration = duration;
@@ -239,7 +239,7 @@ void ScaleBy::startWithTarget(Node* target) {
 
 ScaleBy* ScaleBy::reverse() const {
     if (m_factor.x == 0.f || m_factor.y == 0.f) {
-        log("ScaleBy::reverse: a zero factor cannot be reversed");
+        logWarn("ScaleBy::reverse: a zero factor cannot be reversed");
         return nullptr;
     }
     return create(m_duration, 1.f / m_factor.x, 1.f / m_factor.y);
@@ -426,7 +426,7 @@ Sequence* Sequence::reverse() const {
     for (auto it = m_actions.items().rbegin(); it != m_actions.items().rend(); ++it) {
         FiniteTimeAction* action = (*it)->reverse();
         if (!action) {
-            log("Sequence::reverse: an action in the sequence cannot be reversed");
+            logWarn("Sequence::reverse: an action in the sequence cannot be reversed");
             return nullptr;
         }
         reversed.push_back(action);
@@ -496,7 +496,7 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
 
 bool Repeat::init(FiniteTimeAction* action, unsigned times) {
     if (!action || dynamic_cast<RepeatForever*>(action)) {
-        log("Repeat::create: needs a finite action");
+        logWarn("Repeat::create: needs a finite action");
         return false;
     }
     assignRetained(m_inner, action);
@@ -550,7 +550,7 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
 
 bool RepeatForever::init(ActionInterval* action) {
     if (!action || dynamic_cast<RepeatForever*>(action)) {
-        log("RepeatForever::create: needs a finite action");
+        logWarn("RepeatForever::create: needs a finite action");
         return false;
     }
     assignRetained(m_inner, action);

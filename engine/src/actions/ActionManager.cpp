@@ -17,12 +17,12 @@ ActionManager::~ActionManager() {
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) {
-        log("ActionManager::addAction: null action or target");
+        logWarn("ActionManager::addAction: null action or target");
         return;
     }
     TargetActions& entry = findOrAdd(target, paused);
     if (std::find(entry.actions.begin(), entry.actions.end(), action) != entry.actions.end()) {
-        log("ActionManager::addAction: the action already runs on this target");
+        logWarn("ActionManager::addAction: the action already runs on this target");
         return;
     }
     action->retain();
@@ -152,7 +152,7 @@ void ActionManager::resumeTarget(Node* target) {
 
 void ActionManager::update(float dt) {
     if (m_updating) {
-        log("ActionManager::update: called from inside an update; ignored");
+        logWarn("ActionManager::update: called from inside an update; ignored");
         return;
     }
     for (TargetActions& entry : m_targets)

@@ -22,7 +22,7 @@ Animate* Animate::create(Animation* animation) {
 
 bool Animate::init(Animation* animation) {
     if (!animation || animation->getFrames().empty()) {
-        log("Animate::create: needs an animation with frames");
+        logWarn("Animate::create: needs an animation with frames");
         return false;
     }
     assignRetained(m_animation, animation);
@@ -46,7 +46,7 @@ void Animate::startWithTarget(Node* target) {
     m_shownLoop = 0;
     Sprite* sprite = dynamic_cast<Sprite*>(target);
     if (!sprite) {
-        log("Animate: the target is not a sprite");
+        logWarn("Animate: the target is not a sprite");
         return;
     }
     if (m_animation->getRestoreOriginalFrame()) {

@@ -17,7 +17,7 @@ AnimationFrame* AnimationFrame::create(SpriteFrame* frame, float delayUnits) {
 
 bool AnimationFrame::init(SpriteFrame* frame, float delayUnits) {
     if (!frame || delayUnits < 0.f) {
-        log("AnimationFrame::create: needs a sprite frame and a non-negative delay");
+        logWarn("AnimationFrame::create: needs a sprite frame and a non-negative delay");
         return false;
     }
     assignRetained(m_frame, frame);
@@ -57,7 +57,7 @@ void Animation::addSpriteFrame(SpriteFrame* frame) {
 
 void Animation::addFrame(AnimationFrame* frame) {
     if (!frame) {
-        log("Animation::addFrame: null frame");
+        logWarn("Animation::addFrame: null frame");
         return;
     }
     m_frames.pushBack(frame);
@@ -67,7 +67,7 @@ void Animation::addSpriteFrameWithFile(const std::string& picture) {
     TextureCache* cache = EngineServices::get()->getTextureCache();
     Texture2D* texture = cache ? cache->addImage(picture) : nullptr;
     if (!texture) {
-        log("Animation::addSpriteFrameWithFile: cannot load '%s'", picture.c_str());
+        logWarn("Animation::addSpriteFrameWithFile: cannot load '%s'", picture.c_str());
         return;
     }
     const Rect wholeTexture(0.f, 0.f, static_cast<float>(texture->getPixelsWide()),
@@ -93,7 +93,7 @@ AnimationCache* AnimationCache::getInstance() {
 
 void AnimationCache::addAnimation(Animation* animation, const std::string& name) {
     if (!animation) {
-        log("AnimationCache::addAnimation: null animation for '%s'", name.c_str());
+        logWarn("AnimationCache::addAnimation: null animation for '%s'", name.c_str());
         return;
     }
     m_animations.insert(name, animation);
@@ -102,7 +102,7 @@ void AnimationCache::addAnimation(Animation* animation, const std::string& name)
 Animation* AnimationCache::getAnimation(const std::string& name) const {
     Animation* animation = m_animations.at(name);
     if (!animation)
-        log("AnimationCache::getAnimation: no animation '%s'", name.c_str());
+        logWarn("AnimationCache::getAnimation: no animation '%s'", name.c_str());
     return animation;
 }
 

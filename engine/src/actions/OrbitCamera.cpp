@@ -35,7 +35,7 @@ OrbitCamera* OrbitCamera::create(float duration, float radius, float deltaRadius
 bool OrbitCamera::init(float duration, float radius, float deltaRadius, float angleZ,
                        float deltaAngleZ, float angleX, float deltaAngleX) {
     if (!(radius > 0.f) || !(radius + deltaRadius > 0.f)) {
-        log("OrbitCamera::create: radius %g + %g must stay positive", radius, deltaRadius);
+        logWarn("OrbitCamera::create: radius %g + %g must stay positive", radius, deltaRadius);
         return false;
     }
     m_radius = radius;

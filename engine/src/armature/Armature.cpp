@@ -16,7 +16,7 @@ Armature* Armature::create(const std::string& name) {
 bool Armature::init(const std::string& name) {
     m_data = ArmatureDataManager::getInstance()->getArmatureData(name);
     if (!m_data) {
-        log("Armature: no armature data named '%s'", name.c_str());
+        logWarn("Armature: no armature data named '%s'", name.c_str());
         return false;
     }
     if (!Node::init())

@@ -55,8 +55,8 @@ void ArmatureAnimation::play(const std::string& name, int durationFrames, int lo
     const ArmatureData* data = m_armature ? m_armature->getArmatureData() : nullptr;
     const int index = data ? data->getAnimationIndex(name) : -1;
     if (index < 0) {
-        log("ArmatureAnimation: no animation named '%s' in '%s'", name.c_str(),
-            data ? data->name.c_str() : "");
+        logWarn("ArmatureAnimation: no animation named '%s' in '%s'", name.c_str(),
+                data ? data->name.c_str() : "");
         return;
     }
     playWithIndex(index, durationFrames, loop);
@@ -65,7 +65,8 @@ void ArmatureAnimation::play(const std::string& name, int durationFrames, int lo
 void ArmatureAnimation::playWithIndex(int index, int durationFrames, int loop) {
     const ArmatureData* data = m_armature ? m_armature->getArmatureData() : nullptr;
     if (!data || index < 0 || index >= static_cast<int>(data->animations.size())) {
-        log("ArmatureAnimation: no animation %d in '%s'", index, data ? data->name.c_str() : "");
+        logWarn("ArmatureAnimation: no animation %d in '%s'", index,
+                data ? data->name.c_str() : "");
         return;
     }
     m_animation = &data->animations[index];

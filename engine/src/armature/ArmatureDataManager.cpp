@@ -29,13 +29,13 @@ bool ArmatureDataManager::addArmatureFileInfo(const std::string& exportPath) {
     }
     const std::string text = FileUtils::getInstance()->getString(exportPath);
     if (text.empty()) {
-        log("ArmatureDataManager: cannot read '%s'", exportPath.c_str());
+        logWarn("ArmatureDataManager: cannot read '%s'", exportPath.c_str());
         return false;
     }
     ArmatureFileData file;
     std::string error;
     if (!ArmatureReader::parse(text, file, error)) {
-        log("ArmatureDataManager: '%s' refused: %s", exportPath.c_str(), error.c_str());
+        logWarn("ArmatureDataManager: '%s' refused: %s", exportPath.c_str(), error.c_str());
         return false;
     }
     FileEntry entry;
@@ -45,8 +45,8 @@ bool ArmatureDataManager::addArmatureFileInfo(const std::string& exportPath) {
         if (SpriteFrameCache::getInstance()->addSpriteFramesWithFile(atlasPath))
             entry.atlasPaths.push_back(atlasPath);
         else
-            log("ArmatureDataManager: '%s' goes on without atlas '%s'", exportPath.c_str(),
-                atlasPath.c_str());
+            logWarn("ArmatureDataManager: '%s' goes on without atlas '%s'", exportPath.c_str(),
+                    atlasPath.c_str());
     }
     for (ArmatureData& armature : file.armatures) {
         auto data = std::make_shared<const ArmatureData>(std::move(armature));

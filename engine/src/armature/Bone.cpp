@@ -57,7 +57,8 @@ Node* Bone::getDisplayRenderNode() const {
 
 void Bone::changeDisplayWithIndex(int index, bool force) {
     if (index < -1 || index >= static_cast<int>(m_displays.size())) {
-        log("Bone '%s': no display %d (it has %zu)", getName().c_str(), index, m_displays.size());
+        logWarn("Bone '%s': no display %d (it has %zu)", getName().c_str(), index,
+                m_displays.size());
         return;
     }
     if (index == m_currentIndex && !force)
@@ -69,7 +70,7 @@ void Bone::changeDisplayWithIndex(int index, bool force) {
 
 void Bone::addDisplay(Node* display, int index) {
     if (index < 0) {
-        log("Bone '%s': display index %d is negative", getName().c_str(), index);
+        logWarn("Bone '%s': display index %d is negative", getName().c_str(), index);
         return;
     }
     if (display) {
@@ -96,7 +97,8 @@ void Bone::addDisplay(const DisplayData& data, int index) {
         if (skin)
             skin->setSkinData(data.transform);
         else
-            log("Bone '%s': display picture '%s' is missing", getName().c_str(), data.name.c_str());
+            logWarn("Bone '%s': display picture '%s' is missing", getName().c_str(),
+                    data.name.c_str());
     }
     addDisplay(skin, index);
 }

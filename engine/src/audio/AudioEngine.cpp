@@ -27,7 +27,7 @@ AudioBackend* AudioEngine::getBackend() {
     if (!m_backend) {
         m_backend = AudioBackend::openDevice();
         if (!m_backend) {
-            log("AudioEngine: no sound device opened, sound is silent");
+            logWarn("AudioEngine: no sound device opened, sound is silent");
             m_backend = std::make_unique<SilentAudioBackend>();
         }
     }
@@ -42,7 +42,7 @@ bool AudioEngine::resolve(const std::string& path, const char* operation, SoundF
     file.path = path;
     file.fullPath = FileUtils::getInstance()->fullPathForFilename(path);
     if (file.fullPath.empty()) {
-        log("AudioEngine: %s: sound file \"%s\" not found", operation, path.c_str());
+        logWarn("AudioEngine: %s: sound file \"%s\" not found", operation, path.c_str());
         return false;
     }
     return true;

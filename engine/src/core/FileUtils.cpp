@@ -42,7 +42,7 @@ bool failWrite(FILE* file, const std::string& tempPath, const std::string& path,
     if (file)
         std::fclose(file);
     std::remove(tempPath.c_str());
-    log("FileUtils: cannot write %s (%s failed)", path.c_str(), step);
+    logError("FileUtils: cannot write %s (%s failed)", path.c_str(), step);
     return false;
 }
 
@@ -109,7 +109,7 @@ std::vector<uint8_t> FileUtils::getData(const std::string& filename) const {
         if (!in.bad())
             return bytes;
     }
-    log("FileUtils: cannot read %s", filename.c_str());
+    logWarn("FileUtils: cannot read %s", filename.c_str());
     return {};
 }
 
@@ -144,7 +144,7 @@ std::string FileUtils::getWritablePath() const {
 
 bool FileUtils::writeFileAtomically(const std::string& path, const void* data, size_t size) {
     if (path.empty() || (size > 0 && !data)) {
-        log("FileUtils: cannot write '%s' (no path or no data)", path.c_str());
+        logError("FileUtils: cannot write '%s' (no path or no data)", path.c_str());
         return false;
     }
     const std::string tempPath = path + ".tmp-" + std::to_string(getpid());

@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,7 @@ std::recursive_mutex g_logMutex;
 FILE* g_logFile = nullptr;
 std::function<void(const std::string&)> g_logHook;
 thread_local bool t_inHook = false;
+std::atomic<LogLevel> g_threshold{LogLevel::Warn};
 
 std::string formatLine(const char* format, va_list args) {
     va_list measure;
@@ -28,9 +30,10 @@ std::string formatLine(const char* format, va_list args) {
     return std::string(buffer.data(), static_cast<size_t>(length));
 }
 
-void writeLine(const std::string& line) {
+void writeLine(LogLevel level, const std::string& line) {
     std::lock_guard<std::recursive_mutex> lock(g_logMutex);
-    std::fprintf(stderr, "%s\n", line.c_str());
+    if (level >= g_threshold.load())
+        std::fprintf(stderr, "%s\n", line.c_str());
     if (g_logFile) {
         std::fprintf(g_logFile, "%s\n", line.c_str());
         std::fflush(g_logFile);
@@ -58,28 +61,47 @@ char levelLetter(LogLevel level) {
 
 }  // namespace
 
+// Declares `text`: the printf-style pattern `last` filled with the arguments after it.
+#define ENG_FORMAT_ARGUMENTS(text, last)       \
+    va_list args;                              \
+    va_start(args, last);                      \
+    std::string text = formatLine(last, args); \
+    va_end(args)
+
 std::string format(const char* pattern, ...) {
-    va_list args;
-    va_start(args, pattern);
-    std::string text = formatLine(pattern, args);
-    va_end(args);
+    ENG_FORMAT_ARGUMENTS(text, pattern);
     return text;
 }
 
-void log(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    const std::string text = formatLine(format, args);
-    va_end(args);
-    writeLine(text);
+void logDebug(const char* format, ...) {
+    ENG_FORMAT_ARGUMENTS(text, format);
+    writeLine(LogLevel::Debug, text);
+}
+
+void logInfo(const char* format, ...) {
+    ENG_FORMAT_ARGUMENTS(text, format);
+    writeLine(LogLevel::Info, text);
+}
+
+void logWarn(const char* format, ...) {
+    ENG_FORMAT_ARGUMENTS(text, format);
+    writeLine(LogLevel::Warn, text);
+}
+
+void logError(const char* format, ...) {
+    ENG_FORMAT_ARGUMENTS(text, format);
+    writeLine(LogLevel::Error, text);
 }
 
 void logTagged(LogLevel level, const char* tag, const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    const std::string text = formatLine(format, args);
-    va_end(args);
-    writeLine(std::string(1, levelLetter(level)) + "/" + tag + ": " + text);
+    ENG_FORMAT_ARGUMENTS(text, format);
+    writeLine(level, std::string(1, levelLetter(level)) + "/" + tag + ": " + text);
+}
+
+#undef ENG_FORMAT_ARGUMENTS
+
+void setLogThreshold(LogLevel level) {
+    g_threshold.store(level);
 }
 
 bool setLogFile(const std::string& path) {
@@ -87,7 +109,7 @@ bool setLogFile(const std::string& path) {
     if (!path.empty()) {
         file = std::fopen(path.c_str(), "a");
         if (!file) {
-            log("Log: cannot open log file %s", path.c_str());
+            logError("Log: cannot open log file %s", path.c_str());
             return false;
         }
     }
@@ -108,8 +130,8 @@ void reportAssert(const char* message, const char* file, const char* function, i
     const char* baseName = slash ? slash + 1 : file;
     // Both lines under one lock so another thread's line cannot fall between them.
     std::lock_guard<std::recursive_mutex> lock(g_logMutex);
-    log("Assert failed: %s", message);
-    log("%s function:%s line:%d", baseName, function, line);
+    logError("Assert failed: %s", message);
+    logError("%s function:%s line:%d", baseName, function, line);
 }
 
 }  // namespace eng

@@ -44,7 +44,7 @@ int32_t RandomStream::nextInt() {
 
 int RandomStream::rangeInt(int low, int high) {
     if (high < low) {
-        log("Random: rangeInt(%d, %d) has its bounds reversed", low, high);
+        logWarn("Random: rangeInt(%d, %d) has its bounds reversed", low, high);
         std::swap(low, high);
     }
     const int64_t span = static_cast<int64_t>(high) - low + 1;

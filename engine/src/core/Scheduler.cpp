@@ -14,7 +14,7 @@ constexpr double kTimeTolerance = 1e-6;
 double nonNegative(float seconds, const char* what) {
     if (seconds >= 0.f)
         return seconds;
-    log("Scheduler: negative %s %g treated as 0", what, seconds);
+    logWarn("Scheduler: negative %s %g treated as 0", what, seconds);
     return 0.0;
 }
 }  // namespace
@@ -27,7 +27,7 @@ Scheduler::~Scheduler() = default;
 void Scheduler::scheduleUpdate(void* target, int priority, SchedulerCallback callback,
                                bool paused) {
     if (!target || !callback) {
-        log("Scheduler::scheduleUpdate: null target or empty callback");
+        logWarn("Scheduler::scheduleUpdate: null target or empty callback");
         return;
     }
     applyInitialPause(target, paused);
@@ -63,7 +63,7 @@ void Scheduler::unscheduleUpdate(void* target) {
 void Scheduler::schedule(SchedulerCallback callback, void* target, const std::string& key,
                          float interval, unsigned repeat, float delay, bool paused) {
     if (!target || !callback) {
-        log("Scheduler::schedule: null target or empty callback for '%s'", key.c_str());
+        logWarn("Scheduler::schedule: null target or empty callback for '%s'", key.c_str());
         return;
     }
     applyInitialPause(target, paused);
@@ -186,7 +186,7 @@ void Scheduler::runPendingFunctions() {
 void Scheduler::update(float dt) {
     // A callback stepping the scheduler again would run entries twice in one frame.
     if (m_updating) {
-        log("Scheduler::update: called from inside an update; ignored");
+        logWarn("Scheduler::update: called from inside an update; ignored");
         return;
     }
     runPendingFunctions();

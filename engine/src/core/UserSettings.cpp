@@ -67,7 +67,7 @@ bool UserSettings::load(const std::string& path) {
     const std::string fullPath = std::filesystem::absolute(path, error).string();
     FileUtils* files = FileUtils::getInstance();
     if (files->isDirectoryExist(fullPath)) {
-        log("UserSettings: %s is not a file, using defaults", path.c_str());
+        logWarn("UserSettings: %s is not a file, using defaults", path.c_str());
         return false;
     }
     if (!files->isFileExist(fullPath))
@@ -76,7 +76,7 @@ bool UserSettings::load(const std::string& path) {
                                       /*allow_exceptions=*/false);
     const Json* values = document.is_discarded() ? nullptr : valuesOf(document);
     if (!values) {
-        log("UserSettings: %s unreadable, using defaults", path.c_str());
+        logWarn("UserSettings: %s unreadable, using defaults", path.c_str());
         return true;
     }
     for (const auto& [key, value] : values->items()) {
@@ -87,8 +87,8 @@ bool UserSettings::load(const std::string& path) {
         } else if (value.is_string()) {
             m_values[key] = Value{Kind::String, false, 0, value.get<std::string>()};
         } else {
-            log("UserSettings: %s: value of %s has an unsupported type, ignored", path.c_str(),
-                key.c_str());
+            logWarn("UserSettings: %s: value of %s has an unsupported type, ignored", path.c_str(),
+                    key.c_str());
         }
     }
     return true;
@@ -147,7 +147,7 @@ bool UserSettings::flush() const {
     const std::string path =
         m_path.empty() ? FileUtils::getInstance()->getWritablePath() + kDefaultFileName : m_path;
     if (!FileUtils::writeFileAtomically(path, text.data(), text.size())) {
-        log("UserSettings: cannot save %s", path.c_str());
+        logError("UserSettings: cannot save %s", path.c_str());
         ++m_failedWrites;
         return false;
     }

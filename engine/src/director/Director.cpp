@@ -67,11 +67,11 @@ void Director::startAnimation() {
 
 void Director::runWithScene(Scene* scene) {
     if (!scene) {
-        log("Director::runWithScene: null scene");
+        logWarn("Director::runWithScene: null scene");
         return;
     }
     if (m_runningScene) {
-        log("Director::runWithScene: a scene is already running; replacing it");
+        logWarn("Director::runWithScene: a scene is already running; replacing it");
         replaceScene(scene);
         return;
     }
@@ -81,7 +81,7 @@ void Director::runWithScene(Scene* scene) {
 
 void Director::replaceScene(Scene* scene) {
     if (!scene) {
-        log("Director::replaceScene: null scene");
+        logWarn("Director::replaceScene: null scene");
         return;
     }
     if (!m_runningScene && !m_nextScene) {
@@ -93,7 +93,7 @@ void Director::replaceScene(Scene* scene) {
 
 void Director::pushScene(Scene* scene) {
     if (!scene) {
-        log("Director::pushScene: null scene");
+        logWarn("Director::pushScene: null scene");
         return;
     }
     applySceneChange(SceneChange::PUSH, scene);
@@ -111,7 +111,7 @@ bool Director::isInTransition() const {
 void Director::applySceneChange(SceneChange change, Scene* scene) {
     if (isInTransition()) {
         m_pendingChanges.push_back({change, RefPtr<Scene>(scene)});
-        log("Director: a scene change waits for the running transition to end");
+        logDebug("Director: a scene change waits for the running transition to end");
         return;
     }
     switch (change) {
@@ -159,7 +159,7 @@ void Director::applyPendingChange() {
 
 void Director::finishTransition(TransitionScene* transition, Scene* inScene) {
     if (m_runningScene != transition || m_nextScene) {
-        log("Director: a transition that is not running tried to hand over");
+        logWarn("Director: a transition that is not running tried to hand over");
         return;
     }
     // The transition's place on the stack goes to its incoming scene, ahead of any change that
@@ -172,7 +172,7 @@ void Director::finishTransition(TransitionScene* transition, Scene* inScene) {
 
 void Director::replaceAllScenes(Scene* scene) {
     if (!scene) {
-        log("Director::replaceAllScenes: null scene");
+        logWarn("Director::replaceAllScenes: null scene");
         return;
     }
     applySceneChange(SceneChange::REPLACE_ALL, scene);
@@ -199,7 +199,7 @@ void Director::setNextScene() {
 void Director::switchTo(Scene* next) {
     auto* transition = dynamic_cast<TransitionScene*>(next);
     if (transition && transition->getInScene() == m_runningScene) {
-        log("Director: a transition into the running scene is skipped");
+        logWarn("Director: a transition into the running scene is skipped");
         m_sceneStack.erase(m_sceneStack.size() - 1);  // the transition's slot
         m_sceneStack.pushBack(m_runningScene);
         return;
@@ -241,7 +241,7 @@ void Director::reset() {
 
 void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
     if (width <= 0 || height <= 0) {
-        log("Director::setDesignResolutionSize: invalid size %.1f x %.1f", width, height);
+        logWarn("Director::setDesignResolutionSize: invalid size %.1f x %.1f", width, height);
         return;
     }
     m_designSize = Size(width, height);

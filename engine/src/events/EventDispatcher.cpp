@@ -82,11 +82,11 @@ EventDispatcher::~EventDispatcher() {
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
     if (!listener || !node) {
-        log("EventDispatcher: scene-graph listener needs a listener and a node");
+        logWarn("EventDispatcher: scene-graph listener needs a listener and a node");
         return;
     }
     if (listener->m_registration != EventListener::Registration::NONE) {
-        log("EventDispatcher: listener already added; ignored");
+        logWarn("EventDispatcher: listener already added; ignored");
         return;
     }
     listener->m_node = node;
@@ -97,15 +97,15 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
     if (!listener) {
-        log("EventDispatcher: null listener");
+        logWarn("EventDispatcher: null listener");
         return;
     }
     if (priority == 0) {
-        log("EventDispatcher: fixed priority 0 is reserved for scene-graph listeners; ignored");
+        logWarn("EventDispatcher: fixed priority 0 is reserved for scene-graph listeners; ignored");
         return;
     }
     if (listener->m_registration != EventListener::Registration::NONE) {
-        log("EventDispatcher: listener already added; ignored");
+        logWarn("EventDispatcher: listener already added; ignored");
         return;
     }
     listener->m_node = nullptr;
@@ -142,7 +142,7 @@ void EventDispatcher::addPendingListeners() {
 
 void EventDispatcher::removeEventListener(EventListener* listener) {
     if (!listener) {
-        log("EventDispatcher::removeEventListener: null listener");
+        logWarn("EventDispatcher::removeEventListener: null listener");
         return;
     }
     if (listener->m_registration == EventListener::Registration::NONE)
@@ -193,7 +193,7 @@ void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) 
 void EventDispatcher::forEachListenerOfTarget(Node* node, bool recursive,
                                               const std::function<void(EventListener*)>& apply) {
     if (!node) {
-        log("EventDispatcher: null target node");
+        logWarn("EventDispatcher: null target node");
         return;
     }
     std::unordered_set<const Node*> targets;
@@ -252,7 +252,7 @@ RefVector<EventListener> EventDispatcher::listenersInOrder(const Event& event) {
 
 void EventDispatcher::dispatchEvent(Event* event) {
     if (!event) {
-        log("EventDispatcher::dispatchEvent: null event");
+        logWarn("EventDispatcher::dispatchEvent: null event");
         return;
     }
     if (isInputSuspended() && event->getType() != Event::Type::CUSTOM)
@@ -287,7 +287,7 @@ void EventDispatcher::dispatchTouchEvent(EventTouch& event) {
         began ? listenersInOrder(event) : RefVector<EventListener>();
     for (Touch* touch : event.getTouches()) {
         if (!touch) {
-            log("EventDispatcher: touch event with a null touch");
+            logWarn("EventDispatcher: touch event with a null touch");
             continue;
         }
         if (began) {
@@ -310,7 +310,7 @@ void EventDispatcher::dispatchTouchBegan(EventTouch& event, Touch* touch,
         auto* touchListener = static_cast<TouchListener*>(listener);
         if (!touchListener->onTouchBegan) {
             if (!touchListener->m_reportedMissingBegan) {
-                log("EventDispatcher: touch listener without onTouchBegan is skipped");
+                logWarn("EventDispatcher: touch listener without onTouchBegan is skipped");
                 touchListener->m_reportedMissingBegan = true;
             }
             continue;
@@ -360,7 +360,7 @@ void EventDispatcher::suspendInput() {
 
 void EventDispatcher::resumeInput() {
     if (m_inputSuspensions == 0) {
-        log("EventDispatcher::resumeInput: input is not suspended");
+        logWarn("EventDispatcher::resumeInput: input is not suspended");
         return;
     }
     --m_inputSuspensions;

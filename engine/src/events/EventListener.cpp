@@ -19,11 +19,11 @@ EventListenerKeyboard* EventListenerKeyboard::create() {
 EventListenerCustom* EventListenerCustom::create(const std::string& eventName,
                                                  std::function<void(EventCustom*)> callback) {
     if (eventName.empty()) {
-        log("EventListenerCustom::create: empty event name");
+        logWarn("EventListenerCustom::create: empty event name");
         return nullptr;
     }
     if (!callback) {
-        log("EventListenerCustom::create: no callback for '%s'", eventName.c_str());
+        logWarn("EventListenerCustom::create: no callback for '%s'", eventName.c_str());
         return nullptr;
     }
     auto* listener = new EventListenerCustom(eventName, std::move(callback));

@@ -74,7 +74,7 @@ MenuItemSprite::~MenuItemSprite() {
 bool MenuItemSprite::initWithImages(Node* normalImage, Node* selectedImage, Node* disabledImage,
                                     Callback callback) {
     if (!normalImage) {
-        log("MenuItemSprite::create: a normal image is required");
+        logWarn("MenuItemSprite::create: a normal image is required");
         return false;
     }
     if (!initWithCallback(std::move(callback)))
@@ -87,7 +87,7 @@ bool MenuItemSprite::initWithImages(Node* normalImage, Node* selectedImage, Node
 
 void MenuItemSprite::setNormalImage(Node* image) {
     if (!image) {
-        log("MenuItemSprite::setNormalImage: null image refused");
+        logWarn("MenuItemSprite::setNormalImage: null image refused");
         return;
     }
     replaceImage(m_normalImage, image);
@@ -106,7 +106,7 @@ void MenuItemSprite::replaceImage(Node*& slot, Node* image) {
     if (image == slot)
         return;
     if (image && (image == m_normalImage || image == m_selectedImage || image == m_disabledImage)) {
-        log("MenuItemSprite: one node cannot serve as two images; ignored");
+        logWarn("MenuItemSprite: one node cannot serve as two images; ignored");
         return;
     }
     if (slot)

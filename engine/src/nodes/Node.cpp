@@ -44,11 +44,11 @@ bool Node::init() {
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
     if (!child) {
-        log("Node::addChild: null child");
+        logWarn("Node::addChild: null child");
         return;
     }
     if (child->m_parent) {
-        log("Node::addChild: child already has a parent");
+        logWarn("Node::addChild: child already has a parent");
         return;
     }
     if (tag != INVALID_TAG)
@@ -493,7 +493,7 @@ void Node::resume() {
 
 Action* Node::runAction(Action* action) {
     if (!action) {
-        log("Node::runAction: null action");
+        logWarn("Node::runAction: null action");
         return nullptr;
     }
     getActionManager()->addAction(action, this, !m_running);

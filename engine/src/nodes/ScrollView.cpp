@@ -56,7 +56,7 @@ void ScrollView::setContentSize(const Size& size) {
 
 void ScrollView::setContainer(Node* container) {
     if (!container) {
-        log("ScrollView::setContainer: null container refused");
+        logWarn("ScrollView::setContainer: null container refused");
         return;
     }
     if (container == m_container)
@@ -127,7 +127,7 @@ void ScrollView::updateRange() {
 
 void ScrollView::setZoomScale(float scale) {
     if (!(scale > 0.f) || !std::isfinite(scale)) {
-        log("ScrollView::setZoomScale: scale %f refused", static_cast<double>(scale));
+        logWarn("ScrollView::setZoomScale: scale %f refused", static_cast<double>(scale));
         return;
     }
     const float oldScale = getZoomScale();

@@ -23,7 +23,7 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
     SpriteFrame* frame = m_frames.at(name);
     if (!frame)
-        log("SpriteFrameCache: no frame named '%s'", name.c_str());
+        logWarn("SpriteFrameCache: no frame named '%s'", name.c_str());
     return frame;
 }
 
@@ -39,27 +39,27 @@ std::string folderOf(const std::string& path) {
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& atlasPath) {
     const std::string text = FileUtils::getInstance()->getString(atlasPath);
     if (text.empty()) {
-        log("SpriteFrameCache: cannot read atlas '%s'", atlasPath.c_str());
+        logWarn("SpriteFrameCache: cannot read atlas '%s'", atlasPath.c_str());
         return false;
     }
     AtlasData atlas;
     std::string error;
     if (!AtlasReader::parse(text, atlas, error)) {
-        log("SpriteFrameCache: atlas '%s' refused: %s", atlasPath.c_str(), error.c_str());
+        logWarn("SpriteFrameCache: atlas '%s' refused: %s", atlasPath.c_str(), error.c_str());
         return false;
     }
     const std::string imagePath = folderOf(atlasPath) + atlas.image;
     Texture2D* texture = EngineServices::get()->getTextureCache()->addImage(imagePath);
     if (!texture) {
-        log("SpriteFrameCache: atlas '%s' has no picture '%s'", atlasPath.c_str(),
-            imagePath.c_str());
+        logWarn("SpriteFrameCache: atlas '%s' has no picture '%s'", atlasPath.c_str(),
+                imagePath.c_str());
         return false;
     }
     if (texture->getPixelsWide() < atlas.size.width ||
         texture->getPixelsHigh() < atlas.size.height) {
-        log("SpriteFrameCache: atlas '%s' says %gx%g but '%s' is %dx%d", atlasPath.c_str(),
-            atlas.size.width, atlas.size.height, imagePath.c_str(), texture->getPixelsWide(),
-            texture->getPixelsHigh());
+        logWarn("SpriteFrameCache: atlas '%s' says %gx%g but '%s' is %dx%d", atlasPath.c_str(),
+                atlas.size.width, atlas.size.height, imagePath.c_str(), texture->getPixelsWide(),
+                texture->getPixelsHigh());
         return false;
     }
     std::vector<std::string>& names = m_framesByFile[atlasPath];

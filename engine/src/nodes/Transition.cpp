@@ -20,7 +20,7 @@ bool TransitionScene::init(float duration, Scene* inScene) {
         return false;
     Scene* running = EngineServices::get()->getRunningScene();
     if (inScene == running) {
-        log("TransitionScene: the incoming scene is already running");
+        logWarn("TransitionScene: the incoming scene is already running");
         return false;
     }
     m_duration = std::max(duration, 0.f);

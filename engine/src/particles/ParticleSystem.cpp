@@ -62,7 +62,7 @@ ParticleSystem::~ParticleSystem() {
 bool ParticleSystem::initWithFile(const std::string& plistFile) {
     FileUtils* files = FileUtils::getInstance();
     if (!files->isFileExist(plistFile)) {
-        log("ParticleSystem: file not found: %s", plistFile.c_str());
+        logWarn("ParticleSystem: file not found: %s", plistFile.c_str());
         return false;
     }
     const std::string text = files->getString(plistFile);
@@ -73,7 +73,7 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     } else if (ParticleConfig::parse(text.data(), text.size(), config, error)) {
         return initWithConfig(config, folderOf(plistFile));
     }
-    log("ParticleSystem: %s: %s", plistFile.c_str(), error.c_str());
+    logWarn("ParticleSystem: %s: %s", plistFile.c_str(), error.c_str());
     return false;
 }
 
@@ -101,9 +101,10 @@ Texture2D* ParticleSystem::loadTexture(const std::string& folder) const {
     }
     if (m_config.textureImageData.empty()) {
         if (name.empty())
-            log("ParticleSystem: no textureFileName and no textureImageData; drawing nothing");
+            logWarn("ParticleSystem: no textureFileName and no textureImageData; drawing nothing");
         else
-            log("ParticleSystem: picture \"%s\" not found and no textureImageData; drawing "
+            logWarn(
+                "ParticleSystem: picture \"%s\" not found and no textureImageData; drawing "
                 "nothing",
                 name.c_str());
         return nullptr;
@@ -116,7 +117,7 @@ Texture2D* ParticleSystem::loadTexture(const std::string& folder) const {
     Image image;
     std::string error;
     if (!decodeTextureImageData(m_config.textureImageData, image, error)) {
-        log("ParticleSystem: picture \"%s\": %s; drawing nothing", name.c_str(), error.c_str());
+        logWarn("ParticleSystem: picture \"%s\": %s; drawing nothing", name.c_str(), error.c_str());
         return nullptr;
     }
     return cache->addImage(image, key);

@@ -14,7 +14,7 @@ Application* Application::getInstance() {
 
 Application::Application() {
     if (g_instance) {
-        log("Application: an application already exists; the new one is not registered");
+        logWarn("Application: an application already exists; the new one is not registered");
         return;
     }
     g_instance = this;

@@ -56,7 +56,7 @@ GLuint attachDepthStencil(int width, int height) {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                                   renderbuffer);
     } else {
-        log("GLView: no packed depth-stencil format; the screen has no stencil buffer");
+        logWarn("GLView: no packed depth-stencil format; the screen has no stencil buffer");
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
     }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, renderbuffer);
@@ -102,7 +102,7 @@ GLView::~GLView() {
 
 bool GLView::createScreenFramebuffer(const Size& frameSize) {
     if (!fitsGL(frameSize)) {
-        log("GLView: unusable frame size %.1f x %.1f", frameSize.width, frameSize.height);
+        logError("GLView: unusable frame size %.1f x %.1f", frameSize.width, frameSize.height);
         return false;
     }
     destroyScreenFramebuffer();
@@ -122,7 +122,8 @@ bool GLView::createScreenFramebuffer(const Size& frameSize) {
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTexture));
     glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(previousRenderbuffer));
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-        log("GLView: screen framebuffer %d x %d incomplete (status 0x%x)", width, height, status);
+        logError("GLView: screen framebuffer %d x %d incomplete (status 0x%x)", width, height,
+                 status);
         destroyScreenFramebuffer();
         return false;
     }
@@ -142,7 +143,7 @@ void GLView::destroyScreenFramebuffer() {
 
 std::unique_ptr<Image> GLView::readScreen() const {
     if (!m_screenFramebuffer) {
-        log("GLView::readScreen: there is no screen framebuffer");
+        logError("GLView::readScreen: there is no screen framebuffer");
         return nullptr;
     }
     const int width = static_cast<int>(m_frameSize.width);
@@ -178,7 +179,7 @@ void GLView::notify(const ViewInput& input) const {
 void GLView::handleTouchBegin(int id, float x, float y) {
     notify({ViewInput::Kind::TouchBegin, id, x, y});
     if (m_touches.count(id)) {
-        log("GLView: touch %d began while already down; ignored", id);
+        logWarn("GLView: touch %d began while already down; ignored", id);
         return;
     }
     Touch* touch = new Touch();  // the map owns this first reference

@@ -48,7 +48,7 @@ GLuint compileShader(GLenum type, const char* source, const char* viewName) {
     if (!compiled) {
         char message[512] = {};
         glGetShaderInfoLog(shader, sizeof message, nullptr, message);
-        log("%s: present shader does not compile: %s", viewName, message);
+        logError("%s: present shader does not compile: %s", viewName, message);
         glDeleteShader(shader);
         return 0;
     }
@@ -69,7 +69,7 @@ GLuint createPresentProgram(const char* viewName) {
         GLint linked = GL_FALSE;
         glGetProgramiv(program, GL_LINK_STATUS, &linked);
         if (!linked) {
-            log("%s: present program does not link", viewName);
+            logError("%s: present program does not link", viewName);
             glDeleteProgram(program);
             program = 0;
         }

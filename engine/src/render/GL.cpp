@@ -10,7 +10,7 @@ void checkGLError(const char* file, const char* function, int line) {
     const char* slash = std::strrchr(file, '/');
     const char* baseName = slash ? slash + 1 : file;
     for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
-        log("OpenGL error 0x%04X in %s %s %d\n", error, baseName, function, line);
+        logError("OpenGL error 0x%04X in %s %s %d\n", error, baseName, function, line);
     }
 }
 

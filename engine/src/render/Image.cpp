@@ -270,16 +270,16 @@ Image& Image::operator=(Image&& other) noexcept {
 bool Image::initWithFile(const std::string& path) {
     const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
     if (fullPath.empty()) {
-        log("Image: file not found: %s", path.c_str());
+        logWarn("Image: file not found: %s", path.c_str());
         return false;
     }
     const std::vector<uint8_t> bytes = FileUtils::getInstance()->getData(fullPath);
     if (bytes.empty()) {
-        log("Image: cannot read %s", fullPath.c_str());
+        logWarn("Image: cannot read %s", fullPath.c_str());
         return false;
     }
     if (!initWithData(bytes.data(), bytes.size())) {
-        log("Image: cannot decode %s", fullPath.c_str());
+        logWarn("Image: cannot decode %s", fullPath.c_str());
         return false;
     }
     return true;
@@ -287,20 +287,20 @@ bool Image::initWithFile(const std::string& path) {
 
 bool Image::initWithData(const uint8_t* data, size_t size) {
     if (!data || size == 0) {
-        log("Image: no data to decode");
+        logWarn("Image: no data to decode");
         return false;
     }
     if (isPng(data, size))
         return decodePng(data, size);
     if (isJpeg(data, size))
         return decodeJpeg(data, size);
-    log("Image: unknown image format (%zu bytes, neither PNG nor JPEG)", size);
+    logWarn("Image: unknown image format (%zu bytes, neither PNG nor JPEG)", size);
     return false;
 }
 
 bool Image::initWithRawData(int width, int height, const uint8_t* rgba) {
     if (!rgba || !validRawDimensions(width, height)) {
-        log("Image: invalid raw image %dx%d%s", width, height, rgba ? "" : " without pixels");
+        logWarn("Image: invalid raw image %dx%d%s", width, height, rgba ? "" : " without pixels");
         return false;
     }
     m_width = width;
@@ -316,7 +316,7 @@ bool Image::decodePng(const uint8_t* data, size_t size) {
     state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, pngError, pngWarning);
     state.info = state.png ? png_create_info_struct(state.png) : nullptr;
     if (!state.info) {
-        log("Image: cannot start the PNG decoder");
+        logError("Image: cannot start the PNG decoder");
         png_destroy_read_struct(&state.png, nullptr, nullptr);
         return false;
     }
@@ -325,11 +325,11 @@ bool Image::decodePng(const uint8_t* data, size_t size) {
     const bool decoded = runPngDecode(state, rows, result);
     png_destroy_read_struct(&state.png, &state.info, nullptr);
     if (!decoded && !state.refusal.empty()) {
-        log("Image: PNG %s", state.refusal.c_str());
+        logWarn("Image: PNG %s", state.refusal.c_str());
         return false;
     }
     if (!decoded) {
-        log("Image: corrupt or truncated PNG data (%s)", state.error.c_str());
+        logWarn("Image: corrupt or truncated PNG data (%s)", state.error.c_str());
         return false;
     }
     m_width = result.width;
@@ -347,11 +347,11 @@ bool Image::decodeJpeg(const uint8_t* data, size_t size) {
     const bool decoded = runJpegDecode(info, errors, data, size, result);
     jpeg_destroy_decompress(&info);
     if (!decoded && !result.refusal.empty()) {
-        log("Image: JPEG %s", result.refusal.c_str());
+        logWarn("Image: JPEG %s", result.refusal.c_str());
         return false;
     }
     if (!decoded) {
-        log("Image: corrupt or truncated JPEG data (%s)", result.error.c_str());
+        logWarn("Image: corrupt or truncated JPEG data (%s)", result.error.c_str());
         return false;
     }
     m_width = result.width;
@@ -369,7 +369,7 @@ Color4B Image::getPixel(int x, int y) const {
 
 std::vector<uint8_t> Image::encodePng() const {
     if (m_pixels.empty()) {
-        log("Image: cannot encode an empty image as PNG");
+        logWarn("Image: cannot encode an empty image as PNG");
         return {};
     }
     png_image png;
@@ -381,12 +381,12 @@ std::vector<uint8_t> Image::encodePng() const {
     png_alloc_size_t size = 0;
     // The first call only measures the encoded size.
     if (!png_image_write_to_memory(&png, nullptr, &size, 0, m_pixels.data(), 0, nullptr)) {
-        log("Image: PNG encoding failed (%s)", png.message);
+        logError("Image: PNG encoding failed (%s)", png.message);
         return {};
     }
     std::vector<uint8_t> encoded(size);
     if (!png_image_write_to_memory(&png, encoded.data(), &size, 0, m_pixels.data(), 0, nullptr)) {
-        log("Image: PNG encoding failed (%s)", png.message);
+        logError("Image: PNG encoding failed (%s)", png.message);
         return {};
     }
     encoded.resize(size);
@@ -395,7 +395,7 @@ std::vector<uint8_t> Image::encodePng() const {
 
 std::vector<uint8_t> Image::encodeJpeg(int quality) const {
     if (m_pixels.empty()) {
-        log("Image: cannot encode an empty image as JPEG");
+        logWarn("Image: cannot encode an empty image as JPEG");
         return {};
     }
     jpeg_compress_struct info{};
@@ -410,7 +410,7 @@ std::vector<uint8_t> Image::encodeJpeg(int quality) const {
     if (encoded) {
         bytes.assign(output.buffer, output.buffer + output.size);
     } else {
-        log("Image: JPEG encoding failed (%s)", output.error.c_str());
+        logError("Image: JPEG encoding failed (%s)", output.error.c_str());
     }
     std::free(output.buffer);
     return bytes;
@@ -424,14 +424,14 @@ bool Image::saveToFile(const std::string& path, int jpegQuality) const {
     } else if (extension == ".jpg" || extension == ".jpeg") {
         encoded = encodeJpeg(jpegQuality);
     } else {
-        log("Image::saveToFile: unsupported file type for %s (use .png, .jpg or .jpeg)",
-            path.c_str());
+        logWarn("Image::saveToFile: unsupported file type for %s (use .png, .jpg or .jpeg)",
+                path.c_str());
         return false;
     }
     if (encoded.empty())
         return false;
     if (!FileUtils::writeFileAtomically(path, encoded.data(), encoded.size())) {
-        log("Image::saveToFile: cannot write %s", path.c_str());
+        logError("Image::saveToFile: cannot write %s", path.c_str());
         return false;
     }
     return true;

@@ -43,7 +43,7 @@ ShaderProgram* ProgramCache::getProgram(const std::string& key) {
 
 void ProgramCache::addProgram(const std::string& key, ShaderProgram* program) {
     if (!program) {
-        log("ProgramCache: null program for key '%s' ignored", key.c_str());
+        logWarn("ProgramCache: null program for key '%s' ignored", key.c_str());
         return;
     }
     m_programs.insert(key, program);
@@ -60,12 +60,12 @@ ShaderProgram* ProgramCache::createBuiltin(const std::string& key) {
     if (key == POSITION_COLOR)
         fragment = kColorFragment;
     if (!fragment) {
-        log("ProgramCache: no program under key '%s'", key.c_str());
+        logWarn("ProgramCache: no program under key '%s'", key.c_str());
         return nullptr;
     }
     ShaderProgram* program = ShaderProgram::create(ShaderProgram::defaultVertexSource(), fragment);
     if (!program)
-        log("ProgramCache: built-in program '%s' failed to build", key.c_str());
+        logError("ProgramCache: built-in program '%s' failed to build", key.c_str());
     return program;
 }
 

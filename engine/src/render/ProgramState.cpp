@@ -15,7 +15,7 @@ ProgramState* ProgramState::create(ShaderProgram* program) {
 
 bool ProgramState::init(ShaderProgram* program) {
     if (!program) {
-        log("ProgramState: cannot create a state without a program");
+        logWarn("ProgramState: cannot create a state without a program");
         return false;
     }
     assignRetained(m_program, program);
@@ -60,12 +60,12 @@ void ProgramState::setUniformVec2(const std::string& name, const Vec2& value) {
 
 void ProgramState::setUniformTexture(const std::string& name, Texture2D* texture, int unit) {
     if (unit < 1) {
-        log("ProgramState: texture '%s' needs a unit >= 1 (unit 0 is the quad's), got %d",
-            name.c_str(), unit);
+        logWarn("ProgramState: texture '%s' needs a unit >= 1 (unit 0 is the quad's), got %d",
+                name.c_str(), unit);
         return;
     }
     if (!texture) {
-        log("ProgramState: null texture for '%s' ignored", name.c_str());
+        logWarn("ProgramState: null texture for '%s' ignored", name.c_str());
         return;
     }
     Uniform& uniform = uniformNamed(name, UniformType::Texture);

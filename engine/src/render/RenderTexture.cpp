@@ -18,7 +18,7 @@ namespace {
 Renderer* directorRenderer() {
     Renderer* renderer = EngineServices::get()->getRenderer();
     if (!renderer)
-        log("RenderTexture: the director has no renderer (no view set)");
+        logError("RenderTexture: the director has no renderer (no view set)");
     return renderer;
 }
 
@@ -50,7 +50,7 @@ RenderTexture* RenderTexture::create(int width, int height, bool depthStencil) {
 
 bool RenderTexture::initWithSize(int width, int height, bool depthStencil) {
     if (width <= 0 || height <= 0) {
-        log("RenderTexture: invalid size %dx%d", width, height);
+        logWarn("RenderTexture: invalid size %dx%d", width, height);
         return false;
     }
     if (!Node::init())
@@ -60,7 +60,7 @@ bool RenderTexture::initWithSize(int width, int height, bool depthStencil) {
     m_pixelsHigh = static_cast<int>(std::lround(height * scale));
     m_texture = Texture2D::createWithData(nullptr, m_pixelsWide, m_pixelsHigh, true);
     if (!m_texture) {
-        log("RenderTexture: cannot create a %dx%d texture", m_pixelsWide, m_pixelsHigh);
+        logError("RenderTexture: cannot create a %dx%d texture", m_pixelsWide, m_pixelsHigh);
         return false;
     }
     m_texture->retain();
@@ -106,8 +106,8 @@ bool RenderTexture::createFramebuffer(bool depthStencil) {
         clearNewCanvas();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-        log("RenderTexture: framebuffer %dx%d incomplete (status 0x%04x)", m_pixelsWide,
-            m_pixelsHigh, status);
+        logError("RenderTexture: framebuffer %dx%d incomplete (status 0x%04x)", m_pixelsWide,
+                 m_pixelsHigh, status);
         return false;
     }
     return true;
@@ -202,7 +202,7 @@ std::unique_ptr<Image> RenderTexture::newImage() {
     const std::vector<uint8_t> pixels = readPixels();
     auto image = std::make_unique<Image>();
     if (!image->initWithRawData(m_pixelsWide, m_pixelsHigh, pixels.data())) {
-        log("RenderTexture::newImage: cannot make a %dx%d image", m_pixelsWide, m_pixelsHigh);
+        logError("RenderTexture::newImage: cannot make a %dx%d image", m_pixelsWide, m_pixelsHigh);
         return nullptr;
     }
     image->flipVertical();

@@ -237,7 +237,7 @@ void Renderer::addQuads(Texture2D* texture, ProgramState* state, const BlendFunc
     if (count == 0)
         return;
     if (!quads) {
-        log("Renderer::addQuads: null quad array for %zu quads ignored", count);
+        logWarn("Renderer::addQuads: null quad array for %zu quads ignored", count);
         return;
     }
     const size_t first = m_quads.size();
@@ -288,7 +288,7 @@ void Renderer::addReplacingQuad(Texture2D* texture, const BlendFunc& blend, cons
 
 void Renderer::addCommand(std::function<void()> command) {
     if (!command) {
-        log("Renderer::addCommand: empty command ignored");
+        logWarn("Renderer::addCommand: empty command ignored");
         return;
     }
     Command queued;
@@ -331,13 +331,13 @@ void Renderer::pushTarget(const RenderTarget& target) {
 void Renderer::popTarget() {
     // Refusing an unmatched pop here keeps the executing stack from ever underflowing.
     if (m_queuedTargetStack.empty()) {
-        log("Renderer::popTarget: no pushed target to return from; ignored");
+        logWarn("Renderer::popTarget: no pushed target to return from; ignored");
         return;
     }
     m_queuedTargetStack.pop_back();
     if (m_queuedClipDepths.back() > 0)
-        log("Renderer::popTarget: %u clip(s) left open in the target end with it",
-            m_queuedClipDepths.back());
+        logWarn("Renderer::popTarget: %u clip(s) left open in the target end with it",
+                m_queuedClipDepths.back());
     m_queuedClipStack.resize(m_queuedClipStack.size() - m_queuedClipDepths.back());
     m_queuedClipDepths.pop_back();
     m_queuedDrawing.pop_back();
@@ -360,7 +360,7 @@ void Renderer::pushClipRect(const Rect& pixels) {
 void Renderer::popClipRect() {
     // Only clips of the current target can be ended; anything else would unbalance execution.
     if (m_queuedClipDepths.back() == 0) {
-        log("Renderer::popClipRect: no clip pushed in this target; ignored");
+        logWarn("Renderer::popClipRect: no clip pushed in this target; ignored");
         return;
     }
     --m_queuedClipDepths.back();
@@ -387,7 +387,7 @@ void Renderer::releaseCommands(std::vector<Command>& commands) {
 
 void Renderer::render() {
     if (m_rendering) {
-        log("Renderer::render: called while the queue executes; ignored");
+        logWarn("Renderer::render: called while the queue executes; ignored");
         return;
     }
     m_stats = {};

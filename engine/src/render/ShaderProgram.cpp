@@ -43,8 +43,8 @@ GLuint compileStage(GLenum stage, const std::string& body) {
     glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
     if (compiled == GL_TRUE)
         return shader;
-    log("ShaderProgram: %s shader failed to compile: %s", stageName(stage),
-        shaderInfoLog(shader).c_str());
+    logError("ShaderProgram: %s shader failed to compile: %s", stageName(stage),
+             shaderInfoLog(shader).c_str());
     glDeleteShader(shader);
     return 0;
 }
@@ -91,7 +91,7 @@ bool ShaderProgram::init(const std::string& vertexSource, const std::string& fra
     GLint linked = GL_FALSE;
     glGetProgramiv(m_program, GL_LINK_STATUS, &linked);
     if (linked != GL_TRUE) {
-        log("ShaderProgram: program failed to link: %s", programInfoLog(m_program).c_str());
+        logError("ShaderProgram: program failed to link: %s", programInfoLog(m_program).c_str());
         return false;
     }
     return true;

@@ -54,7 +54,7 @@ Texture2D::~Texture2D() {
 
 bool Texture2D::initWithImage(const Image& image) {
     if (image.getDataLen() == 0) {
-        log("Texture2D: cannot make a texture from an empty image");
+        logWarn("Texture2D: cannot make a texture from an empty image");
         return false;
     }
     Image premultiplied = image;
@@ -67,7 +67,7 @@ bool Texture2D::initWithData(const uint8_t* rgba, int width, int height, bool pr
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     if (width <= 0 || height <= 0 || width > maxSize || height > maxSize) {
-        log("Texture2D: invalid size %dx%d (GL limit %d)", width, height, maxSize);
+        logWarn("Texture2D: invalid size %dx%d (GL limit %d)", width, height, maxSize);
         return false;
     }
     if (m_name)
@@ -85,7 +85,8 @@ bool Texture2D::initWithData(const uint8_t* rgba, int width, int height, bool pr
     });
     const GLenum error = glGetError();
     if (error != GL_NO_ERROR) {
-        log("Texture2D: uploading %dx%d pixels failed (GL error 0x%04X)", width, height, error);
+        logError("Texture2D: uploading %dx%d pixels failed (GL error 0x%04X)", width, height,
+                 error);
         glDeleteTextures(1, &m_name);
         m_name = 0;
         return false;
@@ -158,12 +159,12 @@ void Texture2D::applyFilters(uint32_t minFilter, uint32_t magFilter) {
 
 bool Texture2D::generateMipmap() {
     if (!m_name) {
-        log("Texture2D::generateMipmap: the texture has no pixels");
+        logWarn("Texture2D::generateMipmap: the texture has no pixels");
         return false;
     }
     if (!isPowerOfTwo(m_pixelsWide) || !isPowerOfTwo(m_pixelsHigh)) {
-        log("Texture2D::generateMipmap: %dx%d is not a power of two; GL ES 2 cannot mipmap it",
-            m_pixelsWide, m_pixelsHigh);
+        logWarn("Texture2D::generateMipmap: %dx%d is not a power of two; GL ES 2 cannot mipmap it",
+                m_pixelsWide, m_pixelsHigh);
         return false;
     }
     withTextureBound(m_name, [&] {

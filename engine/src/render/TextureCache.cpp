@@ -57,7 +57,7 @@ std::string TextureCache::keyFor(const std::string& path) const {
 Texture2D* TextureCache::addImage(const std::string& path) {
     const std::string key = keyFor(path);
     if (key.empty()) {
-        log("TextureCache: cannot load %s", path.c_str());
+        logWarn("TextureCache: cannot load %s", path.c_str());
         return nullptr;
     }
     auto found = m_textures.find(key);
@@ -66,7 +66,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     Image image;
     Texture2D* texture = image.initWithFile(key) ? Texture2D::createWithImage(image) : nullptr;
     if (!texture) {
-        log("TextureCache: cannot load %s", path.c_str());
+        logWarn("TextureCache: cannot load %s", path.c_str());
         return nullptr;
     }
     texture->setPath(key);
@@ -81,7 +81,7 @@ Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {
         return found->second;
     Texture2D* texture = Texture2D::createWithImage(image);
     if (!texture) {
-        log("TextureCache: cannot make a texture for key %s", key.c_str());
+        logError("TextureCache: cannot make a texture for key %s", key.c_str());
         return nullptr;
     }
     texture->retain();
@@ -193,7 +193,7 @@ void TextureCache::finishRequest(AsyncRequest& request) {
             texture->setPath(request.key);
     }
     if (!texture)
-        log("TextureCache: cannot load %s", request.path.c_str());
+        logWarn("TextureCache: cannot load %s", request.path.c_str());
     if (request.callback)
         request.callback(texture);
     safeRelease(request.cachedTexture);

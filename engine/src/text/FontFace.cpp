@@ -29,7 +29,7 @@ struct FontRegistry {
 
     FontRegistry() {
         if (FT_Init_FreeType(&library) != 0) {
-            log("FontFace: FreeType failed to start; text is not drawn");
+            logError("FontFace: FreeType failed to start; text is not drawn");
             library = nullptr;
         }
     }
@@ -47,18 +47,18 @@ struct FontRegistry {
             return nullptr;
         FileUtils* files = FileUtils::getInstance();
         if (!files->isFileExist(fontFile)) {
-            log("FontFace: font file '%s' not found", fontFile.c_str());
+            logWarn("FontFace: font file '%s' not found", fontFile.c_str());
             return nullptr;
         }
         auto impl = std::make_unique<FontFace::Impl>();
         impl->data = files->getData(fontFile);
         if (impl->data.empty()) {
-            log("FontFace: cannot read font file '%s'", fontFile.c_str());
+            logWarn("FontFace: cannot read font file '%s'", fontFile.c_str());
             return nullptr;
         }
         if (FT_New_Memory_Face(library, impl->data.data(), static_cast<FT_Long>(impl->data.size()),
                                0, &impl->face) != 0) {
-            log("FontFace: '%s' is not a font FreeType can read", fontFile.c_str());
+            logWarn("FontFace: '%s' is not a font FreeType can read", fontFile.c_str());
             return nullptr;
         }
         auto* face = new FontFace(impl.get());

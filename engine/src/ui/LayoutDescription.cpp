@@ -283,8 +283,8 @@ WidgetRead readWidget(JsonRead& in, const Json& object, const std::string& where
         return WidgetRead::REFUSED;
     const auto kind = kindsByName().find(type);
     if (kind == kindsByName().end()) {
-        log("LayoutReader: %s: %s: unknown widget type \"%s\"; left out", source.c_str(),
-            where.c_str(), type.c_str());
+        logWarn("LayoutReader: %s: %s: unknown widget type \"%s\"; left out", source.c_str(),
+                where.c_str(), type.c_str());
         return WidgetRead::LEFT_OUT;
     }
     widget.kind = kind->second;
@@ -347,7 +347,7 @@ std::optional<LayoutDescription> parseLayout(const std::string& text, const std:
     LayoutDescription layout;
     if (readLayout(in, text, source, layout))
         return layout;
-    log("LayoutReader: %s: %s", source.c_str(), in.error().c_str());
+    logWarn("LayoutReader: %s: %s", source.c_str(), in.error().c_str());
     return std::nullopt;
 }
 

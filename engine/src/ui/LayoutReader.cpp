@@ -166,7 +166,7 @@ Widget* buildWidget(const WidgetDescription& d, const ParentFrame& parent,
 Widget* LayoutReader::widgetFromJsonFile(const std::string& path) {
     FileUtils* files = FileUtils::getInstance();
     if (!files->isFileExist(path)) {
-        log("LayoutReader: %s: file not found", path.c_str());
+        logWarn("LayoutReader: %s: file not found", path.c_str());
         return nullptr;
     }
     const std::optional<LayoutDescription> layout = parseLayout(files->getString(path), path);

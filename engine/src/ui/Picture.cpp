@@ -11,7 +11,7 @@ bool replacePicture(Sprite*& slot, const std::string& path, const std::string& w
         return false;
     Sprite* picture = Sprite::create(path);
     if (!picture) {
-        log("ui: widget '%s' cannot load picture '%s'", widgetName.c_str(), path.c_str());
+        logWarn("ui: widget '%s' cannot load picture '%s'", widgetName.c_str(), path.c_str());
         return false;
     }
     picture->retain();

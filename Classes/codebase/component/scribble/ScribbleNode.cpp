@@ -44,7 +44,7 @@ bool ScribbleNode::init(const Size& size) {
     RenderTexture* canvas =
         RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
     if (!canvas) {
-        log("ScribbleNode: cannot make a %.0f x %.0f canvas", size.width, size.height);
+        logError("ScribbleNode: cannot make a %.0f x %.0f canvas", size.width, size.height);
         return false;
     }
     assignRetained(m_Canvas, canvas);
@@ -60,7 +60,7 @@ bool ScribbleNode::init(const Size& size) {
 void ScribbleNode::paint(const std::string& path) {
     Sprite* picture = Sprite::create(path);
     if (!picture || !m_Canvas) {
-        log("ScribbleNode: picture '%s' not painted", path.c_str());
+        logWarn("ScribbleNode: picture '%s' not painted", path.c_str());
         return;
     }
     picture->setAnchorPoint(Vec2());
@@ -84,7 +84,7 @@ void ScribbleNode::paint(const std::vector<Vec2>& points) {
 }
 
 bool ScribbleNode::useBrush(const std::string& path, BrushType type, float scale) {
-    log("Warning: Dot use this function frequently");
+    logDebug("Warning: Dot use this function frequently");
     if (path.empty())
         return false;
     Texture2D* texture = std::abs(scale - 1.f) > kScaleTolerance
@@ -129,7 +129,7 @@ bool ScribbleNode::addTarget(const std::string& path, const Vec2& position) {
         return true;
     Sprite* target = Sprite::create(path);
     if (!target) {
-        log("ScribbleNode: target picture '%s' is missing", path.c_str());
+        logWarn("ScribbleNode: target picture '%s' is missing", path.c_str());
         return false;
     }
     target->setPosition(position);

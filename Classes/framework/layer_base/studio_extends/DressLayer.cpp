@@ -82,14 +82,6 @@ RefVector<Sprite> DressLayer::loadIconData(const std::string& category) {
     return icons;
 }
 
-Sprite* DressLayer::loadItemPicture(const std::string& category, int index, int part) {
-    const std::string root = getDressRootPath();
-    if (part > 0)
-        return Sprite::create(
-            format("%s/%s/%d_%d.png", root.c_str(), category.c_str(), index, part));
-    return Sprite::create(format("%s/%s/%d.png", root.c_str(), category.c_str(), index));
-}
-
 void DressLayer::changeClothes(const std::string& category, int index, bool hideMissing) {
     ENG_ASSERT(m_Model, "没有初始化dress界面的模特...");
     if (!m_Model)
@@ -98,9 +90,7 @@ void DressLayer::changeClothes(const std::string& category, int index, bool hide
         Bone* bone = m_Model->getBone(format("%s_%d", category.c_str(), part));
         if (!bone)
             break;
-        Sprite* picture = loadItemPicture(category, index, part);
-        if (!picture && part == 1)
-            picture = loadItemPicture(category, index, 0);
+        Sprite* picture = loadItemPicture(getDressRootPath(), category, index, part);
         if (picture)
             wearPicture(bone, picture);
         else if (hideMissing)
@@ -151,7 +141,7 @@ Skin* DressLayer::getScaleSkin(const std::string& picture, float scale) {
 
 void DressLayer::changeSkinWithScale(const std::string& boneName, Node* node, float scale) {
     if (!m_Model) {
-        log("dress model 未初始化...");
+        logDebug("dress model 未初始化...");
         return;
     }
     Bone* bone = m_Model->getBone(boneName);

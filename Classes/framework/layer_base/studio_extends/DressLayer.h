@@ -80,8 +80,6 @@ public:
     std::unordered_map<std::string, eng::RefVector<eng::Sprite>> m_IconCache{10};
 
 private:
-    /// The picture of item `index` for part `part` of `category`, or null.
-    eng::Sprite* loadItemPicture(const std::string& category, int index, int part);
     /// `picture` drawn at `scale` into a new canvas, or null.
     eng::RenderTexture* drawScaled(const std::string& picture, float scale);
 };

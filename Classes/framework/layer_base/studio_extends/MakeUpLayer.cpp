@@ -184,7 +184,7 @@ void MakeUpLayer::changeGridData(const std::string& category) {
 
 void MakeUpLayer::changeBoneSkin(const std::string& boneName, const std::string& picture) {
     if (!m_Model) {
-        log("模特未初始化...");
+        logDebug("模特未初始化...");
         return;
     }
     Bone* bone = m_Model->getBone(boneName);
@@ -197,7 +197,7 @@ void MakeUpLayer::changeBoneSkin(const std::string& boneName, const std::string&
 
 bool MakeUpLayer::changeClothes(const std::string& category, int index) {
     if (!m_Model) {
-        log("没有初始化MakeUp界面的模特...");
+        logDebug("没有初始化MakeUp界面的模特...");
         return false;
     }
     const std::string root = getMakeUpRootPath();
@@ -207,15 +207,11 @@ bool MakeUpLayer::changeClothes(const std::string& category, int index) {
         if (!bone)
             break;
         firstBoneFound = true;
-        Sprite* picture =
-            Sprite::create(format("%s/%s/%d_%d.png", root.c_str(), category.c_str(), index, part));
-        if (!picture && part == 1) {
-            picture = Sprite::create(format("%s/%s/%d.png", root.c_str(), category.c_str(), index));
-            if (!picture)
-                bone->changeDisplayWithIndex(-1, true);
-        }
+        Sprite* picture = loadItemPicture(root, category, index, part);
         if (picture)
             wearPicture(bone, picture);
+        else if (part == 1)
+            bone->changeDisplayWithIndex(-1, true);
     }
     dropUnusedTextures();
     return firstBoneFound;
@@ -266,7 +262,7 @@ Sprite* MakeUpLayer::saveMakeUpSprite(float x, float y) {
 }
 
 RenderTexture* MakeUpLayer::saveMakeUpImg(float x, float y) {
-    log("path = %s", FileUtils::getInstance()->getWritablePath().c_str());
+    logDebug("path = %s", FileUtils::getInstance()->getWritablePath().c_str());
     RenderTexture* canvas = drawSaveBones(x, y, m_MakeUpScale);
     if (canvas)
         canvas->getTexture()->setAntiAliasTexParameters();
@@ -275,7 +271,7 @@ RenderTexture* MakeUpLayer::saveMakeUpImg(float x, float y) {
 
 Sprite* MakeUpLayer::getMakeUpSprite(const std::string& boneName) {
     if (!m_Model) {
-        log("makeup model 未初始化...");
+        logDebug("makeup model 未初始化...");
         return Sprite::create();
     }
     Bone* bone = m_Model->getBone(boneName);

@@ -80,7 +80,7 @@ ToolPageControl* SpaLayer::loadTools(const std::string& path, float shelfHeight,
 Bone* SpaLayer::modelBone(const std::string& boneName, bool logMissingModel) const {
     if (!m_Model) {
         if (logMissingModel)
-            log("%s", kNoModel);
+            logDebug("%s", kNoModel);
         return nullptr;
     }
     return m_Model->getBone(boneName);

@@ -23,13 +23,13 @@ std::unique_ptr<AudioBackend> AudioBackend::openDevice() {
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log("AudioEngine: SDL audio unavailable: %s", SDL_GetError());
+        logWarn("AudioEngine: SDL audio unavailable: %s", SDL_GetError());
         return nullptr;
     }
     if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)
-        log("AudioEngine: MP3 decoding unavailable: %s", Mix_GetError());
+        logWarn("AudioEngine: MP3 decoding unavailable: %s", Mix_GetError());
     if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkSize) != 0) {
-        log("AudioEngine: cannot open the sound device: %s", Mix_GetError());
+        logWarn("AudioEngine: cannot open the sound device: %s", Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
@@ -58,7 +58,7 @@ bool MixerAudioBackend::loadMusic(const SoundFile& file) {
         return true;
     Mix_Music* music = Mix_LoadMUS(file.fullPath.c_str());
     if (!music) {
-        log("AudioEngine: cannot decode music \"%s\": %s", file.path.c_str(), Mix_GetError());
+        logWarn("AudioEngine: cannot decode music \"%s\": %s", file.path.c_str(), Mix_GetError());
         return false;
     }
     if (m_music)
@@ -76,7 +76,7 @@ void MixerAudioBackend::playBackgroundMusic(const SoundFile& file, bool loop) {
     if (!loadMusic(file))
         return;
     if (Mix_PlayMusic(m_music, loop ? -1 : 1) != 0)
-        log("AudioEngine: cannot play music \"%s\": %s", file.path.c_str(), Mix_GetError());
+        logWarn("AudioEngine: cannot play music \"%s\": %s", file.path.c_str(), Mix_GetError());
 }
 
 void MixerAudioBackend::stopBackgroundMusic() {
@@ -101,7 +101,7 @@ Mix_Chunk* MixerAudioBackend::chunkFor(const SoundFile& file) {
         return cached->second;
     Mix_Chunk* chunk = Mix_LoadWAV(file.fullPath.c_str());
     if (!chunk) {
-        log("AudioEngine: cannot decode effect \"%s\": %s", file.path.c_str(), Mix_GetError());
+        logWarn("AudioEngine: cannot decode effect \"%s\": %s", file.path.c_str(), Mix_GetError());
         return nullptr;
     }
     m_chunks.emplace(file.fullPath, chunk);
@@ -129,7 +129,7 @@ bool MixerAudioBackend::playEffect(uint32_t id, const SoundFile& file, const Eff
         return false;
     const int channel = freeChannel();
     if (channel < 0) {
-        log("AudioEngine: no free channel for effect \"%s\"", file.path.c_str());
+        logInfo("AudioEngine: no free channel for effect \"%s\"", file.path.c_str());
         return false;
     }
     // Pan and volume go on the idle channel first so that not one buffer mixes without them.
@@ -138,7 +138,7 @@ bool MixerAudioBackend::playEffect(uint32_t id, const SoundFile& file, const Eff
                    static_cast<Uint8>(std::min(1.f, 2.f * right) * 255.f));
     Mix_Volume(channel, static_cast<int>(params.gain * MIX_MAX_VOLUME));
     if (Mix_PlayChannel(channel, chunk, params.loop ? -1 : 0) < 0) {
-        log("AudioEngine: cannot play effect \"%s\": %s", file.path.c_str(), Mix_GetError());
+        logWarn("AudioEngine: cannot play effect \"%s\": %s", file.path.c_str(), Mix_GetError());
         return false;
     }
     m_channelEffectIds[channel] = id;

@@ -194,7 +194,7 @@ public:
 
 std::unique_ptr<AudioBackend> AudioBackend::openDevice() {
     if (!webAudioOpen()) {
-        log("AudioEngine: this browser has no Web Audio");
+        logWarn("AudioEngine: this browser has no Web Audio");
         return nullptr;
     }
     return std::make_unique<WebAudioBackend>();

@@ -33,19 +33,19 @@ SharedDisplay openDisplay() {
     auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
         eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (!getPlatformDisplay) {
-        log("HeadlessView: EGL has no eglGetPlatformDisplayEXT");
+        logError("HeadlessView: EGL has no eglGetPlatformDisplayEXT");
         return {};
     }
     EGLDisplay display =
         getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     EGLint major = 0, minor = 0;
     if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
-        log("HeadlessView: no surfaceless EGL display (error 0x%x)", eglGetError());
+        logError("HeadlessView: no surfaceless EGL display (error 0x%x)", eglGetError());
         return {};
     }
     SharedDisplay shared;
     if (!eglBindAPI(EGL_OPENGL_ES_API) || !chooseConfig(display, shared.config)) {
-        log("HeadlessView: no OpenGL ES 2 config (error 0x%x)", eglGetError());
+        logError("HeadlessView: no OpenGL ES 2 config (error 0x%x)", eglGetError());
         eglTerminate(display);
         return {};
     }
@@ -69,7 +69,7 @@ HeadlessView* HeadlessView::create(const Size& frameSize) {
 
 bool HeadlessView::init(const Size& frameSize) {
     if (frameSize.width < 1 || frameSize.height < 1) {
-        log("HeadlessView: invalid frame size %.1f x %.1f", frameSize.width, frameSize.height);
+        logError("HeadlessView: invalid frame size %.1f x %.1f", frameSize.width, frameSize.height);
         return false;
     }
     const SharedDisplay& shared = sharedDisplay();
@@ -80,13 +80,13 @@ bool HeadlessView::init(const Size& frameSize) {
     EGLContext context =
         eglCreateContext(shared.display, shared.config, EGL_NO_CONTEXT, attributes);
     if (context == EGL_NO_CONTEXT) {
-        log("HeadlessView: cannot create an OpenGL ES 2 context (error 0x%x)", eglGetError());
+        logError("HeadlessView: cannot create an OpenGL ES 2 context (error 0x%x)", eglGetError());
         return false;
     }
     m_context = context;
     if (!eglMakeCurrent(shared.display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
-        log("HeadlessView: cannot make the context current without a surface (error 0x%x)",
-            eglGetError());
+        logError("HeadlessView: cannot make the context current without a surface (error 0x%x)",
+                 eglGetError());
         return false;
     }
     return createScreenFramebuffer(frameSize);
@@ -109,7 +109,7 @@ void HeadlessView::makeCurrent() {
     if (!m_context || eglGetCurrentContext() == m_context)
         return;
     if (!eglMakeCurrent(sharedDisplay().display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_context)) {
-        log("HeadlessView: cannot make the context current (error 0x%x)", eglGetError());
+        logError("HeadlessView: cannot make the context current (error 0x%x)", eglGetError());
     }
 }
 

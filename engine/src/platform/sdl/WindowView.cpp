@@ -119,12 +119,12 @@ WindowView::WindowView() : m_backend(std::make_unique<Backend>(*this)) {}
 
 bool WindowView::init(const std::string& title, const Size& frameSize) {
     if (frameSize.width < 1 || frameSize.height < 1) {
-        log("WindowView: invalid frame size %.1f x %.1f", frameSize.width, frameSize.height);
+        logError("WindowView: invalid frame size %.1f x %.1f", frameSize.width, frameSize.height);
         return false;
     }
     keepGLDriverLoaded();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        log("WindowView: no video: %s", SDL_GetError());
+        logError("WindowView: no video: %s", SDL_GetError());
         return false;
     }
     m_backend->videoStarted = true;
@@ -140,12 +140,12 @@ bool WindowView::init(const std::string& title, const Size& frameSize) {
                          std::max(1, static_cast<int>(windowSize.height)),
                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_backend->window) {
-        log("WindowView: cannot open a window: %s", SDL_GetError());
+        logError("WindowView: cannot open a window: %s", SDL_GetError());
         return false;
     }
     m_backend->context = SDL_GL_CreateContext(m_backend->window);
     if (!m_backend->context) {
-        log("WindowView: cannot create an OpenGL ES 2.0 context: %s", SDL_GetError());
+        logError("WindowView: cannot create an OpenGL ES 2.0 context: %s", SDL_GetError());
         return false;
     }
     makeCurrent();
@@ -172,7 +172,7 @@ void WindowView::makeCurrent() {
     if (!m_backend->context || SDL_GL_GetCurrentContext() == m_backend->context)
         return;
     if (SDL_GL_MakeCurrent(m_backend->window, m_backend->context) != 0) {
-        log("WindowView: cannot make the context current: %s", SDL_GetError());
+        logError("WindowView: cannot make the context current: %s", SDL_GetError());
     }
 }
 

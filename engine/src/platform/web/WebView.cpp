@@ -198,14 +198,14 @@ bool WebView::init(const std::string& canvas) {
     attributes.minorVersion = 0;
     m_backend->context = emscripten_webgl_create_context(canvas.c_str(), &attributes);
     if (m_backend->context <= 0) {
-        log("WebView: the canvas %s gives no WebGL context", canvas.c_str());
+        logError("WebView: the canvas %s gives no WebGL context", canvas.c_str());
         m_backend->context = 0;
         return false;
     }
     makeCurrent();
     const Size frame = m_backend->canvasPixels();
     if (frame.width < 1 || frame.height < 1) {
-        log("WebView: the canvas %s has no pixels", canvas.c_str());
+        logError("WebView: the canvas %s has no pixels", canvas.c_str());
         return false;
     }
     if (!m_backend->presenter.init("WebView") || !createScreenFramebuffer(frame))

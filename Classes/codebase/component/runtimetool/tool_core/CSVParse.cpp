@@ -32,7 +32,7 @@ std::vector<std::string> cutRows(const std::string& text) {
 CSVParse* CSVParse::create(const std::string& path) {
     eng::FileUtils* files = eng::FileUtils::getInstance();
     if (!files->isFileExist(path)) {
-        eng::log("CSVParse: cannot read \"%s\"", path.c_str());
+        eng::logWarn("CSVParse: cannot read \"%s\"", path.c_str());
         return nullptr;
     }
     return createWithText(files->getString(path));

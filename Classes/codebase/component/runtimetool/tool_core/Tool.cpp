@@ -39,7 +39,7 @@ bool Tool::initTool(const std::string& normal, const std::string& select, const 
     m_SelectImg = eng::Sprite::create();
     m_UseImg = eng::Sprite::create();
     if (normal.empty()) {
-        eng::log("normal image shold not be nullptr!");
+        eng::logDebug("normal image shold not be nullptr!");
         return false;
     }
     m_NormalImg->setTexture(normal);

@@ -36,8 +36,8 @@ eng::Vec2 readPoint(const CSVParse& reader, int row, const char* column,
     bool ok = false;
     eng::Vec2 point = FrameWorkHelper::pointFromString(cell, &ok);
     if (!ok && !cell.empty())
-        eng::log("%s row %d: %s \"%s\" is not a point, using (0, 0)", source.c_str(), row, column,
-                 cell.c_str());
+        eng::logWarn("%s row %d: %s \"%s\" is not a point, using (0, 0)", source.c_str(), row,
+                     column, cell.c_str());
     return point;
 }
 
@@ -105,13 +105,14 @@ std::vector<ToolConfigRow> readRows(const CSVParse& reader, const std::string& s
     for (int row = 1; row < reader.getRows(); ++row) {
         ToolConfigRow r = readRow(reader, row, source);
         if (r.defaultImg.empty()) {
-            eng::log("%s row %d: no defaultImg, the row makes no tool", source.c_str(), row);
+            eng::logWarn("%s row %d: no defaultImg, the row makes no tool", source.c_str(), row);
             continue;
         }
         const std::string page = reader.getDatas(row, "page");
         if (!readPage(page, r.page)) {
-            eng::log("%s row %d: page \"%s\" is out of range (-%ld to %ld), the row makes no tool",
-                     source.c_str(), row, page.c_str(), kMaxPage, kMaxPage);
+            eng::logWarn(
+                "%s row %d: page \"%s\" is out of range (-%ld to %ld), the row makes no tool",
+                source.c_str(), row, page.c_str(), kMaxPage, kMaxPage);
             continue;
         }
         rows.push_back(std::move(r));

@@ -40,7 +40,7 @@ void ToolManager::registerManager(eng::Node* node, int zOrder) {
         return;
     }
     if (!node) {
-        eng::log("ToolManager::registerManager: no node to register into");
+        eng::logWarn("ToolManager::registerManager: no node to register into");
         return;
     }
     node->addChild(this, zOrder);
@@ -90,7 +90,7 @@ void ToolManager::resetForTests() {
 
 void ToolManager::registerTool(Tool* tool) {
     if (!getParent()) {
-        eng::log("%s", kNotRegistered);
+        eng::logDebug("%s", kNotRegistered);
         return;
     }
     if (!tool || m_Tools.contains(tool))
@@ -140,7 +140,7 @@ int ToolManager::addName(std::vector<std::string>& table, const std::string& nam
 
 OperateLogic* ToolManager::getLogic(int index) {
     if (index < 0 || index >= static_cast<int>(m_Logics.size())) {
-        eng::log("无效的逻辑处理下标:%d", index);
+        eng::logDebug("无效的逻辑处理下标:%d", index);
         return nullptr;
     }
     const std::string& name = m_Logics[index];
@@ -152,19 +152,19 @@ OperateLogic* ToolManager::getLogic(int index) {
 void ToolManager::executeEffect(Tool* tool, int index, const std::vector<std::string>& table,
                                 bool flag) {
     if (index < 0 || index >= static_cast<int>(table.size())) {
-        eng::log("无效的效果下标:%d", index);
+        eng::logDebug("无效的效果下标:%d", index);
         return;
     }
     const std::string& name = table[index];
     if (name == "none") {
-        eng::log("无效果");
+        eng::logDebug("无效果");
         return;
     }
     if (!tool || tool->isActionLock())
         return;
     auto* effect = static_cast<Effect*>(RuntimeFactory::getInstance()->getRuntimeByName(name));
     if (!effect) {
-        eng::log("没有找到名为%s的效果", name.c_str());
+        eng::logDebug("没有找到名为%s的效果", name.c_str());
         return;
     }
     effect->execute(tool, flag);
@@ -252,7 +252,7 @@ void ToolManager::callWithCurrent(const ToolCall& call) {
 
 bool ToolManager::toolTouchBegin(eng::Touch* touch, eng::Event* event) {
     if (!getParent()) {
-        eng::log("%s", kNotRegistered);
+        eng::logDebug("%s", kNotRegistered);
         return false;
     }
     if (m_Tools.empty() || !touch)

@@ -62,7 +62,7 @@ void ToolPageControl::addTool(Tool* tool) {
 void ToolPageControl::addToolToPage(Tool* tool, Layer* page) {
     const int pageIndex = m_Pages.indexOf(page);
     if (!tool || pageIndex < 0) {
-        log("ToolPageControl::addToolToPage: no tool or not a page of this shelf");
+        logWarn("ToolPageControl::addToolToPage: no tool or not a page of this shelf");
         return;
     }
     page->addChild(tool);
@@ -214,7 +214,8 @@ void ToolPageControl::scrollToPage(int index, bool notify) {
 
 void ToolPageControl::scrollToPage(int page, float duration, std::function<void(int)> callback) {
     if (page < 1 || page > getPageCount() || duration < 0) {
-        log("ToolPageControl::scrollToPage: page %d or duration %.2f out of range", page, duration);
+        logWarn("ToolPageControl::scrollToPage: page %d or duration %.2f out of range", page,
+                duration);
         return;
     }
     if (duration == 0) {
@@ -344,7 +345,7 @@ bool ToolPageControl::canDragTool(const Vec2& delta) const {
 void ToolPageControl::setIndicate(const std::string& normalImg, const std::string& selectedImg) {
     Sprite* probe = Sprite::create(normalImg);
     if (!probe) {
-        log("not found img:%s", normalImg.c_str());
+        logDebug("not found img:%s", normalImg.c_str());
         return;
     }
     // Calling again replaces the dots rather than adding a second row.
@@ -365,12 +366,12 @@ void ToolPageControl::addDot() {
         return;
     Sprite* dot = Sprite::create(m_DotNormalImg);
     if (!dot) {
-        log("not found img:%s", m_DotNormalImg.c_str());
+        logDebug("not found img:%s", m_DotNormalImg.c_str());
         return;
     }
     Sprite* selected = Sprite::create(m_DotSelectedImg);
     if (!selected) {
-        log("not found img:%s", m_DotSelectedImg.c_str());
+        logDebug("not found img:%s", m_DotSelectedImg.c_str());
         selected = Sprite::create();
     }
     selected->setPosition(m_DotWidth / 2, m_DotHeight / 2);

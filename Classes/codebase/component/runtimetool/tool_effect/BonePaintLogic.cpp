@@ -101,7 +101,7 @@ void Logic_1::dataRefresh() {
         return;
     m_Armature = targetArmature();
     if (!m_Armature)
-        eng::log("%s", kWrongData);
+        eng::logDebug("%s", kWrongData);
 }
 
 void Logic_1::touchDown(const eng::Vec2& point) {
@@ -160,7 +160,7 @@ void Logic_2::dataRefresh() {
         return;
     m_Armature = targetArmature();
     if (!m_Armature) {
-        eng::log("%s", kWrongData);
+        eng::logDebug("%s", kWrongData);
         return;
     }
     const std::string& cover = m_Data->targetPath;
@@ -305,12 +305,12 @@ void Logic_10::dataRefresh() {
         return;
     m_Armature = targetArmature();
     if (!m_Armature) {
-        eng::log("%s", kWrongData);
+        eng::logDebug("%s", kWrongData);
         return;
     }
     eng::Bone* bone = m_Armature->getBone(boneName());
     if (!bone) {
-        eng::log("逻辑要操作的骨骼不存在：%s", boneName().c_str());
+        eng::logDebug("逻辑要操作的骨骼不存在：%s", boneName().c_str());
         m_Armature = nullptr;
         return;
     }
@@ -398,19 +398,19 @@ void Logic_11::dataRefresh() {
         return;
     m_Armature = targetArmature();
     if (!m_Armature) {
-        eng::log("%s", kWrongData);
+        eng::logDebug("%s", kWrongData);
         return;
     }
     if (FrameWorkHelper::splitWithForm(m_Data->boneName, m_PendingBones))
         addScibbleNodeByName();
     else
-        eng::log("Logic_11: \"%s\" is no braced list of bone names", m_Data->boneName.c_str());
+        eng::logWarn("Logic_11: \"%s\" is no braced list of bone names", m_Data->boneName.c_str());
 }
 
 void Logic_11::addScibbleNodeByName() {
     for (size_t i = m_PendingBones.size(); i-- > 0;) {
         const std::string& name = m_PendingBones[i];
-        eng::log("bone name = %s", name.c_str());
+        eng::logDebug("bone name = %s", name.c_str());
         if (ScribbleArmatureNode* canvas = canvasOf(boneOf(m_Armature, name))) {
             addScibbleNode(canvas);
             m_PendingBones.erase(m_PendingBones.begin() + static_cast<long>(i));

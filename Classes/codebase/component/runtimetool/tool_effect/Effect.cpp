@@ -13,7 +13,7 @@ using namespace eng;
 DEFINE_RUNTIME(Effect);
 
 void Effect::execute(Tool*, bool) {
-    log("Effect execute!");
+    logDebug("Effect execute!");
 }
 
 Effect::Parts Effect::partsOf(Tool* tool) {

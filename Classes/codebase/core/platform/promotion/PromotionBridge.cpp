@@ -10,7 +10,8 @@ std::vector<std::string>& requests() {
 }
 
 void record(const char* request) {
-    eng::log("PromotionBridge: %s (no advertising or analytics component in this build)", request);
+    eng::logInfo("PromotionBridge: %s (no advertising or analytics component in this build)",
+                 request);
     requests().emplace_back(request);
 }
 

@@ -48,16 +48,16 @@ std::string photoFileName(const eng::TimeValue& time) {
 
 std::string writePhotoToAlbum(const eng::Image& image, const std::string& album) {
     if (!FileUtility::createDirectory(album.c_str())) {
-        eng::log("PhotoAlbum: cannot create the album folder %s", album.c_str());
+        eng::logError("PhotoAlbum: cannot create the album folder %s", album.c_str());
         return "";
     }
     const std::string path = freePhotoPath(album, photoFileName(eng::Clock::now()));
     if (path.empty()) {
-        eng::log("PhotoAlbum: no free photo name in %s", album.c_str());
+        eng::logError("PhotoAlbum: no free photo name in %s", album.c_str());
         return "";
     }
     if (!image.saveToFile(path, kPhotoQuality)) {
-        eng::log("PhotoAlbum: the photo %s was not saved", path.c_str());
+        eng::logError("PhotoAlbum: the photo %s was not saved", path.c_str());
         return "";
     }
     return path;

@@ -12,7 +12,7 @@ void STSystemFunction::saveToAlbum(const eng::Image& image, const SaveCallback& 
     const std::string storage = manager->getSdCardPath();
     std::string path;
     if (storage.empty()) {
-        eng::log("STSystemFunction: no storage path, the photo is not saved");
+        eng::logError("STSystemFunction: no storage path, the photo is not saved");
     } else {
         path = writePhotoToAlbum(image, storage + "/" + album);
     }

@@ -18,7 +18,7 @@ void STSystemFunction::saveToAlbum(const eng::Image& image, const SaveCallback& 
     if (FileUtility::createDirectory(storage.c_str())) {
         path = writePhotoToAlbum(image, storage + "/" + album);
     } else {
-        eng::log("STSystemFunction: cannot create the storage folder %s", storage.c_str());
+        eng::logError("STSystemFunction: cannot create the storage folder %s", storage.c_str());
     }
     // Offered before the callback, whose alert carries the offer's note.
     if (!path.empty())
@@ -27,12 +27,12 @@ void STSystemFunction::saveToAlbum(const eng::Image& image, const SaveCallback& 
         callback(!path.empty());
     if (path.empty())
         return;
-    eng::log("STSystemFunction: photo saved to %s", path.c_str());
+    eng::logInfo("STSystemFunction: photo saved to %s", path.c_str());
     system->recordIndexedPhoto(path);
 }
 
 void STSystemFunction::popAlertDialog(const std::string& text) {
-    eng::log("STSystemFunction: alert \"%s\"", text.c_str());
+    eng::logInfo("STSystemFunction: alert \"%s\"", text.c_str());
     DesktopSystemFunction* system = DesktopSystemFunction::getInstance();
     system->recordAlert(text);
     const std::string note = system->takeAlertNote();
@@ -40,12 +40,12 @@ void STSystemFunction::popAlertDialog(const std::string& text) {
 }
 
 void STSystemFunction::showMoreGame() {
-    eng::log("STSystemFunction: more games requested");
+    eng::logInfo("STSystemFunction: more games requested");
     DesktopSystemFunction::getInstance()->recordMoreGameRequest();
 }
 
 void STSystemFunction::showNewsBlast(int mode) {
-    eng::log("STSystemFunction: news blast requested (mode %d)", mode);
+    eng::logInfo("STSystemFunction: news blast requested (mode %d)", mode);
     DesktopSystemFunction::getInstance()->recordNewsBlastRequest();
 }
 
