@@ -157,6 +157,11 @@ void Dress::wearMakeUpChoice(const std::string& boneName, const std::string& pat
         changeSkinWithScale(boneName, picture, kMakeUpScale);
 }
 
+bool Dress::isWorn(const std::string& boneName) const {
+    const Bone* bone = m_Model->getBone(boneName);
+    return bone && bone->getDisplayRenderNode();
+}
+
 void Dress::takeOff(const std::string& boneName) {
     if (Bone* bone = m_Model ? m_Model->getBone(boneName) : nullptr)
         bone->changeDisplayWithIndex(-1, true);
@@ -205,6 +210,10 @@ void Dress::changeClothes(const std::string& category, int index, bool hideMissi
     if (index > 1) {
         if (category == "top" || category == "bottom") {
             takeOffCategory("suit");
+            // A top that replaces a suit finds no bottom (the suit took it off): the first
+            // bottom comes with it, so the girl is never left in her briefs.
+            if (category == "top" && !isWorn("bottom_1"))
+                DressLayer::changeClothes("bottom", 1, true);
         } else if (category == "suit") {
             takeOffCategory("top");
             takeOffCategory("bottom");

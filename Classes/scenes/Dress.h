@@ -86,6 +86,8 @@ private:
     void buildNewModel();
     void wearMakeUpChoice(const std::string& boneName, const std::string& pattern, int number);
     void takeOff(const std::string& boneName);
+    /// Whether the bone shows a picture.
+    bool isWorn(const std::string& boneName) const;
     /// Takes off every part "<category>_1", "<category>_2", ... of the category.
     void takeOffCategory(const std::string& category);
     /// A one-shot particle effect at the world centre of the picture of `boneName`; skipped
