@@ -82,6 +82,8 @@ protected:
     ~Dress() override;
 
 private:
+    /// How much larger than on the design the girl stands on this screen.
+    static float tallScreenGrowth();
     /// Builds a new model of the chosen girl with her make-up choices and item 1 everywhere.
     void buildNewModel();
     void wearMakeUpChoice(const std::string& boneName, const std::string& pattern, int number);

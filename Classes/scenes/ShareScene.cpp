@@ -47,6 +47,8 @@ constexpr char kFirefly[] = "particle/firefly.plist";
 constexpr int kPhotoPanelZOrder = 10;
 constexpr int kFlashZOrder = 11;
 constexpr float kPreviewScale = 0.8f;
+// Between the frame's top edge and the bottom of the preview's save and close.
+constexpr float kPreviewButtonGap = 4;
 
 // The backdrop asked for last and the one shown last; both outlive the scene.
 int s_BgNumber = 5;
@@ -131,6 +133,7 @@ void ShareScene::initUi() {
         m_Frame->setIgnoreAnchorPointForPosition(false);
         m_Frame->setAnchorPoint(Vec2(0.5f, 0.f));
         _G_SetPositon(m_Frame, 320, 60, kBorderNone, kBorderBottom);
+        placePreviewButtons();
         m_ShowTouchListener = createTouchListener(this, false, &ShareScene::showTouchBegan);
         getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_ShowTouchListener, m_Frame);
     }
@@ -145,6 +148,21 @@ void ShareScene::initUi() {
 
     m_PopYesListener = getEventDispatcher()->addCustomEventListener(
         PopDialog::kYesEvent, [this](EventCustom* event) { popYesCall(event); });
+}
+
+// Save and close stand on the frame's top edge, next to the photo, however tall the screen is
+// (the layout keeps them in the top corners, far above the frame on a tall phone).
+void ShareScene::placePreviewButtons() {
+    const Vec2 frameTop = m_Frame->convertToWorldSpace(Vec2(0, m_Frame->getContentSize().height));
+    for (const char* name : {"public_btn_close", "btn_save"}) {
+        Widget* button = m_PhotoPanel->seekWidgetByName(name);
+        if (!button || !button->getParent())
+            continue;
+        const float top = button->getParent()->convertToNodeSpace(frameTop).y;
+        const Rect box = button->getBoundingBox();
+        button->setPosition(button->getPositionX(),
+                            top + kPreviewButtonGap + (button->getPositionY() - box.minY()));
+    }
 }
 
 void ShareScene::onEnter() {

@@ -75,6 +75,7 @@ protected:
     ~ShareScene() override;
 
 private:
+    void placePreviewButtons();
     void takePhoto();
     void drawPhoto();
     void showPreview();

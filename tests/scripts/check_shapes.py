@@ -7,7 +7,8 @@
 Layout: on every dumped screen the top-level widgets of each layout (the children of its root,
 looking through panels that cover the whole screen) must not overlap and must lie on the screen;
 the buttons kept at the top edge must stand within 30 units of it and the controls kept at the
-bottom within 30 units of the bottom; on the home screen the title must stay clear of the girls.
+bottom within 30 units of the bottom; the photo preview's save and close stand within 30 units
+above the top of its frame; on the home screen the title must stay clear of the girls.
 
 Golden: each screenshot is compared pixel by pixel, at its full size, with its golden picture.
 Goldens are kept with 4 bits a channel (rounded), which keeps them small; a pixel passes when no
@@ -29,7 +30,9 @@ SHOTS = {"shapes": ["home", "home_chosen", "exit_question", "loading", "spa_open
                     "makeup_list", "dress_categories", "dress_grid", "photo", "photo_preview"],
          "finished": ["spa_finished", "makeup_finished", "dress_finished", "photo_finished"]}
 ROOTS = ["home_root", "spa_root", "make_root", "dress_root", "show_root", "show2_root"]
-TOP_BUTTONS = ["public_btn_back", "public_btn_next", "public_btn_close"]
+TOP_BUTTONS = ["public_btn_back", "public_btn_next"]
+# The photo preview's buttons stand on the frame's top edge, next to the photo.
+PREVIEW_BUTTONS = ["public_btn_close", "btn_save"]
 BOTTOM_CONTROLS = ["btn_home_more", "btn_home_music", "home_btn_play", "public_btn_more", "btn_bg",
                    "btn_photo2"]
 EDGE_DISTANCE = 30
@@ -111,6 +114,11 @@ def layout_faults(dump):
             faults.append("%s is %.0f from the top edge" % (label(node), screen[1] - y1))
         if node["name"] in BOTTOM_CONTROLS and not -SLACK <= y0 <= EDGE_DISTANCE + SLACK:
             faults.append("%s is %.0f from the bottom edge" % (label(node), y0))
+    frame = next((n for n in every if n["name"] == "frame"), None)
+    for node in (n for n in every if frame and n["name"] in PREVIEW_BUTTONS):
+        gap = box(node)[1] - box(frame)[3]
+        if not -SLACK <= gap <= EDGE_DISTANCE:
+            faults.append("%s is %.0f from the top of the photo's frame %s" % (label(node), gap, label(frame)))
     title = next((n for n in every if n["name"] == "home_title"), None)
     for girl in (n for n in every if n["name"] in ("model1", "model2", "model3")):
         if title and overlap(title, girl):
