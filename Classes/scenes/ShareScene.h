@@ -76,6 +76,7 @@ protected:
 
 private:
     void placePreviewButtons();
+    void celebrateSave();
     void takePhoto();
     void drawPhoto();
     void showPreview();
