@@ -172,10 +172,10 @@ void ShareScene::placePreviewButtons() {
 // plays; the alert keeps its place low on the screen, where the confetti has faded.
 void ShareScene::celebrateSave() {
     ParticleConfig confetti;
-    confetti.maxParticles = 90;
+    confetti.maxParticles = 120;
     confetti.duration = 0.5f;
     confetti.life = {2.2f, 0.4f};
-    confetti.startSize = {22.f, 8.f};
+    confetti.startSize = {30.f, 10.f};
     confetti.startColor = {{0.75f, 0.25f}, {0.6f, 0.4f}, {0.7f, 0.3f}, {1.f, 0.f}};
     confetti.finishColor = {{0.75f, 0.25f}, {0.6f, 0.4f}, {0.7f, 0.3f}, {0.f, 0.f}};
     confetti.rotationStart = {0.f, 180.f};

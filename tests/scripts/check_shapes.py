@@ -28,7 +28,8 @@ DUMPS = ["home", "home_chosen", "spa_open", "spa_page", "makeup_list", "dress_ca
          "photo", "photo_preview"]
 SHOTS = {"shapes": ["home", "home_chosen", "exit_question", "loading", "spa_open", "spa_page",
                     "makeup_list", "dress_categories", "dress_grid", "photo", "photo_preview"],
-         "finished": ["spa_finished", "makeup_finished", "dress_finished", "photo_finished"]}
+         "finished": ["spa_finished", "makeup_finished", "dress_finished", "photo_finished",
+                      "photo_saved"]}
 ROOTS = ["home_root", "spa_root", "make_root", "dress_root", "show_root", "show2_root"]
 TOP_BUTTONS = ["public_btn_back", "public_btn_next"]
 # The photo preview's buttons stand on the frame's top edge, next to the photo.

@@ -59,6 +59,8 @@ def dress_finished(s):
 def photo_finished(s):
     s.add("tap @public_btn_next", "wait 7", "expect scene == ShareScene", "tap @btn_photo2",
           "wait 0.4", "shot photo_finished", "dump photo_finished")
+    s.add("tap @photo   # a tap on the preview saves", "wait 0.9",
+          "expect system.alerts contains Save Successfully!", "shot photo_saved")
 
 
 def main():
