@@ -160,7 +160,12 @@ def check_golden(script, out, golden_dir):
     renew = os.environ.get(RENEW_VARIABLE) == "1"
     faults = 0
     for name in SHOTS[script]:
-        with Image.open(os.path.join(out, name + ".png")) as shot:
+        shot_path = os.path.join(out, name + ".png")
+        if not os.path.exists(shot_path):
+            print("%s: the run wrote no screenshot %s" % (name, shot_path))
+            faults += 1
+            continue
+        with Image.open(shot_path) as shot:
             actual = shot.convert("RGB")
         golden_path = os.path.join(golden_dir, name + ".png")
         if renew:
