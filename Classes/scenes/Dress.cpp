@@ -1,5 +1,6 @@
 #include "scenes/Dress.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "GameData.h"
@@ -44,6 +45,9 @@ namespace {
 constexpr char kCategorySound[] = "sound/ui/magic_zing.mp3";
 constexpr char kComplimentKey[] = "dress_compliment";
 constexpr float kFlipTurn = 0.2f;
+constexpr float kModelScale = 1.1f;
+// The girl at this growth is 834 units tall, inside the 880 of the photo.
+constexpr float kMaxGrowth = 1.25f;
 constexpr float kComplimentDelay = 1.0f;
 /// The category list's roll into view, and the rest of it after a tap stopped it.
 constexpr float kRollIn = 1.0f;
@@ -101,6 +105,7 @@ void Dress::initModel() {
     else
         buildNewModel();
     if (m_Model) {
+        m_Model->setScale(kModelScale * tallScreenGrowth());
         _G_SetPositon(m_Model, 320, 460, kBorderNone, kBorderNone);
         addToContentLayer(m_Model, 0, 0);
     }
@@ -112,12 +117,19 @@ void Dress::initModel() {
         changeSkinWithScale("makeup", makeUp, kMakeUpScale);
 }
 
+// A screen taller than the design gives the girl its spare height: she grows about her middle,
+// which stays at the screen's centre, up to the size at which she still fits the photo whole.
+float Dress::tallScreenGrowth() {
+    const float height = Director::getInstance()->getVisibleSize().height;
+    const float designHeight = AdapterScreen::getInstance()->m_DesignSize.height;
+    return designHeight > 0 ? std::clamp(height / designHeight, 1.f, kMaxGrowth) : 1.f;
+}
+
 void Dress::buildNewModel() {
     m_Model = Armature::create("dress");
     ENG_ASSERT(m_Model, "the dress armature could not be made");
     if (!m_Model)
         return;
-    m_Model->setScale(1.1f);
     m_Model->getAnimation()->playWithIndex(0);
     GameData* data = GameData::getInstance();
     const int n = data->getModelId();
@@ -155,6 +167,11 @@ void Dress::buildNewModel() {
 void Dress::wearMakeUpChoice(const std::string& boneName, const std::string& pattern, int number) {
     if (Sprite* picture = Sprite::create(format(pattern.c_str(), number)))
         changeSkinWithScale(boneName, picture, kMakeUpScale);
+}
+
+bool Dress::isWorn(const std::string& boneName) const {
+    const Bone* bone = m_Model->getBone(boneName);
+    return bone && bone->getDisplayRenderNode();
 }
 
 void Dress::takeOff(const std::string& boneName) {
@@ -205,6 +222,10 @@ void Dress::changeClothes(const std::string& category, int index, bool hideMissi
     if (index > 1) {
         if (category == "top" || category == "bottom") {
             takeOffCategory("suit");
+            // A top that replaces a suit finds no bottom (the suit took it off): the first
+            // bottom comes with it, so the girl is never left in her briefs.
+            if (category == "top" && !isWorn("bottom_1"))
+                DressLayer::changeClothes("bottom", 1, true);
         } else if (category == "suit") {
             takeOffCategory("top");
             takeOffCategory("bottom");

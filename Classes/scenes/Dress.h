@@ -82,10 +82,14 @@ protected:
     ~Dress() override;
 
 private:
+    /// How much larger than on the design the girl stands on this screen.
+    static float tallScreenGrowth();
     /// Builds a new model of the chosen girl with her make-up choices and item 1 everywhere.
     void buildNewModel();
     void wearMakeUpChoice(const std::string& boneName, const std::string& pattern, int number);
     void takeOff(const std::string& boneName);
+    /// Whether the bone shows a picture.
+    bool isWorn(const std::string& boneName) const;
     /// Takes off every part "<category>_1", "<category>_2", ... of the category.
     void takeOffCategory(const std::string& category);
     /// A one-shot particle effect at the world centre of the picture of `boneName`; skipped

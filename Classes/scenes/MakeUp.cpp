@@ -35,6 +35,8 @@ namespace {
 
 constexpr char kIconTile[] = "studio/ui/studio_ui/dress/table.png";
 constexpr char kSelectionFrame[] = "content/makeup/border.png";
+// Just above the top of the girl's left earring, in design units.
+constexpr float kListBottom = 482;
 
 }  // namespace
 
@@ -99,9 +101,20 @@ void MakeUp::initModel() {
         m_Model->getAnimation()->playWithIndex(0);
     }
     m_ItemPanel = findViewByName<ui::ImageView>(m_RootWidget, "item_bg", nullptr);
-    if (m_ItemPanel)
+    if (m_ItemPanel) {
         m_ItemPanel->setVisible(false);
+        raiseAboveTheEarring(m_ItemPanel);
+    }
     GameData::getInstance()->clearMakeUpData();
+}
+
+// On a screen as narrow as the design the list stands over the girl's left ear: its bottom edge
+// is kept above the earring, so the earring just chosen shows whole beside it.
+void MakeUp::raiseAboveTheEarring(Widget* list) {
+    const Rect box = list->getBoundingBox();
+    const float bottom = kListBottom + AdapterScreen::getInstance()->m_DesignOffset.y;
+    if (list->getParent() && box.minY() < bottom)
+        list->setPosition(list->getPositionX(), list->getPositionY() + bottom - box.minY());
 }
 
 void MakeUp::replaceModel() {

@@ -69,6 +69,7 @@ protected:
     ~MakeUp() override;
 
 private:
+    static void raiseAboveTheEarring(eng::ui::Widget* list);
     void placeShelf();
     /// Shows the next button with a fade once the last page has been turned to.
     void onShelfPage(int page);

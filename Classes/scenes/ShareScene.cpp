@@ -46,7 +46,12 @@ constexpr char kCameraSound[] = "sound/ui/button_camera.mp3";
 constexpr char kFirefly[] = "particle/firefly.plist";
 constexpr int kPhotoPanelZOrder = 10;
 constexpr int kFlashZOrder = 11;
+constexpr int kConfettiZOrder = 12;
+constexpr char kConfettiPicture[] = "particle/sparkle.png";
+constexpr char kConfettiName[] = "confetti";
 constexpr float kPreviewScale = 0.8f;
+// Between the frame's top edge and the bottom of the preview's save and close.
+constexpr float kPreviewButtonGap = 4;
 
 // The backdrop asked for last and the one shown last; both outlive the scene.
 int s_BgNumber = 5;
@@ -131,6 +136,7 @@ void ShareScene::initUi() {
         m_Frame->setIgnoreAnchorPointForPosition(false);
         m_Frame->setAnchorPoint(Vec2(0.5f, 0.f));
         _G_SetPositon(m_Frame, 320, 60, kBorderNone, kBorderBottom);
+        placePreviewButtons();
         m_ShowTouchListener = createTouchListener(this, false, &ShareScene::showTouchBegan);
         getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_ShowTouchListener, m_Frame);
     }
@@ -145,6 +151,51 @@ void ShareScene::initUi() {
 
     m_PopYesListener = getEventDispatcher()->addCustomEventListener(
         PopDialog::kYesEvent, [this](EventCustom* event) { popYesCall(event); });
+}
+
+// Save and close stand on the frame's top edge, next to the photo, however tall the screen is
+// (the layout keeps them in the top corners, far above the frame on a tall phone).
+void ShareScene::placePreviewButtons() {
+    const Vec2 frameTop = m_Frame->convertToWorldSpace(Vec2(0, m_Frame->getContentSize().height));
+    for (const char* name : {"public_btn_close", "btn_save"}) {
+        Widget* button = m_PhotoPanel->seekWidgetByName(name);
+        if (!button || !button->getParent())
+            continue;
+        const float top = button->getParent()->convertToNodeSpace(frameTop).y;
+        const Rect box = button->getBoundingBox();
+        button->setPosition(button->getPositionX(),
+                            top + kPreviewButtonGap + (button->getPositionY() - box.minY()));
+    }
+}
+
+// Confetti falls from the top of the screen over the girl just photographed while a cheer
+// plays; the alert keeps its place low on the screen, where the confetti has faded.
+void ShareScene::celebrateSave() {
+    ParticleConfig confetti;
+    confetti.maxParticles = 120;
+    confetti.duration = 0.5f;
+    confetti.life = {2.2f, 0.4f};
+    confetti.startSize = {30.f, 10.f};
+    confetti.startColor = {{0.75f, 0.25f}, {0.6f, 0.4f}, {0.7f, 0.3f}, {1.f, 0.f}};
+    confetti.finishColor = {{0.75f, 0.25f}, {0.6f, 0.4f}, {0.7f, 0.3f}, {0.f, 0.f}};
+    confetti.rotationStart = {0.f, 180.f};
+    confetti.rotationEnd = {540.f, 180.f};
+    confetti.angle = {270.f, 25.f};
+    confetti.speed = {140.f, 60.f};
+    confetti.gravity = Vec2(0, -160);
+    const Size visible = Director::getInstance()->getVisibleSize();
+    confetti.sourcePositionVariance = Vec2(visible.width / 2, 0);
+    confetti.textureFileName = kConfettiPicture;
+    // A quick second save's confetti takes the place of any still falling.
+    if (Node* falling = m_UILayer->getChildByName(kConfettiName))
+        falling->removeFromParentAndCleanup(true);
+    if (ParticleSystem* fall = ParticleSystem::createWithConfig(confetti)) {
+        fall->setName(kConfettiName);
+        _G_SetPositon(fall, visible.width / 2, 0, kBorderLeft, kBorderTop);
+        fall->setAutoRemoveOnFinish(true);
+        addToUILayer(fall, kConfettiZOrder, 0);
+    }
+    AudioUtil::getInstance()->playRandomEffect({"sound/model/Wow.mp3", "sound/model/Awesome.mp3"});
 }
 
 void ShareScene::onEnter() {
@@ -292,6 +343,8 @@ void ShareScene::savePhoto() {
 
 void ShareScene::saveImageCallBack(bool success) {
     STSystemFunction::popAlertDialog(success ? "Save Successfully!" : "Save Failed!");
+    if (success)
+        celebrateSave();
     scheduleOnce([this](float dt) { delayChangePhotoSave(dt); }, kSaveReenableSeconds,
                  "delayChangePhotoSave");
     m_Busy = false;

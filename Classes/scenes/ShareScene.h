@@ -75,6 +75,8 @@ protected:
     ~ShareScene() override;
 
 private:
+    void placePreviewButtons();
+    void celebrateSave();
     void takePhoto();
     void drawPhoto();
     void showPreview();

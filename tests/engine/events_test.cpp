@@ -613,6 +613,33 @@ TEST_F(EventsTest, PlayerInputIsHeldBackWhileATransitionRuns) {
     EXPECT_EQ(journal, (Journal{"fixed.began", "key"}));
 }
 
+// A release that opens a box takes back the other fingers' claims; the touch being released
+// finishes as a release, and the platform's own cancels are told apart from withdrawals.
+TEST_F(EventsTest, TakingClaimsBackCancelsTheOtherFingersAsWithdrawals) {
+    auto* listener = recorder("box");
+    listener->onTouchEnded = [this](Touch* touch, Event*) {
+        journal.push_back("ended " + std::to_string(touch->getId()));
+        dispatcher->cancelClaimedTouches();
+    };
+    listener->onTouchCancelled = [this](Touch* touch, Event* event) {
+        const bool withdrawn = static_cast<EventTouch*>(event)->isWithdrawal();
+        journal.push_back((withdrawn ? "withdrawn " : "cancelled ") + std::to_string(touch->getId()));
+    };
+    addFixed(listener, 1);
+    Touch* opener = makeTouch(1);
+    Touch* held = makeTouch(2);
+    Touch* platformCancelled = makeTouch(3);
+    send(Code::BEGAN, {opener, held, platformCancelled});
+    send(Code::CANCELLED, platformCancelled);
+    send(Code::ENDED, opener);
+    EXPECT_EQ(journal, (Journal{"box.began", "box.began", "box.began", "cancelled 3", "ended 1",
+                                "withdrawn 2"}));
+    journal.clear();
+    send(Code::MOVED, held);
+    send(Code::ENDED, held);
+    EXPECT_TRUE(journal.empty()) << "a withdrawn touch reaches nobody";
+}
+
 // ---------------------------------------------------------------------------------------------
 // Bad input
 

@@ -158,7 +158,7 @@ TEST_F(DressSceneTest, SuitsTopsAndBottomsTakeEachOtherOffAndSparkle) {
         {"suit", 4, true, false, false, 1},   // a suit replaces the two-part top and the bottom
         {"suit", 1, false, false, false, 0},  // suit 1 brings nothing back
         {"suit", 3, true, false, false, 1},   //
-        {"top", 2, false, true, false, 0},    // a top takes the suit off, the bottom stays off
+        {"top", 2, false, true, true, 0},     // a top takes the suit off, the first bottom comes
         {"bottom", 3, false, true, true, 0},  //
         {"hat", 2, false, true, true, 1},     // any other category sparkles on its part
         {"hat", 1, false, true, true, 0},     //
@@ -176,6 +176,19 @@ TEST_F(DressSceneTest, SuitsTopsAndBottomsTakeEachOtherOffAndSparkle) {
     }
     seconds(3);
     EXPECT_EQ(sparkles(), 0) << "sparkles remove themselves";
+}
+
+// A top chosen over a suit never leaves the girl in her briefs; top 1 leaves the suit on.
+TEST_F(DressSceneTest, ATopThatReplacesASuitBringsTheFirstBottom) {
+    start();
+    dress->changeClothes("suit", 4, true);
+    dress->changeClothes("top", 1, true);
+    EXPECT_TRUE(wears("suit_1", "suit/4.png"));
+    EXPECT_EQ(bone("bottom_1")->getDisplayRenderNode(), nullptr);
+    dress->changeClothes("top", 3, true);
+    EXPECT_EQ(bone("suit_1")->getDisplayRenderNode(), nullptr);
+    EXPECT_TRUE(wears("top_1", "top/3_1.png"));
+    EXPECT_TRUE(wears("bottom_1", "bottom/1.png"));
 }
 
 // A part's sparkle starts at the centre of the item's picture, so the picture has to be centred

@@ -14,7 +14,9 @@
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/armature/ArmatureDataManager.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/nodes/Layer.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/GLView.h"
 #include "engine/render/Image.h"
@@ -261,6 +263,34 @@ TEST_F(ShareSceneTest, FailedSaveSaysSoAndTheSceneStaysUsable) {
     takePhoto();
     seconds(0.4);
     EXPECT_TRUE(share->getPhotoPanel()->isVisible());
+}
+
+// A saved photo is cheered with falling confetti and a voice line beside the alert; a failed
+// save only says so.
+TEST_F(ShareSceneTest, ASavedPhotoIsCheeredAndAFailedOneIsNot) {
+    for (const bool saves : {true, false}) {
+        SCOPED_TRACE(saves ? "saved" : "failed");
+        if (!saves) {
+            fs::create_directories(albumRoot);
+            std::ofstream(albumRoot / "storage") << "not a folder";
+            system()->setAlbumFolder((albumRoot / "storage").string());
+        }
+        RecordingAudioBackend* recording = recordAudio();
+        takePhoto();
+        seconds(0.4);
+        tapWidget(share->getPhotoPanel(), "btn_save");
+        seconds(0.3);
+        size_t confetti = 0;
+        for (Node* child : share->m_UILayer->getChildren())
+            confetti += dynamic_cast<ParticleSystem*>(child) != nullptr;
+        size_t cheers = 0;
+        for (const std::string& line : recording->getCallLines())
+            cheers += line.find("sound/model/") != std::string::npos;
+        EXPECT_EQ(confetti, saves ? 1u : 0u);
+        EXPECT_EQ(cheers, saves ? 1u : 0u);
+        EXPECT_NE(director->getRunningScene()->getChildByName("alert"), nullptr);
+        seconds(3);
+    }
 }
 
 // A platform that hands photos on (a browser offering a download) sees the saved file before

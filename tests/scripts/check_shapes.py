@@ -1,17 +1,21 @@
-"""Checks what shapes.txt left behind on one frame shape.
+"""Checks what shapes.txt and the finished script left behind on one frame shape.
 
-    check_shapes.py layout OUT          the screens' layouts in the state dumps of OUT
-    check_shapes.py golden OUT GOLDEN   the screenshots of OUT against the golden pictures
-    check_shapes.py golden OUT GOLDEN --update   writes the golden pictures anew
+    check_shapes.py layout OUT                the screens' layouts in the state dumps of OUT
+    check_shapes.py golden SCRIPT OUT GOLDEN  the screenshots SCRIPT (shapes or finished) left in
+                                              OUT against the golden pictures in GOLDEN
 
 Layout: on every dumped screen the top-level widgets of each layout (the children of its root,
 looking through panels that cover the whole screen) must not overlap and must lie on the screen;
 the buttons kept at the top edge must stand within 30 units of it and the controls kept at the
-bottom within 30 units of the bottom; on the home screen the title must stay clear of the girls.
+bottom within 30 units of the bottom; the photo preview's save and close stand within 30 units
+above the top of its frame; on the home screen the title must stay clear of the girls.
 
-Golden: each screenshot is scaled down to GOLDEN_WIDTH pixels wide and compared with its golden
-picture; a mismatch or a missing golden writes NAME.actual.png next to the screenshot. Small
-differences of a few levels (another rasteriser version) pass; a moved or missing widget does not.
+Golden: each screenshot is compared pixel by pixel, at its full size, with its golden picture.
+Goldens are kept with 4 bits a channel (rounded), which keeps them small; a pixel passes when no
+channel is more than PIXEL_LEVELS off, which covers that rounding and a few levels of another
+rasteriser, and at most FAR_PIXELS pixels may be further off. A mismatch or a missing golden
+writes NAME.actual.png next to the screenshot. With SALON_RENEW_GOLDENS=1 in the environment the
+screenshots are written as the new golden pictures instead.
 """
 
 import json
@@ -22,19 +26,22 @@ from PIL import Image, ImageChops
 
 DUMPS = ["home", "home_chosen", "spa_open", "spa_page", "makeup_list", "dress_categories", "dress_grid",
          "photo", "photo_preview"]
-SHOTS = ["home", "home_chosen", "exit_question", "loading", "spa_open", "spa_page", "makeup_list",
-         "dress_categories", "dress_grid", "photo", "photo_preview"]
+SHOTS = {"shapes": ["home", "home_chosen", "exit_question", "loading", "spa_open", "spa_page",
+                    "makeup_list", "dress_categories", "dress_grid", "photo", "photo_preview"],
+         "finished": ["spa_finished", "makeup_finished", "dress_finished", "photo_finished",
+                      "photo_saved"]}
 ROOTS = ["home_root", "spa_root", "make_root", "dress_root", "show_root", "show2_root"]
-TOP_BUTTONS = ["public_btn_back", "public_btn_next", "public_btn_close"]
+TOP_BUTTONS = ["public_btn_back", "public_btn_next"]
+# The photo preview's buttons stand on the frame's top edge, next to the photo.
+PREVIEW_BUTTONS = ["public_btn_close", "btn_save"]
 BOTTOM_CONTROLS = ["btn_home_more", "btn_home_music", "home_btn_play", "public_btn_more", "btn_bg",
                    "btn_photo2"]
 EDGE_DISTANCE = 30
 SLACK = 0.5  # rounding of the dumped boxes
-GOLDEN_WIDTH = 240
-# Per channel, on the scaled-down pictures.
-MEAN_LEVELS = 1.0
-PIXEL_LEVELS = 48
-PIXEL_SHARE = 0.002
+RENEW_VARIABLE = "SALON_RENEW_GOLDENS"
+STORED_STEP = 17  # 4 bits a channel: 0, 17, 34 ... 255
+PIXEL_LEVELS = 12
+FAR_PIXELS = 16
 
 
 def box(node):
@@ -108,6 +115,11 @@ def layout_faults(dump):
             faults.append("%s is %.0f from the top edge" % (label(node), screen[1] - y1))
         if node["name"] in BOTTOM_CONTROLS and not -SLACK <= y0 <= EDGE_DISTANCE + SLACK:
             faults.append("%s is %.0f from the bottom edge" % (label(node), y0))
+    frame = next((n for n in every if n["name"] == "frame"), None)
+    for node in (n for n in every if frame and n["name"] in PREVIEW_BUTTONS):
+        gap = box(node)[1] - box(frame)[3]
+        if not -SLACK <= gap <= EDGE_DISTANCE:
+            faults.append("%s is %.0f from the top of the photo's frame %s" % (label(node), gap, label(frame)))
     title = next((n for n in every if n["name"] == "home_title"), None)
     for girl in (n for n in every if n["name"] in ("model1", "model2", "model3")):
         if title and overlap(title, girl):
@@ -126,33 +138,39 @@ def check_layout(out):
     return faults
 
 
-def scaled(path):
-    with Image.open(path) as image:
-        image = image.convert("RGB")
-        return image.resize((GOLDEN_WIDTH, round(image.height * GOLDEN_WIDTH / image.width)), Image.LANCZOS)
+def stored(image):
+    """`image` as its golden picture keeps it: RGB, each channel rounded to 4 bits."""
+    levels = [round(v / STORED_STEP) * STORED_STEP for v in range(256)]
+    return image.convert("RGB").point(levels * 3)
 
 
 def difference(actual, golden):
     """None when the pictures agree, else what differs."""
     if actual.size != golden.size:
         return "size %s, golden %s" % (actual.size, golden.size)
-    diff = ImageChops.difference(actual, golden.convert("RGB"))
-    levels = [v for pixel in diff.getdata() for v in pixel]
-    mean = sum(levels) / len(levels)
-    far = sum(1 for pixel in diff.getdata() if max(pixel) > PIXEL_LEVELS) / (diff.width * diff.height)
-    if mean <= MEAN_LEVELS and far <= PIXEL_SHARE:
+    diff = ImageChops.difference(actual.convert("RGB"), golden.convert("RGB"))
+    far = [band.point(lambda v: 255 if v > PIXEL_LEVELS else 0) for band in diff.split()]
+    far_off = ImageChops.lighter(ImageChops.lighter(far[0], far[1]), far[2]).histogram()[255]
+    if far_off <= FAR_PIXELS:
         return None
-    return "mean difference %.2f levels, %.2f %% of the pixels far off" % (mean, far * 100)
+    return "%d pixels more than %d levels off" % (far_off, PIXEL_LEVELS)
 
 
-def check_golden(out, golden_dir, update):
+def check_golden(script, out, golden_dir):
+    renew = os.environ.get(RENEW_VARIABLE) == "1"
     faults = 0
-    for name in SHOTS:
-        actual = scaled(os.path.join(out, name + ".png"))
+    for name in SHOTS[script]:
+        shot_path = os.path.join(out, name + ".png")
+        if not os.path.exists(shot_path):
+            print("%s: the run wrote no screenshot %s" % (name, shot_path))
+            faults += 1
+            continue
+        with Image.open(shot_path) as shot:
+            actual = shot.convert("RGB")
         golden_path = os.path.join(golden_dir, name + ".png")
-        if update:
+        if renew:
             os.makedirs(golden_dir, exist_ok=True)
-            actual.save(golden_path, optimize=True)
+            stored(actual).save(golden_path, optimize=True)
             continue
         if not os.path.exists(golden_path):
             problem = "no golden picture"
@@ -170,8 +188,8 @@ def check_golden(out, golden_dir, update):
 def main(argv):
     if len(argv) >= 2 and argv[0] == "layout":
         faults = check_layout(argv[1])
-    elif len(argv) >= 3 and argv[0] == "golden":
-        faults = check_golden(argv[1], argv[2], "--update" in argv[3:])
+    elif len(argv) == 4 and argv[0] == "golden" and argv[1] in SHOTS:
+        faults = check_golden(argv[1], argv[2], argv[3])
     else:
         print(__doc__)
         return 2

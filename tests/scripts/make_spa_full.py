@@ -21,14 +21,30 @@ PERFUME = (0, -132)
 SHELF_Y = 755
 SLOT_X = {1: 160, 2: 480}
 
+# Points are given on the 640 x 960 design and written relative to nodes that stand in the same
+# place on every frame shape, so that the script plays on any --frame: points on the girl from
+# the centre of the scene's layout root (it covers the screen, and the design area is centred),
+# points on the shelf from the centre of the "more" button in the bottom right corner.
+SCREEN_CENTRE = (320, 480)
+MORE_CENTRE = (575, 905)
+
 BONE = "armatures.0.bones."
 
 
 class Script:
     """The runner commands written so far, one per line."""
 
-    def __init__(self):
+    def __init__(self, root="spa_root", shots=True):
         self.lines = []
+        self.root = root  # the layout root of the scene played now
+        self.shots = shots  # False leaves out the shots and dumps of the steps
+
+    def stage(self, point):
+        return at(self.root, SCREEN_CENTRE, point)
+
+    @staticmethod
+    def shelf(point):
+        return at("public_btn_more", MORE_CENTRE, point)
 
     def add(self, *commands):
         self.lines.extend(commands)
@@ -38,24 +54,25 @@ class Script:
 
     def shot(self, name):
         """A screenshot and a state dump, both named `name`."""
-        self.add(f"shot {name}", f"dump {name}")
+        if self.shots:
+            self.add(f"shot {name}", f"dump {name}")
 
     def page(self, number):
         """Swipes the shelf on to the next page."""
         self.add("", f"# ---- page {number}")
-        self.add("drag 330 840 30 840 0.4", "wait 1.0")
+        self.add(f"drag {self.shelf((330, 840))} {self.shelf((30, 840))} 0.4", "wait 1.0")
 
     def use(self, slot, path, grip, note):
         """Takes the tool in `slot` off the shelf, drags it along `path` (the points its
         working end passes over) held at `grip`, lets go and waits for it to fly home."""
         x, y = SLOT_X[slot], SHELF_Y
         self.add(f"# {note}")
-        self.add(f"down {x} {y}", "frames 1")
-        self.add(f"move {x} {y - 15}", "frames 1")
-        self.add(f"move {x} {y - 40}", "wait 0.35")
+        self.add(f"down {self.shelf((x, y))}", "frames 1")
+        self.add(f"move {self.shelf((x, y - 15))}", "frames 1")
+        self.add(f"move {self.shelf((x, y - 40))}", "wait 0.35")
         for point in path:
-            self.add(f"move {finger(point, grip)}", "frames 1")
-        self.add(f"up {finger(path[-1], grip)}")
+            self.add(f"move {self.stage(finger(point, grip))}", "frames 1")
+        self.add(f"up {self.stage(finger(path[-1], grip))}")
         self.add("wait 1.0                       # the tool flies home before it can be taken again")
 
     def text(self):
@@ -64,7 +81,12 @@ class Script:
 
 def finger(point, grip):
     """The finger position, in whole points, that puts a tool held at `grip` over `point`."""
-    return f"{round(point[0] - grip[0])} {round(point[1] - grip[1])}"
+    return round(point[0] - grip[0]), round(point[1] - grip[1])
+
+
+def at(node, origin, point):
+    """`point` of the design as a touch on `node`, whose centre stands at `origin`."""
+    return f"@{node}:{round(point[0] - origin[0])}:{round(point[1] - origin[1])}"
 
 
 def line(start, end, steps):
@@ -95,8 +117,8 @@ PIMPLES = [(205, 545), (440, 538), (262, 606), (392, 610)]
 
 def into_the_spa(s):
     s.add("# Generated: home -> spa, every tool of every shelf page over the area it works on.")
-    s.add("wait 2.3", "expect scene == HomeScene", "tap 320 510", "wait 0.6", "tap 320 875",
-          "wait 5.5")
+    s.add("wait 2.3", "expect scene == HomeScene", "tap @home_root:0:30", "wait 0.6",
+          "tap @home_btn_play", "wait 5.5")
     s.add("expect scene == Spa", "wait 2.2", "expect transition == false")
     s.shot("p01_open")
 
@@ -205,7 +227,7 @@ def finishing_and_leaving(s):
     s.shot("p10")
     s.add("expect node:public_btn_next.visible == true",
           "expect node:public_btn_next.opacity == 255")
-    s.add("tap 575 65", "wait 1.5")
+    s.add("tap @public_btn_next", "wait 1.5")
     s.shot("leave")
     s.add("expect scene != Spa")
 

@@ -18,11 +18,9 @@ import shutil
 import subprocess
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "scripts"))
-from check_shapes import difference, scaled  # noqa: E402
+from PIL import Image, ImageChops
 
-from PIL import Image  # noqa: E402
+HERE = os.path.dirname(os.path.abspath(__file__))
 
 SKIP = 77
 SCRIPT = os.path.join(HERE, "play.txt")
@@ -30,6 +28,12 @@ COMPARED = ["home", "photo"]
 BUILD_FILES = ["salon.html", "salon.js", "salon.wasm", "salon.data"]
 BLANK_COLOURS = 8
 SPA_MUSIC = "sound/bg/Chasing the Dolphins on the Sea.mp3"
+# The browser draws with another rasteriser: its screens are compared with the native ones
+# scaled down to this width, where only a moved or missing widget shows. Per channel:
+COMPARED_WIDTH = 240
+MEAN_LEVELS = 1.0
+PIXEL_LEVELS = 48
+PIXEL_SHARE = 0.002
 
 
 def run(command, log_path):
@@ -99,6 +103,25 @@ def live_faults(live):
     if "KeypadDispatchCenter" in live["consoleLines"]:
         faults.append("the page's console shows debug lines: %s" % live["consoleLines"][:5])
     return faults
+
+
+def scaled(path):
+    with Image.open(path) as image:
+        image = image.convert("RGB")
+        return image.resize((COMPARED_WIDTH, round(image.height * COMPARED_WIDTH / image.width)), Image.LANCZOS)
+
+
+def difference(actual, native):
+    """None when the scaled screens agree, else what differs."""
+    if actual.size != native.size:
+        return "size %s, native %s" % (actual.size, native.size)
+    diff = ImageChops.difference(actual, native)
+    levels = [v for pixel in diff.getdata() for v in pixel]
+    mean = sum(levels) / len(levels)
+    far = sum(1 for pixel in diff.getdata() if max(pixel) > PIXEL_LEVELS) / (diff.width * diff.height)
+    if mean <= MEAN_LEVELS and far <= PIXEL_SHARE:
+        return None
+    return "mean difference %.2f levels, %.2f %% of the pixels far off" % (mean, far * 100)
 
 
 def screen_faults(native_dir, web_dir):

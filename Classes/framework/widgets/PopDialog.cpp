@@ -39,6 +39,9 @@ PopDialog* PopDialog::showInNode(Node* node, const std::string& text) {
         logWarn("PopDialog::showInNode: no node to show the dialog in");
         return s_PopDialog;
     }
+    // A finger already down on a button, a girl or a tool lets go now: its release must not
+    // act under the question.
+    node->getEventDispatcher()->cancelClaimedTouches();
     if (!s_PopDialog) {
         PopDialog* dialog = PopDialog::create(text);
         if (!dialog)

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
+#include "engine/events/Event.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
@@ -82,9 +83,13 @@ bool ShapeButton::onTouchBegan(Touch* touch, Event*) {
 
 void ShapeButton::onTouchMoved(Touch*, Event*) {}
 
-void ShapeButton::onTouchEnded(Touch* touch, Event*) {
+void ShapeButton::onTouchEnded(Touch* touch, Event* event) {
     m_Clickable = false;
     setColor(Color3B::WHITE);
+    // A touch the engine took back (a question box opened over the button) is no click.
+    const auto* touchEvent = dynamic_cast<const EventTouch*>(event);
+    if (touchEvent && touchEvent->isWithdrawal())
+        return;
     if (containsInParent(touch) && m_ClickCall)
         m_ClickCall(this);
 }

@@ -334,6 +334,11 @@ void EventDispatcher::dispatchTouchUpdate(EventTouch& event, Touch* touch) {
         return;
     // A copy: callbacks may remove claimers, which then get nothing more.
     const RefVector<TouchListener> claimers = found->second.claimers;
+    const bool finishes = event.getEventCode() != EventTouch::EventCode::MOVED;
+    // A finishing touch leaves the claims first, so a callback that takes the claimed touches
+    // back (a box opened on a release) does not cancel the touch it is answering.
+    if (finishes)
+        m_touchClaims.erase(found);
     std::function<void(Touch*, Event*)> TouchListener::*handler = &TouchListener::onTouchMoved;
     if (event.getEventCode() == EventTouch::EventCode::ENDED) {
         handler = &TouchListener::onTouchEnded;
@@ -348,9 +353,10 @@ void EventDispatcher::dispatchTouchUpdate(EventTouch& event, Touch* touch) {
             (listener->*handler)(touch, &event);
         if (event.isStopped() || listener->isSwallowTouches())
             break;
+        // A move whose touch a callback took back goes no further.
+        if (!finishes && m_touchClaims.count(id) == 0)
+            break;
     }
-    if (event.getEventCode() != EventTouch::EventCode::MOVED)
-        m_touchClaims.erase(id);
 }
 
 void EventDispatcher::suspendInput() {
@@ -373,6 +379,7 @@ void EventDispatcher::cancelClaimedTouches() {
     ++m_dispatchDepth;
     for (Touch* touch : touches) {
         EventTouch cancel(EventTouch::EventCode::CANCELLED, {touch});
+        cancel.m_withdrawal = true;
         dispatchTouchUpdate(cancel, touch);
     }
     if (--m_dispatchDepth == 0)

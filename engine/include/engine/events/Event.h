@@ -45,10 +45,16 @@ public:
 
     EventCode getEventCode() const { return m_code; }
     const std::vector<Touch*>& getTouches() const { return m_touches; }
+    /// A cancel the dispatcher sent on its own to take a claimed touch back while the finger
+    /// is still down (input suspended, a modal box opened); the platform's cancels are not.
+    bool isWithdrawal() const { return m_withdrawal; }
 
 private:
+    friend class EventDispatcher;
+
     EventCode m_code;
     std::vector<Touch*> m_touches;
+    bool m_withdrawal = false;
 };
 
 /// Keys the game handles, with the platform's key code values.

@@ -58,6 +58,10 @@ public:
     void suspendInput();
     void resumeInput();
     bool isInputSuspended() const { return m_inputSuspensions > 0; }
+    /// Takes back every claimed touch: its claimers get a cancel marked as a withdrawal, and
+    /// the finger's later moves and release reach nobody. A box that opens over the screen
+    /// calls this, so a press that began before it cannot complete under it.
+    void cancelClaimedTouches();
 
     /// Registered listeners, including those waiting to join after the current dispatch.
     size_t listenerCount() const { return m_listeners.size() + m_pendingListeners.size(); }
@@ -79,8 +83,6 @@ private:
     void dispatchTouchBegan(EventTouch& event, Touch* touch,
                             const RefVector<EventListener>& listeners);
     void dispatchTouchUpdate(EventTouch& event, Touch* touch);
-    /// Ends every claimed touch with a cancel to its claimers.
-    void cancelClaimedTouches();
     void dispatchKeyboardEvent(EventKeyboard& event);
     void dispatchCustom(EventCustom& event);
     /// Calls `apply` on every listener of `node` (and its descendants when recursive).

@@ -21,6 +21,7 @@ constexpr int kAlertZOrder = 10000;
 const Size kBoxSize(440, 120);
 const Size kTextPadding(40, 20);
 constexpr float kScreenMargin = 40;
+constexpr float kBottomMargin = 16;
 const Color3B kBoxColour{122, 74, 90};
 constexpr float kFontSize = 34;
 constexpr float kFadeIn = 0.2f, kShown = 1.6f, kFadeOut = 0.4f;
@@ -62,7 +63,10 @@ void showAlertToast(const std::string& text) {
     const Vec2 origin = director->getVisibleOrigin();
     const Size visible = director->getVisibleSize();
     ui::Layout* box = alertBox(text, visible.width);
-    box->setPosition(origin + Vec2(visible.width / 2, visible.height / 2));
+    // Low on the screen, as a phone shows its toasts: the middle, where the girl's outfit
+    // stands in the photo scene, stays in sight.
+    const float boxHeight = box->getContentSize().height;
+    box->setPosition(origin + Vec2(visible.width / 2, kBottomMargin + boxHeight / 2));
     box->setOpacity(0);
     scene->addChild(box, kAlertZOrder);
     box->runAction(Sequence::create({FadeTo::create(kFadeIn, 235), DelayTime::create(kShown),
