@@ -12,6 +12,8 @@ bottom within 30 units of the bottom; on the home screen the title must stay cle
 Golden: each screenshot is scaled down to GOLDEN_WIDTH pixels wide and compared with its golden
 picture; a mismatch or a missing golden writes NAME.actual.png next to the screenshot. Small
 differences of a few levels (another rasteriser version) pass; a moved or missing widget does not.
+With SALON_UPDATE_GOLDEN set (and not 0) in the environment, a mismatching or missing golden is
+replaced by the screenshot instead, and the others are left as they are.
 """
 
 import json
@@ -145,21 +147,32 @@ def difference(actual, golden):
     return "mean difference %.2f levels, %.2f %% of the pixels far off" % (mean, far * 100)
 
 
+def renews_goldens():
+    return os.environ.get("SALON_UPDATE_GOLDEN", "0") not in ("", "0")
+
+
+def save_golden(picture, golden_path):
+    os.makedirs(os.path.dirname(golden_path), exist_ok=True)
+    picture.save(golden_path, optimize=True)
+
+
 def check_golden(out, golden_dir, update):
     faults = 0
     for name in SHOTS:
         actual = scaled(os.path.join(out, name + ".png"))
         golden_path = os.path.join(golden_dir, name + ".png")
         if update:
-            os.makedirs(golden_dir, exist_ok=True)
-            actual.save(golden_path, optimize=True)
+            save_golden(actual, golden_path)
             continue
         if not os.path.exists(golden_path):
             problem = "no golden picture"
         else:
             with Image.open(golden_path) as golden:
                 problem = difference(actual, golden)
-        if problem:
+        if problem and renews_goldens():
+            save_golden(actual, golden_path)
+            print("%s: %s; golden %s renewed" % (name, problem, golden_path))
+        elif problem:
             actual_path = os.path.join(out, name + ".actual.png")
             actual.save(actual_path)
             print("%s: %s against %s; the actual picture is %s" % (name, problem, golden_path, actual_path))
