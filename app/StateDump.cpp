@@ -191,16 +191,17 @@ json dumpLog(const RunState& run) {
 }  // namespace
 
 std::string contentPath(const std::string& path) {
-    const FileUtils* files = FileUtils::getInstance();
-    std::vector<std::string> roots = files->getSearchPaths();
-    roots.push_back(files->getResourceRoot());
     // Search paths may lie inside the root ("content/"): the outermost folder names the path
     // as the game asks for it.
     size_t cut = 0;
-    for (const std::string& root : roots) {
-        if (path.compare(0, root.size(), root) == 0 && (cut == 0 || root.size() < cut))
-            cut = root.size();
-    }
+    auto consider = [&](const std::string& folder) {
+        if (path.compare(0, folder.size(), folder) == 0 && (cut == 0 || folder.size() < cut))
+            cut = folder.size();
+    };
+    const FileUtils* files = FileUtils::getInstance();
+    for (const std::string& folder : files->getSearchPaths())
+        consider(folder);
+    consider(files->getResourceRoot());
     return path.substr(cut);
 }
 
