@@ -91,15 +91,17 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& commands) {
 }
 
 // A script is written to reach its last line: what the game's end cut off was never checked.
+// The commands left are all those from the first one on, so the first and last line name them.
 void HeadlessRunner::reportUnplayed(const std::vector<ScriptCommand>& commands, size_t first) {
     ++m_failures;
-    std::string lines;
-    for (size_t i = first; i < commands.size(); ++i)
-        lines += (i == first ? "" : ", ") + std::to_string(commands[i].line);
     const size_t count = commands.size() - first;
-    std::fprintf(
-        stderr, "salon: the game ended before line %d: %zu command%s never ran (line%s %s)\n",
-        commands[first].line, count, count == 1 ? "" : "s", count == 1 ? "" : "s", lines.c_str());
+    const int firstLine = commands[first].line;
+    std::string lines = "line " + std::to_string(firstLine);
+    if (count > 1)
+        lines =
+            "lines " + std::to_string(firstLine) + " to " + std::to_string(commands.back().line);
+    std::fprintf(stderr, "salon: the game ended before line %d: %zu command%s never ran (%s)\n",
+                 firstLine, count, count == 1 ? "" : "s", lines.c_str());
 }
 
 void HeadlessRunner::printSummary() const {
