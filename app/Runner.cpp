@@ -19,7 +19,6 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/GLView.h"
 #include "engine/render/Image.h"
-#include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 
 using namespace eng;
@@ -180,8 +179,7 @@ bool isNamed(const Node* node, const std::string& name) {
     if (name.find('/') == std::string::npos)
         return node->getName() == name;
     const auto* sprite = dynamic_cast<const Sprite*>(node);
-    const Texture2D* texture = sprite ? sprite->getTexture() : nullptr;
-    return texture && picturePathMatches(contentPath(texture->getPath()), name);
+    return sprite && sprite->getTexture() && picturePathMatches(texturePath(sprite), name);
 }
 
 // The first node `name` asks for that is shown with all its ancestors, parents before children.

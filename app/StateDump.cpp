@@ -136,9 +136,20 @@ json dumpScreen(GLView* view) {
         {"width", image->getWidth()}, {"height", image->getHeight()}, {"colors", colors.size()}};
 }
 
-std::string texturePath(const Sprite* sprite) {
-    const Texture2D* texture = sprite->getTexture();
-    return texture ? contentPath(texture->getPath()) : "";
+// `path` relative to the resource root or the overlay it lies in; as it is when under neither.
+std::string contentPath(const std::string& path) {
+    // Search paths may lie inside the root ("content/"): the outermost folder names the path
+    // as the game asks for it.
+    size_t cut = 0;
+    auto consider = [&](const std::string& folder) {
+        if (path.compare(0, folder.size(), folder) == 0 && (cut == 0 || folder.size() < cut))
+            cut = folder.size();
+    };
+    const FileUtils* files = FileUtils::getInstance();
+    for (const std::string& folder : files->getSearchPaths())
+        consider(folder);
+    consider(files->getResourceRoot());
+    return path.substr(cut);
 }
 
 json dumpBone(const Bone* bone) {
@@ -190,19 +201,9 @@ json dumpLog(const RunState& run) {
 
 }  // namespace
 
-std::string contentPath(const std::string& path) {
-    // Search paths may lie inside the root ("content/"): the outermost folder names the path
-    // as the game asks for it.
-    size_t cut = 0;
-    auto consider = [&](const std::string& folder) {
-        if (path.compare(0, folder.size(), folder) == 0 && (cut == 0 || folder.size() < cut))
-            cut = folder.size();
-    };
-    const FileUtils* files = FileUtils::getInstance();
-    for (const std::string& folder : files->getSearchPaths())
-        consider(folder);
-    consider(files->getResourceRoot());
-    return path.substr(cut);
+std::string texturePath(const Sprite* sprite) {
+    const Texture2D* texture = sprite->getTexture();
+    return texture ? contentPath(texture->getPath()) : "";
 }
 
 std::string className(const std::type_info& type) {
