@@ -179,7 +179,7 @@ bool isNamed(const Node* node, const std::string& name) {
     if (name.find('/') == std::string::npos)
         return node->getName() == name;
     const auto* sprite = dynamic_cast<const Sprite*>(node);
-    return sprite && sprite->getTexture() && picturePathMatches(texturePath(sprite), name);
+    return sprite && picturePathMatches(texturePath(sprite), name);
 }
 
 // The first node `name` asks for that is shown with all its ancestors, parents before children.
