@@ -42,14 +42,11 @@ const json* walk(const json* value, const std::string& dotted) {
 }
 
 // Whether the dumped node is the one `name` asks for: its name, or for a name holding a '/'
-// the picture a sprite shows (texture paths are resolved: the end is compared).
+// the picture a sprite shows.
 bool isNamed(const json& node, const std::string& name) {
     if (name.find('/') == std::string::npos)
         return node.value("name", std::string()) == name;
-    const std::string path = node.value("texture", std::string());
-    return path == name || (path.size() > name.size() &&
-                            path.compare(path.size() - name.size(), name.size(), name) == 0 &&
-                            path[path.size() - name.size() - 1] == '/');
+    return picturePathMatches(node.value("texture", std::string()), name);
 }
 
 const json* findNode(const json& node, const std::string& name) {
@@ -110,6 +107,12 @@ bool isEquality(ExpectOp op) {
 }
 
 }  // namespace
+
+bool picturePathMatches(const std::string& path, const std::string& name) {
+    return path == name || (path.size() > name.size() &&
+                            path.compare(path.size() - name.size(), name.size(), name) == 0 &&
+                            path[path.size() - name.size() - 1] == '/');
+}
 
 const json* findStateValue(const json& state, const std::string& path) {
     static const std::string kNodePrefix = "node:";

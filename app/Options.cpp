@@ -3,20 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
-void printUsage(const char* program) {
-    std::fprintf(stderr,
-                 "usage: %s [--headless] [--frame WxH] [--seed N] [--resources DIR]\n"
-                 "          [--overlay DIR]\n"
-                 "          [--settings FILE] [--album DIR] [--log FILE] [--verbose]\n"
-                 "          [--photo-model EXPORT:ARMATURE]\n"
-                 "          [--script FILE] [--out DIR] [--frames N]   (headless)\n"
-                 "          [--record FILE] [--out DIR]                 (window)\n"
-                 "          [--monkey SEED] [--events N] [--check-every N] [--rss-every N]\n"
-                 "          [--hang-seconds S] [--monkey-script FILE] [--liveness]  (headless)\n",
-                 program);
+bool refuse(const char* program, const std::string& why) {
+    std::fprintf(stderr, "salon: %s\n%s", why.c_str(), usageText(program).c_str());
+    return false;
 }
 
 bool parseFrame(const char* text, eng::Size& size) {
@@ -38,12 +31,31 @@ bool parseNumber(const char* text, long min, long max, long& value) {
 
 }  // namespace
 
+std::string usageText(const char* program) {
+    return std::string("usage: ") + program +
+           " [--headless] [--frame WxH] [--seed N] [--resources DIR]\n"
+           "          [--overlay DIR]\n"
+           "          [--settings FILE] [--album DIR] [--log FILE] [--verbose]\n"
+           "          [--photo-model EXPORT:ARMATURE]\n"
+           "          [--script FILE] [--out DIR] [--frames N]   (headless)\n"
+           "          [--record FILE] [--out DIR]                 (window)\n"
+           "          [--monkey SEED] [--events N] [--check-every N] [--rss-every N]\n"
+           "          [--hang-seconds S] [--monkey-script FILE] [--liveness]  (headless)\n"
+           "       " +
+           program + " --help | --version\n";
+}
+
 bool parseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         long number = 0;
         bool ok = true;
+        // Either answers at once; the other options do not matter then.
+        options.showHelp = !std::strcmp(arg, "--help");
+        options.showVersion = !std::strcmp(arg, "--version");
+        if (options.showHelp || options.showVersion)
+            return true;
         if (!std::strcmp(arg, "--headless")) {
             options.headless = true;
             continue;
@@ -88,15 +100,15 @@ bool parseOptions(int argc, char** argv, Options& options) {
         } else {
             ok = false;
         }
-        if (!ok) {
-            std::fprintf(stderr, "salon: bad option %s%s%s\n", arg, value ? " " : "",
-                         value ? value : "");
-            printUsage(argv[0]);
-            return false;
-        }
+        if (!ok)
+            return refuse(argv[0], std::string("bad option ") + arg + (value ? " " : "") +
+                                       (value ? value : ""));
         ++i;
     }
     options.headless = options.headless || options.monkey.enabled;
+    // A window session would never end on its own, and plays no script.
+    if (!options.scriptFile.empty() && !options.headless)
+        return refuse(argv[0], "--script plays only with --headless");
     return true;
 }
 
@@ -106,4 +118,10 @@ std::string defaultAlbumFolder(const char* picturesDir, const char* home) {
     if (home && *home)
         return std::string(home) + "/Pictures";
     return "";
+}
+
+std::string defaultScreenshotFolder(const char* picturesDir, const char* home) {
+    const std::string pictures = defaultAlbumFolder(picturesDir, home);
+    return pictures.empty() ? pictures
+                            : (std::filesystem::path(pictures) / "salon-screenshots").string();
 }

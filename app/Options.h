@@ -29,12 +29,24 @@ struct Options {
     std::string photoModel;
     /// Headless random play from a seed, and the liveness check.
     MonkeyOptions monkey;
+    /// `--help` or `--version`: print that and play nothing.
+    bool showHelp = false;
+    bool showVersion = false;
 };
 
-/// Parses argv; on a malformed option prints the usage and returns false.
+/// Parses argv. On a malformed option, or options that do not go together, prints why and the
+/// usage to stderr and returns false.
 bool parseOptions(int argc, char** argv, Options& options);
+
+/// What `--help` prints.
+std::string usageText(const char* program);
 
 /// The folder a window session saves photos under when no album folder is given: the user's
 /// pictures folder, `picturesDir` (the value of XDG_PICTURES_DIR) when set, else "Pictures" in
 /// `home`; empty when neither is known. Either argument may be null.
 std::string defaultAlbumFolder(const char* picturesDir, const char* home);
+
+/// The folder F12 saves a window session's screenshots in when `--out` is not given:
+/// "salon-screenshots" in the user's pictures folder (as `defaultAlbumFolder` finds it); empty
+/// when that is not known.
+std::string defaultScreenshotFolder(const char* picturesDir, const char* home);

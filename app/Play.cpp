@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -32,7 +33,18 @@ int screenshotWatch(void* requested, SDL_Event* event) {
     return 1;
 }
 
+// F12 saves into the folder `--out` names, else into one of the user's, never the current one.
+std::string screenshotFolder(const Options& options) {
+    if (!options.outDir.empty())
+        return options.outDir;
+    return defaultScreenshotFolder(std::getenv("XDG_PICTURES_DIR"), std::getenv("HOME"));
+}
+
 void saveWindowShot(GLView* view, const std::string& dir, int number) {
+    if (dir.empty()) {
+        logWarn("salon: no folder for screenshots is known (no HOME); give one with --out DIR");
+        return;
+    }
     std::error_code error;
     std::filesystem::create_directories(dir, error);
     char name[32];
@@ -87,6 +99,7 @@ int playWindow(GLView* view, const Options& options) {
     }
     bool shotRequested = false;
     int shots = 0;
+    const std::string shotFolder = screenshotFolder(options);
     SDL_AddEventWatch(screenshotWatch, &shotRequested);
 
     director->setMarginColor(kPhoneMarginColour);
@@ -105,7 +118,7 @@ int playWindow(GLView* view, const Options& options) {
         gameTime += dt;
         if (shotRequested) {
             shotRequested = false;
-            saveWindowShot(view, options.outDir.empty() ? "screenshots" : options.outDir, ++shots);
+            saveWindowShot(view, shotFolder, ++shots);
         }
         std::this_thread::sleep_until(
             now + std::chrono::duration_cast<Clock::duration>(

@@ -7,6 +7,7 @@
 
 #include "Expect.h"
 #include "StateDump.h"
+#include "TouchTargets.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/FileUtils.h"
@@ -18,7 +19,6 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/GLView.h"
 #include "engine/render/Image.h"
-#include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 
 using namespace eng;
@@ -75,17 +75,43 @@ void HeadlessRunner::drawCurrentFrame() {
 }
 
 int HeadlessRunner::run(const std::vector<ScriptCommand>& commands) {
-    for (const ScriptCommand& command : commands) {
-        if (Director::getInstance()->isEnding()) {
-            logError("salon: the game ended before line %d", command.line);
-            break;
-        }
+    size_t played = 0;
+    for (; played < commands.size() && !Director::getInstance()->isEnding(); ++played) {
+        const ScriptCommand& command = commands[played];
         const int failedWrites = UserSettings::getInstance()->getFailedWrites();
         execute(command);
         if (UserSettings::getInstance()->getFailedWrites() != failedWrites)
             reportUnsavedSettings(command);
     }
+    if (played < commands.size())
+        reportUnplayed(commands, played);
+    printSummary();
     return m_failures ? 1 : 0;
+}
+
+// A script is written to reach its last line: what the game's end cut off was never checked.
+// The commands left are all those from the first one on, so the first and last line name them.
+void HeadlessRunner::reportUnplayed(const std::vector<ScriptCommand>& commands, size_t first) {
+    ++m_failures;
+    const size_t count = commands.size() - first;
+    const int firstLine = commands[first].line;
+    std::string lines = "line " + std::to_string(firstLine);
+    if (count > 1)
+        lines =
+            "lines " + std::to_string(firstLine) + " to " + std::to_string(commands.back().line);
+    std::fprintf(stderr, "salon: the game ended before line %d: %zu command%s never ran (%s)\n",
+                 firstLine, count, count == 1 ? "" : "s", lines.c_str());
+}
+
+void HeadlessRunner::printSummary() const {
+    const int otherFailures = m_failures - m_failedExpects;
+    std::string others;
+    if (otherFailures)
+        others = "; " + std::to_string(otherFailures) + " other failure" +
+                 (otherFailures == 1 ? "" : "s");
+    std::printf("salon script: %d expect%s, %d failed%s\n", m_expects, m_expects == 1 ? "" : "s",
+                m_failedExpects, others.c_str());
+    std::fflush(stdout);
 }
 
 // The game goes on with the settings in memory, but the run fails: a later session would not
@@ -153,14 +179,7 @@ bool isNamed(const Node* node, const std::string& name) {
     if (name.find('/') == std::string::npos)
         return node->getName() == name;
     const auto* sprite = dynamic_cast<const Sprite*>(node);
-    const Texture2D* texture = sprite ? sprite->getTexture() : nullptr;
-    if (!texture)
-        return false;
-    // Texture paths are resolved against the resource root: compare the end.
-    const std::string& path = texture->getPath();
-    return path == name || (path.size() > name.size() &&
-                            path.compare(path.size() - name.size(), name.size(), name) == 0 &&
-                            path[path.size() - name.size() - 1] == '/');
+    return sprite && picturePathMatches(texturePath(sprite), name);
 }
 
 // The first node `name` asks for that is shown with all its ancestors, parents before children.
@@ -199,14 +218,20 @@ bool HeadlessRunner::resolve(const ScriptCommand& command, std::vector<Vec2>& pi
             ++m_failures;
             std::fprintf(stderr, "salon: line %d: %s: no shown node named %s\n", command.line,
                          command.source.c_str(), point.node.c_str());
-            logError("salon: line %d: no shown node named %s; the touch is left out", command.line,
-                     point.node.c_str());
             return false;
         }
         const Size& size = node->getContentSize();
         const Rect box =
             transformRect(Rect(0, 0, size.width, size.height), node->getNodeToWorldTransform());
         const Vec2 centre(box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2);
+        // A node scrolled out of its clip is not there to touch; what shows at that point is
+        // something else.
+        if (!insideAncestorClips(node, centre)) {
+            ++m_failures;
+            std::fprintf(stderr, "salon: line %d: %s: the centre of %s lies outside its clip\n",
+                         command.line, command.source.c_str(), point.node.c_str());
+            return false;
+        }
         const Vec2 pixel = framePixel(centre);
         pixels.emplace_back(pixel.x + static_cast<float>(point.x * director->getScaleX()),
                             pixel.y + static_cast<float>(point.y * director->getScaleY()));
@@ -260,18 +285,18 @@ void HeadlessRunner::drag(const ScriptCommand& command) {
 }
 
 void HeadlessRunner::expect(const ScriptCommand& command) {
+    ++m_expects;
     const nlohmann::json current = state();
     const nlohmann::json* actual = findStateValue(current, command.name);
     std::string why;
     if (expectHolds(actual, command.op, command.value, why))
         return;
     ++m_failures;
+    ++m_failedExpects;
     const std::string shown = actual ? stateText(*actual) : "(none)";
     std::fprintf(stderr, "salon: expect failed at line %d: %s\n  path %s is %s%s%s\n", command.line,
                  command.source.c_str(), command.name.c_str(), shown.c_str(),
                  why.empty() ? "" : "; ", why.c_str());
-    logError("salon: expect failed at line %d: %s (actual %s)", command.line,
-             command.source.c_str(), shown.c_str());
 }
 
 nlohmann::json HeadlessRunner::state() const {

@@ -24,8 +24,9 @@ public:
     HeadlessRunner(const HeadlessRunner&) = delete;
     HeadlessRunner& operator=(const HeadlessRunner&) = delete;
 
-    /// Plays the commands in order. 0 when every expect held and every file was written, the
-    /// settings file included; 1 otherwise.
+    /// Plays the commands in order until the game ends, then prints a one-line summary. 0 when
+    /// every command played, every expect held and every file was written, the settings file
+    /// included; 1 otherwise.
     int run(const std::vector<ScriptCommand>& commands);
     /// Plays one command.
     void execute(const ScriptCommand& command);
@@ -48,6 +49,9 @@ private:
     void drag(const ScriptCommand& command);
     void expect(const ScriptCommand& command);
     void reportUnsavedSettings(const ScriptCommand& command);
+    /// The commands from `first` on, which the game's end left unplayed: one failure.
+    void reportUnplayed(const std::vector<ScriptCommand>& commands, size_t first);
+    void printSummary() const;
     bool writeDump(const std::string& name);
     std::string outPath(const std::string& name, const char* extension) const;
     std::vector<std::string> effectsSinceLastDump() const;
@@ -59,7 +63,10 @@ private:
     unsigned m_frame = 0;
     bool m_frameUndrawn = true;
     std::deque<std::string> m_logLines;
+    /// Failed commands of every kind, the failed expects among them.
     int m_failures = 0;
+    int m_expects = 0;
+    int m_failedExpects = 0;
     // Owned by the audio engine; records what the game played instead of sounding.
     eng::RecordingAudioBackend* m_audio = nullptr;
     size_t m_audioCallsDumped = 0;

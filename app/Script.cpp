@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "codebase/core/AudioUtil.h"
 #include "engine/core/FileUtils.h"
 
 namespace {
@@ -48,6 +49,16 @@ std::vector<std::string> split(const std::string& text, char separator) {
         parts.push_back(text.substr(start, at - start));
     parts.push_back(text.substr(start));
     return parts;
+}
+
+// Only the game's stored switches: a misspelt key would be stored and read by nothing.
+bool isSettingKey(const std::string& key, std::string& known) {
+    bool found = false;
+    for (const char* switchKey : AudioUtil::kSwitchKeys) {
+        found = found || key == switchKey;
+        known += (known.empty() ? "" : ", ") + std::string(switchKey);
+    }
+    return found;
 }
 
 bool parseNumber(const std::string& text, double& value) {
@@ -251,6 +262,11 @@ private:
         m_command.kind = CommandKind::Setting;
         if (!arity(2, "setting KEY true|false", why))
             return false;
+        std::string known;
+        if (!isSettingKey(m_words[1], known)) {
+            why = "unknown setting '" + m_words[1] + "' (known: " + known + ")";
+            return false;
+        }
         if (m_words[2] != "true" && m_words[2] != "false") {
             why = "a setting is true or false";
             return false;
@@ -301,6 +317,11 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& commands,
     std::istringstream in(text);
     std::string raw;
     for (int line = 1; std::getline(in, raw); ++line) {
+        // The words are read as C strings further on: a NUL would cut them short unseen.
+        if (raw.find('\0') != std::string::npos) {
+            error = {line, "a NUL byte in the line"};
+            return false;
+        }
         const std::string content = trim(raw.substr(0, raw.find('#')));
         if (content.empty())
             continue;

@@ -16,6 +16,7 @@
 #include "engine/armature/Armature.h"
 #include "engine/armature/Bone.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/Mat4.h"
 #include "engine/core/UserSettings.h"
 #include "engine/director/Director.h"
@@ -34,7 +35,6 @@ namespace {
 
 // Counting stops here: enough to tell a blank frame from a drawn one.
 constexpr size_t kMaxCountedColors = 4096;
-constexpr const char* kAudioSwitches[] = {"AllAudio", "BgMusic", "EffectMusic"};
 
 double rounded(double value) {
     return std::round(value * 1000) / 1000;
@@ -116,7 +116,7 @@ json dumpSystem(const RunState& run) {
 json dumpSettings() {
     UserSettings* settings = UserSettings::getInstance();
     json result = json::object();
-    for (const char* key : kAudioSwitches)
+    for (const char* key : AudioUtil::kSwitchKeys)
         result[key] = settings->getBool(key, true);
     return result;
 }
@@ -136,6 +136,22 @@ json dumpScreen(GLView* view) {
         {"width", image->getWidth()}, {"height", image->getHeight()}, {"colors", colors.size()}};
 }
 
+// `path` relative to the resource root or the overlay it lies in; as it is when under neither.
+std::string contentPath(const std::string& path) {
+    // Search paths may lie inside the root ("content/"): the outermost folder names the path
+    // as the game asks for it.
+    size_t cut = 0;
+    auto consider = [&](const std::string& folder) {
+        if (path.compare(0, folder.size(), folder) == 0 && (cut == 0 || folder.size() < cut))
+            cut = folder.size();
+    };
+    const FileUtils* files = FileUtils::getInstance();
+    for (const std::string& folder : files->getSearchPaths())
+        consider(folder);
+    consider(files->getResourceRoot());
+    return path.substr(cut);
+}
+
 json dumpBone(const Bone* bone) {
     json result = {{"displayIndex", bone->getCurrentDisplayIndex()}};
     Node* display = bone->getDisplayRenderNode();
@@ -145,7 +161,7 @@ json dumpBone(const Bone* bone) {
     }
     std::string picture;
     if (auto* sprite = dynamic_cast<const Sprite*>(display))
-        picture = sprite->getTexture() ? sprite->getTexture()->getPath() : "";
+        picture = texturePath(sprite);
     result.update({{"class", className(typeid(*display))},
                    {"picture", picture},
                    {"opacity", display->getOpacity()},
@@ -185,6 +201,11 @@ json dumpLog(const RunState& run) {
 
 }  // namespace
 
+std::string texturePath(const Sprite* sprite) {
+    const Texture2D* texture = sprite->getTexture();
+    return texture ? contentPath(texture->getPath()) : "";
+}
+
 std::string className(const std::type_info& type) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(
@@ -219,10 +240,8 @@ json dumpNode(const Node* node) {
                    {"opacity", node->getOpacity()},
                    {"position", point(node->getPosition())},
                    {"bounds", worldBounds(node)}};
-    if (auto* sprite = dynamic_cast<const Sprite*>(node)) {
-        Texture2D* texture = sprite->getTexture();
-        result["texture"] = texture ? texture->getPath() : "";
-    }
+    if (auto* sprite = dynamic_cast<const Sprite*>(node))
+        result["texture"] = texturePath(sprite);
     json children = json::array();
     for (const Node* child : node->getChildren())
         children.push_back(dumpNode(child));

@@ -11,6 +11,7 @@
 namespace eng {
 class GLView;
 class Node;
+class Sprite;
 }  // namespace eng
 
 /// What the runner knows beyond the game itself.
@@ -38,5 +39,9 @@ std::string mainLayerClass();
 std::string stateText(const nlohmann::json& value, int indent = -1);
 /// One node and its subtree.
 nlohmann::json dumpNode(const eng::Node* node);
+/// The path of the picture `sprite` shows, relative to the resource root or to the overlay it
+/// was found in ("content/spa/tool/comb_n.png"); the key of a picture made in memory as it is;
+/// empty without a picture.
+std::string texturePath(const eng::Sprite* sprite);
 /// The readable name of a class ("eng::Sprite", "EnterScene").
 std::string className(const std::type_info& type);

@@ -141,6 +141,15 @@ Node* findShownNode(bool (*matches)(const Node*)) {
     return scene ? search(scene, matches) : nullptr;
 }
 
+bool insideAncestorClips(const Node* node, const Vec2& worldPoint) {
+    for (const Node* ancestor = node->getParent(); ancestor; ancestor = ancestor->getParent()) {
+        Rect clip;
+        if (clipOf(ancestor, clip) && !clip.containsPoint(worldPoint))
+            return false;
+    }
+    return true;
+}
+
 PopDialog* shownDialog() {
     PopDialog* dialog = PopDialog::getShared();
     if (!dialog || !dialog->isRunning() || dialog->isClosing())

@@ -38,6 +38,10 @@ template <class T>
 T* findShownNode();
 eng::Node* findShownNode(bool (*matches)(const eng::Node*));
 
+/// Whether the world (design) point lies inside the clip of every ancestor of `node` that clips
+/// (scroll views, clipping nodes, clipping layouts): false for a point scrolled out of sight.
+bool insideAncestorClips(const eng::Node* node, const eng::Vec2& worldPoint);
+
 /// The yes/no dialog while it is on stage and not closing, or null.
 PopDialog* shownDialog();
 /// Whether the running scene is a transition between two scenes.

@@ -45,6 +45,29 @@ std::string settingsPath(const Options& options) {
     return (dir / "settings.json").string();
 }
 
+// The resource root and the overlays, each an existing folder: content missing there would
+// play blank frames. Overlays given relative are taken from the current folder.
+bool useContentFolders(const Options& options) {
+    const std::string root =
+        options.resourceDir.empty() ? SALON_DEFAULT_RESOURCES : options.resourceDir;
+    std::error_code error;
+    if (!std::filesystem::is_directory(root, error)) {
+        std::fprintf(stderr, "salon: the resource folder %s is not a folder\n", root.c_str());
+        return false;
+    }
+    FileUtils* files = FileUtils::getInstance();
+    files->setResourceRoot(root);
+    for (const std::string& overlay : options.overlayDirs) {
+        const std::filesystem::path folder = std::filesystem::absolute(overlay, error);
+        if (error || !std::filesystem::is_directory(folder, error)) {
+            std::fprintf(stderr, "salon: the overlay %s is not a folder\n", overlay.c_str());
+            return false;
+        }
+        files->addSearchPath(folder.string());
+    }
+    return true;
+}
+
 GLView* createView(Options& options) {
     GLView* view =
         options.headless ? nullptr : WindowView::create("Sparkle Salon", options.frameSize);
@@ -65,6 +88,14 @@ int main(int argc, char** argv) {
         return 2;
     if (options.verbose)
         setLogThreshold(LogLevel::Debug);
+    if (options.showHelp) {
+        std::fputs(usageText(argv[0]).c_str(), stdout);
+        return 0;
+    }
+    if (options.showVersion) {
+        std::printf("salon %s\n", SALON_VERSION);
+        return 0;
+    }
     if (!options.logFile.empty() && !setLogFile(options.logFile))
         return 2;
     std::vector<ScriptCommand> script;
@@ -77,10 +108,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "salon: cannot keep the settings in %s\n", settingsFile.c_str());
         return 2;
     }
-    FileUtils::getInstance()->setResourceRoot(options.resourceDir.empty() ? SALON_DEFAULT_RESOURCES
-                                                                          : options.resourceDir);
-    for (const std::string& overlay : options.overlayDirs)
-        FileUtils::getInstance()->addSearchPath(overlay);
+    if (!useContentFolders(options))
+        return 2;
     Random::seed(options.seed);
     // A window session saves photos where the user keeps pictures; headless runs keep to the
     // folder they are given (or the writable folder), never the user's.

@@ -22,7 +22,8 @@ TEST(ScriptParser, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
         "shot home_1\ndump state.v1\n"
         "expect audio.music == \"sound/bg/be happy.mp3\"\n"
         "expect node:public_btn_next.visible != false\n"
-        "setting AllAudio false\n";
+        "setting AllAudio false\n"
+        "setting BgMusic true\nsetting EffectMusic false\n";
     std::vector<ScriptCommand> commands;
     ScriptError error;
     ASSERT_TRUE(parseScript(text, commands, error)) << error.line << ": " << error.message;
@@ -32,7 +33,7 @@ TEST(ScriptParser, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
         CommandKind::Tap,        CommandKind::Drag,       CommandKind::KeyBack,
         CommandKind::Background, CommandKind::Foreground, CommandKind::Shot,
         CommandKind::Dump,       CommandKind::Expect,     CommandKind::Expect,
-        CommandKind::Setting};
+        CommandKind::Setting,    CommandKind::Setting,    CommandKind::Setting};
     const std::vector<CommandKind> nodePointKinds = {CommandKind::Tap, CommandKind::Drag};
     kinds.insert(kinds.begin() + 8, nodePointKinds.begin(), nodePointKinds.end());
     ASSERT_EQ(commands.size(), kinds.size());
@@ -59,6 +60,7 @@ TEST(ScriptParser, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
     EXPECT_EQ(commands[16].op, ExpectOp::NotEqual);
     EXPECT_EQ(commands[17].name, "AllAudio");
     EXPECT_EQ(commands[17].value, "false");
+    EXPECT_EQ(commands[19].name, "EffectMusic");
 }
 
 // Every kind of white space separates words, and a line holding only white space is blank.
@@ -81,8 +83,9 @@ TEST(ScriptParser, AnyWhiteSpaceSeparatesWordsAndBlankLinesAreBlank) {
 }
 
 TEST(ScriptParser, StopsAtTheFirstMalformedLineWithItsNumber) {
+    using namespace std::string_literals;
     const struct {
-        const char* line;
+        std::string line;
         const char* message;
     } cases[] = {
         {"jump 1 2", "unknown command"},
@@ -108,12 +111,18 @@ TEST(ScriptParser, StopsAtTheFirstMalformedLineWithItsNumber) {
         {"expect scene ==", "usage: expect"},
         {"expect scene ~= Home", "unknown operator"},
         {"setting AllAudio maybe", "true or false"},
+        {"setting AllAudo false",
+         "unknown setting 'AllAudo' (known: AllAudio, BgMusic, EffectMusic)"},
+        {"setting allaudio false", "unknown setting"},
+        {"wait 1\0junk"s, "a NUL byte"},  // read as C text, the number would end at the NUL
+        {"shot a\0b"s, "a NUL byte"},
+        {"frames 1 # note\0"s, "a NUL byte"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         std::vector<ScriptCommand> commands;
         ScriptError error;
-        const std::string text = std::string("frames 1\n# note\n") + c.line + "\nframes 1\n";
+        const std::string text = "frames 1\n# note\n" + c.line + "\nframes 1\n";
         EXPECT_FALSE(parseScript(text, commands, error));
         EXPECT_EQ(error.line, 3);
         EXPECT_NE(error.message.find(c.message), std::string::npos) << error.message;
@@ -127,8 +136,8 @@ const json kState = json::parse(R"({
   "nodes": {"name": "", "class": "eng::Scene", "children": [
      {"name": "layer", "children": [
         {"name": "public_btn_next", "visible": true, "position": [320, 60], "children": []},
-        {"name": "", "visible": false, "texture": "/res/content/tool/comb_u.png", "children": []},
-        {"name": "", "visible": true, "texture": "/res/content/tool/comb_n.png", "children": []}]},
+        {"name": "", "visible": false, "texture": "content/tool/comb_u.png", "children": []},
+        {"name": "", "visible": true, "texture": "content/tool/comb_n.png", "children": []}]},
      {"name": "public_btn_next", "visible": false, "children": []}]}
 })");
 

@@ -243,4 +243,15 @@ TEST_F(ToolConfigTest, FilesAreReadThroughTheFileLookup) {
     EXPECT_TRUE(ToolConfig::readRows(dir + "missing.csv").empty());
 }
 
+// The same file saved with LF line ends reads as one row and makes no tool: an empty shelf,
+// which one log line explains. CR LF files say nothing of the kind.
+TEST_F(ToolConfigTest, AFileWithLineFeedEndsMakesNoToolAndTheLogSaysWhy) {
+    const std::string dir = std::string(SALON_TEST_FIXTURES_DIR) + "/tool_config/";
+    EXPECT_TRUE(ToolConfig::readRows(dir + "lf_line_ends.csv").empty());
+    EXPECT_EQ(m_log.count("lf_line_ends.csv\" has line ends of LF alone"), 1u) << m_log.text();
+    m_log.clear();
+    EXPECT_EQ(ToolConfig::readRows(dir + "ToolConfig.csv").size(), 2u);
+    EXPECT_FALSE(m_log.contains("LF alone")) << m_log.text();
+}
+
 }  // namespace

@@ -14,8 +14,9 @@ Golden: each screenshot is compared pixel by pixel, at its full size, with its g
 Goldens are kept with 4 bits a channel (rounded), which keeps them small; a pixel passes when no
 channel is more than PIXEL_LEVELS off, which covers that rounding and a few levels of another
 rasteriser, and at most FAR_PIXELS pixels may be further off. A mismatch or a missing golden
-writes NAME.actual.png next to the screenshot. With SALON_RENEW_GOLDENS=1 in the environment the
-screenshots are written as the new golden pictures instead.
+writes NAME.actual.png next to the screenshot. With SALON_UPDATE_GOLDEN set (and not 0) in the
+environment, a mismatching or missing golden is replaced by the screenshot instead, and the others
+are left as they are.
 """
 
 import json
@@ -38,7 +39,7 @@ BOTTOM_CONTROLS = ["btn_home_more", "btn_home_music", "home_btn_play", "public_b
                    "btn_photo2"]
 EDGE_DISTANCE = 30
 SLACK = 0.5  # rounding of the dumped boxes
-RENEW_VARIABLE = "SALON_RENEW_GOLDENS"
+RENEW_VARIABLE = "SALON_UPDATE_GOLDEN"
 STORED_STEP = 17  # 4 bits a channel: 0, 17, 34 ... 255
 PIXEL_LEVELS = 12
 FAR_PIXELS = 16
@@ -156,8 +157,11 @@ def difference(actual, golden):
     return "%d pixels more than %d levels off" % (far_off, PIXEL_LEVELS)
 
 
+def renews_goldens():
+    return os.environ.get(RENEW_VARIABLE, "0") not in ("", "0")
+
+
 def check_golden(script, out, golden_dir):
-    renew = os.environ.get(RENEW_VARIABLE) == "1"
     faults = 0
     for name in SHOTS[script]:
         shot_path = os.path.join(out, name + ".png")
@@ -168,16 +172,16 @@ def check_golden(script, out, golden_dir):
         with Image.open(shot_path) as shot:
             actual = shot.convert("RGB")
         golden_path = os.path.join(golden_dir, name + ".png")
-        if renew:
-            os.makedirs(golden_dir, exist_ok=True)
-            stored(actual).save(golden_path, optimize=True)
-            continue
         if not os.path.exists(golden_path):
             problem = "no golden picture"
         else:
             with Image.open(golden_path) as golden:
                 problem = difference(actual, golden)
-        if problem:
+        if problem and renews_goldens():
+            os.makedirs(golden_dir, exist_ok=True)
+            stored(actual).save(golden_path, optimize=True)
+            print("%s: %s; golden %s renewed" % (name, problem, golden_path))
+        elif problem:
             actual_path = os.path.join(out, name + ".actual.png")
             actual.save(actual_path)
             print("%s: %s against %s; the actual picture is %s" % (name, problem, golden_path, actual_path))

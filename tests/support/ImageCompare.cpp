@@ -1,5 +1,6 @@
 #include "support/ImageCompare.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,12 @@ bool loadPng(const std::string& path, Image& image) {
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
                                      std::istreambuf_iterator<char>());
     return image.initWithData(bytes.data(), bytes.size());
+}
+
+// SALON_UPDATE_GOLDEN=1 in the environment: a picture that differs becomes the new golden.
+bool renewsGoldens() {
+    const char* update = std::getenv("SALON_UPDATE_GOLDEN");
+    return update && *update && std::strcmp(update, "0") != 0;
 }
 
 std::string describePixel(const Color4B& c) {
@@ -66,6 +73,11 @@ bool imagesEqual(const Image& a, const Image& b) {
     const bool haveGolden = loadPng(goldenPath, golden);
     if (haveGolden && imagesEqual(actual, golden))
         return ::testing::AssertionSuccess();
+    if (renewsGoldens()) {
+        if (actual.saveToFile(goldenPath))
+            return ::testing::AssertionSuccess() << "golden " << goldenPath << " renewed";
+        return ::testing::AssertionFailure() << "golden " << goldenPath << " could not be renewed";
+    }
 
     const std::string actualPath = testOutputPath(goldenName + ".actual.png");
     const bool saved = actual.saveToFile(actualPath);

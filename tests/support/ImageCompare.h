@@ -15,6 +15,7 @@ bool imagesEqual(const Image& a, const Image& b);
 /// Compares `actual` byte for byte with the golden image `<data>/golden/<goldenName>.png`. On a
 /// mismatch or a missing golden the actual image is written to
 /// `<output>/<goldenName>.actual.png` and the failure message says where and what differs.
+/// With SALON_UPDATE_GOLDEN set (and not 0) the actual image replaces the golden instead.
 ::testing::AssertionResult matchesGolden(const Image& actual, const std::string& goldenName);
 
 /// A path for `name` in the test output directory, creating the directories it needs.

@@ -7,10 +7,6 @@
 
 namespace {
 
-constexpr const char* kAllAudioKey = "AllAudio";
-constexpr const char* kBgMusicKey = "BgMusic";
-constexpr const char* kEffectMusicKey = "EffectMusic";
-
 // The shared instance, made on first use and kept to the end of the process.
 AudioUtil* s_Instance = nullptr;
 

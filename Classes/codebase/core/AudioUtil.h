@@ -15,6 +15,11 @@ class AudioUtil {
 public:
     /// Returned instead of an effect id when no effect was started.
     static constexpr unsigned int kNoSoundId = 0xFFFFFFFFu;
+    /// The stored switches, as the settings name them.
+    static constexpr const char* kAllAudioKey = "AllAudio";
+    static constexpr const char* kBgMusicKey = "BgMusic";
+    static constexpr const char* kEffectMusicKey = "EffectMusic";
+    static constexpr const char* kSwitchKeys[] = {kAllAudioKey, kBgMusicKey, kEffectMusicKey};
 
     /// The shared instance, created with the stored switches on first use.
     static AudioUtil* getInstance();

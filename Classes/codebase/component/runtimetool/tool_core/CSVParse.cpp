@@ -27,6 +27,15 @@ std::vector<std::string> cutRows(const std::string& text) {
     return rows;
 }
 
+// An LF not preceded by a CR: a line end of an editor that writes LF alone.
+bool hasLoneLineFeed(const std::string& text) {
+    for (size_t lf = text.find('\n'); lf != std::string::npos; lf = text.find('\n', lf + 1)) {
+        if (lf == 0 || text[lf - 1] != '\r')
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 CSVParse* CSVParse::create(const std::string& path) {
@@ -35,7 +44,14 @@ CSVParse* CSVParse::create(const std::string& path) {
         eng::logWarn("CSVParse: cannot read \"%s\"", path.c_str());
         return nullptr;
     }
-    return createWithText(files->getString(path));
+    const std::string text = files->getString(path);
+    // Such a file reads as one broken row, so its tools are silently missing otherwise.
+    if (hasLoneLineFeed(text))
+        eng::logWarn(
+            "CSVParse: \"%s\" has line ends of LF alone; only CR LF or CR ends a row, so "
+            "its lines run together into one row",
+            path.c_str());
+    return createWithText(text);
 }
 
 CSVParse* CSVParse::createWithText(const std::string& text) {
