@@ -8,6 +8,7 @@
 #include "codebase/core/LoadingLayer.h"
 #include "codebase/core/LoadingScene.h"
 #include "engine/core/AutoreleasePool.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -113,6 +114,20 @@ TEST_F(LoadingTest, PicturesLoadInTheBackgroundAndMissingOnesDoNotBlock) {
     EXPECT_EQ(loading->m_ResLoadedCount, 2);
     EXPECT_TRUE(SceneController::getInstance()->isResLoaded());
     EXPECT_NEAR(leaveTime(), 2.0, 0.02);
+}
+
+TEST_F(LoadingTest, ContentStillArrivingHoldsTheScreenPastTheMaximumWithTheDotsGoingOn) {
+    FileUtils* files = FileUtils::getInstance();
+    files->setContentComplete(false);
+    startClockAt(0.0);
+    changeScene();
+    const int tick = sharedLayer()->getTick();
+    EXPECT_LT(leaveTime(7), 0) << "the next scene was built before its files arrived";
+    EXPECT_NE(dynamic_cast<LoadingScene*>(director->getRunningScene()), nullptr);
+    EXPECT_GE(sharedLayer()->getTick(), tick + 6) << "the loading screen stood still";
+    files->setContentComplete(true);
+    const double arrivedAt = time - changedAt;
+    EXPECT_NEAR(leaveTime(), arrivedAt + 0.25, 0.26);
 }
 
 TEST_F(LoadingTest, DotsCountOneTwoThreeNoneAndContinueOnTheNextScreen) {
