@@ -204,7 +204,9 @@ def build(args):
         page = page.replace('"%s"' % logical, '"%s"' % names[logical])
     stable = {PAGE: page.encode("utf-8"),
               MANIFEST: (json.dumps(manifest(icons), indent=2) + "\n").encode()}
-    build_id = hashlib.sha256("\n".join(sorted(names.values()) + [page]).encode()).hexdigest()[:HASH_DIGITS]
+    # A new worker is a new build too: its copy of the files goes under a name of its own.
+    identity = "\n".join(sorted(names.values()) + [page, pages[WORKER].decode("utf-8")])
+    build_id = hashlib.sha256(identity.encode()).hexdigest()[:HASH_DIGITS]
     cached = [PAGE, MANIFEST] + sorted(names.values())
     stable[WORKER] = ("const kBuild = %s;\nconst kFiles = %s;\n" % (json.dumps(build_id), json.dumps(cached))).encode() + pages[WORKER]
     return names, bodies, stable, build_id, first
