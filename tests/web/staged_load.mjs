@@ -9,8 +9,9 @@
 // 20 s, at most 3.5 MB arrive before the game first draws, and play on the home screen leads
 // to the loading screen, which keeps going (never frozen) until the rest of the content is in,
 // and then to the spa.
-// offline: after a first visit the browser goes offline, and a second visit plays SCRIPT (home,
-// spa, make-up, dress-up, a saved photo) from the service worker's copy.
+// offline: a first visit finds the page installable and lets the service worker keep the build;
+// then the browser goes offline, and a second visit plays SCRIPT (home, spa, make-up, dress-up,
+// a saved photo) from the worker's copy.
 // update: a visit to one build, then to a newer build packed from PROGRAM and CONTENT with one
 // content file changed: the newer build's files alone are fetched and kept, the older build's
 // copy is dropped, and an offline visit then runs the newer build.
@@ -97,12 +98,10 @@ async function sceneReached(page, name, timeout = kTimeoutMs) {
                              name, {timeout, polling: 50});
 }
 
-function launch() {
-  return chromium.launch({
-    executablePath: process.env.SALON_CHROMIUM || "/usr/bin/chromium",
-    args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
-  });
-}
+const kChromium = {
+  executablePath: process.env.SALON_CHROMIUM || "/usr/bin/chromium",
+  args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
+};
 
 // The bar's value every 200 ms until "Tap to play" can be tapped; [ms after opening, value].
 async function watchBar(page, openedAt) {
@@ -214,8 +213,10 @@ async function firstVisit(context, base) {
     return ready ? caches.keys() : [];
   });
   const ms = Date.now() - openedAt;
+  const session = await context.newCDPSession(page);
+  const {installabilityErrors} = await session.send("Page.getInstallabilityErrors");
   await page.close();
-  return {kept, ms};
+  return {kept, ms, installable: installabilityErrors.map((error) => error.errorId)};
 }
 
 function scriptUrl(path) {
@@ -246,12 +247,17 @@ async function playScript(context, base, script) {
   return {...result, network, ms: Date.now() - openedAt};
 }
 
-async function offline(browser, base, script) {
-  const context = await browser.newContext({viewport: kFrame, acceptDownloads: true});
+// In a profile of its own rather than an incognito context, where no page is installable.
+async function offline(base, script) {
+  rmSync(join(out, "profile"), {recursive: true, force: true});
+  const context = await chromium.launchPersistentContext(
+      join(out, "profile"), {...kChromium, viewport: kFrame, acceptDownloads: true});
   const first = await firstVisit(context, base);
   if (first.kept.length !== 1)
     fault("after the first visit the browser keeps " + JSON.stringify(first.kept) +
           ", not one copy of the build");
+  if (first.installable.length)
+    fault("the page cannot be installed: " + first.installable.join(", "));
   await context.setOffline(true);
   const played = await playScript(context, base, script);
   if (played) {
@@ -354,17 +360,17 @@ async function main() {
   mkdirSync(out, {recursive: true});
   const {bytes, compressed} = weight(site);
   console.log("web: the page weighs " + mb(bytes) + " (" + mb(compressed) + " as brotli copies)");
-  const browser = await launch();
+  const browser = mode === "offline" ? null : await chromium.launch(kChromium);
   const server = mode === "update" ? null : await serve(site);
   try {
     if (mode === "slow") await slow(browser, server.base);
-    else if (mode === "offline") await offline(browser, server.base, rest[0]);
+    else if (mode === "offline") await offline(server.base, rest[0]);
     else if (mode === "update") await update(browser, rest[0], rest[1]);
     else throw new Error("no mode " + mode);
   } catch (error) {
     fault(error.message.split("\n")[0]);
   } finally {
-    await browser.close();
+    if (browser) await browser.close();
     if (server) server.stop();
   }
   return faults.length ? 1 : 0;
