@@ -38,6 +38,8 @@ WORKER = "sw.js"
 MANIFEST = "salon.webmanifest"
 BUILD_TABLE = "build.json"
 LOADER = "loader.js"
+# What the page fetches before "Tap to play" besides itself.
+FIRST_STAGE = ["salon.js", "salon.wasm", PACKAGES[0], LOADER]
 HASH_DIGITS = 12
 # A compressed copy is kept only when it saves at least this share of the file.
 LEAST_SAVING = 0.05
@@ -70,7 +72,8 @@ def split_content(files, patterns):
     if unmatched:
         raise SystemExit("package: no content file matches %s" % ", ".join(unmatched))
     first = [f for f in files if any(fnmatch.fnmatchcase(f, p) for p in patterns)]
-    return first, [f for f in files if f not in first]
+    chosen = set(first)
+    return first, [f for f in files if f not in chosen]
 
 
 def pack(content_dir, files):
@@ -170,46 +173,77 @@ def manifest(icons):
     }
 
 
-def build(args):
-    files = content_files(args.content)
-    first, rest = split_content(files, read_patterns(args.first))
+def read_pages(paths):
+    pages = {os.path.basename(path): read_bytes(path) for path in paths}
+    for required in [PAGE, WORKER, LOADER]:
+        if required not in pages:
+            raise SystemExit("package: no --page %s" % required)
+    return pages
+
+
+def program_and_content(args):
+    """The program's files and the two content packages by name, and the packages' indexes."""
+    first, rest = split_content(content_files(args.content), read_patterns(args.first))
     bodies, indexes = {}, {}
     for name, part in zip(PACKAGES, [first, rest]):
         bodies[name], indexes[name] = pack(args.content, part)
     for name in PROGRAM:
         bodies[name] = read_bytes(os.path.join(args.program, name))
-    pages = {os.path.basename(path): read_bytes(path) for path in args.page}
-    for required in [PAGE, WORKER, LOADER]:
-        if required not in pages:
-            raise SystemExit("package: no --page %s" % required)
-    names = {logical: hashed_name(logical, body) for logical, body in bodies.items()}
-    icons = []
-    for size in ICON_SIZES:
-        logical = "icon-%d.png" % size
-        bodies[logical] = png_bytes(icon(args.content, size))
-        names[logical] = hashed_name(logical, bodies[logical])
-        icons.append((size, names[logical]))
-    table = {"files": {name: names[name] for name in PROGRAM + PACKAGES},
+    return bodies, indexes
+
+
+def loader(bodies, indexes, source):
+    """The page's loader with this build's table in front: names, sizes, package indexes."""
+    table = {"files": {name: hashed_name(name, bodies[name]) for name in PROGRAM + PACKAGES},
              "sizes": {name: len(bodies[name]) for name in PROGRAM + PACKAGES},
              "packages": indexes}
-    bodies[LOADER] = ("const salonBuild = %s;\n" % json.dumps(table, separators=(",", ":"))).encode() + pages[LOADER]
-    names[LOADER] = hashed_name(LOADER, bodies[LOADER])
-    # The page's other scripts and styles are named by content too; the page names them so.
-    scripts = [name for name in pages if name not in (PAGE, WORKER, LOADER)]
-    for name in scripts:
-        bodies[name] = pages[name]
-        names[name] = hashed_name(name, bodies[name])
+    return ("const salonBuild = %s;\n" % json.dumps(table, separators=(",", ":"))).encode() + source
+
+
+def build(args):
+    """The files named by content (logical name -> bytes), their names, and the fixed-name
+    files: the page, the manifest and the service worker, which lists every file to keep."""
+    pages = read_pages(args.page)
+    bodies, indexes = program_and_content(args)
+    for size in ICON_SIZES:
+        bodies["icon-%d.png" % size] = png_bytes(icon(args.content, size))
+    bodies[LOADER] = loader(bodies, indexes, pages[LOADER])
+    # The page's other scripts are named by content too.
+    for name in pages:
+        if name not in (PAGE, WORKER, LOADER):
+            bodies[name] = pages[name]
+    names = {logical: hashed_name(logical, body) for logical, body in bodies.items()}
     page = pages[PAGE].decode("utf-8")
-    for logical in [LOADER] + scripts + ["icon-%d.png" % size for size in ICON_SIZES]:
+    for logical in names:
         page = page.replace('"%s"' % logical, '"%s"' % names[logical])
-    stable = {PAGE: page.encode("utf-8"),
-              MANIFEST: (json.dumps(manifest(icons), indent=2) + "\n").encode()}
+    icons = [(size, names["icon-%d.png" % size]) for size in ICON_SIZES]
+    stable = {PAGE: page.encode("utf-8"), MANIFEST: (json.dumps(manifest(icons), indent=2) + "\n").encode()}
     # A new worker is a new build too: its copy of the files goes under a name of its own.
     identity = "\n".join(sorted(names.values()) + [page, pages[WORKER].decode("utf-8")])
     build_id = hashlib.sha256(identity.encode()).hexdigest()[:HASH_DIGITS]
-    cached = [PAGE, MANIFEST] + sorted(names.values())
-    stable[WORKER] = ("const kBuild = %s;\nconst kFiles = %s;\n" % (json.dumps(build_id), json.dumps(cached))).encode() + pages[WORKER]
-    return names, bodies, stable, build_id, first
+    kept = [PAGE, MANIFEST] + sorted(names.values())
+    stable[WORKER] = ("const kBuild = %s;\nconst kFiles = %s;\n" % (json.dumps(build_id), json.dumps(kept))).encode() + \
+        pages[WORKER]
+    return names, bodies, stable, build_id
+
+
+def write_site(out_dir, names, bodies, stable):
+    """Writes the files and their compressed copies, removes the earlier build's files, and
+    returns the sizes by file name."""
+    os.makedirs(out_dir, exist_ok=True)
+    before = earlier_files(out_dir)
+    sizes = {}
+    for logical, name in names.items():
+        write(out_dir, name, bodies[logical])
+        sizes[name] = {"bytes": len(bodies[logical]), **compressed_copies(out_dir, name, True)}
+    for name, body in stable.items():
+        write(out_dir, name, body)
+        sizes[name] = {"bytes": len(body), **compressed_copies(out_dir, name, False)}
+    kept = {name + suffix for name in sizes for suffix in ["", ".br", ".gz"]}
+    for name in before:
+        if name not in kept and os.path.isfile(os.path.join(out_dir, name)):
+            os.remove(os.path.join(out_dir, name))
+    return sizes
 
 
 def main(argv):
@@ -220,26 +254,16 @@ def main(argv):
     parser.add_argument("--page", action="append", required=True)
     parser.add_argument("--out", required=True)
     args = parser.parse_args(argv[1:])
-    names, bodies, stable, build_id, first = build(args)
-    os.makedirs(args.out, exist_ok=True)
-    before = earlier_files(args.out)
-    sizes = {}
-    for logical, name in names.items():
-        write(args.out, name, bodies[logical])
-        sizes[name] = {"bytes": len(bodies[logical]), **compressed_copies(args.out, name, True)}
-    for name, body in stable.items():
-        write(args.out, name, body)
-        sizes[name] = {"bytes": len(body), **compressed_copies(args.out, name, False)}
-    kept = {name + suffix for name in sizes for suffix in ["", ".br", ".gz"]}
-    for name in before:
-        if name not in kept and os.path.isfile(os.path.join(args.out, name)):
-            os.remove(os.path.join(args.out, name))
-    table = {"build": build_id, "files": names, "sizes": sizes, "firstContent": len(first),
-             "first": ["salon.js", "salon.wasm", "first.data", LOADER]}
+    names, bodies, stable, build_id = build(args)
+    sizes = write_site(args.out, names, bodies, stable)
+    table = {"build": build_id, "files": names, "sizes": sizes,
+             "pages": [os.path.basename(path) for path in args.page]}
     write(args.out, BUILD_TABLE, (json.dumps(table, indent=2, sort_keys=True) + "\n").encode())
     total = sum(size["bytes"] for size in sizes.values())
-    print("package: build %s, %d files, %.2f MB (first download %.2f MB before compression)" %
-          (build_id, len(sizes), total / 1e6, sum(len(bodies[n]) for n in table["first"]) / 1e6))
+    first_stage = [names[name] for name in FIRST_STAGE]
+    print("package: build %s, %d files, %.2f MB; before \"Tap to play\" %.2f MB, %.2f MB as brotli" %
+          (build_id, len(sizes), total / 1e6, sum(sizes[n]["bytes"] for n in first_stage) / 1e6,
+           sum(sizes[n].get("br", sizes[n]["bytes"]) for n in first_stage) / 1e6))
     return 0
 
 

@@ -283,7 +283,7 @@ function packNewer(older, newer, program, content) {
   appendFileSync(join(changed, "studio/ui/Home.json"), "\n");
   rmSync(newer, {recursive: true, force: true});
   cpSync(older, newer, {recursive: true});
-  const pages = ["salon.html", "loader.js", "sw.js"].flatMap((name) => ["--page", join(kAppWeb, name)]);
+  const pages = buildOf(older).pages.flatMap((name) => ["--page", join(kAppWeb, name)]);
   const packed = spawnSync(kPython, ["-B", join(kAppWeb, "package.py"), "--program", program,
                                      "--content", changed, "--first",
                                      join(kAppWeb, "first_content.txt"), ...pages, "--out", newer],
