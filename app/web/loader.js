@@ -8,12 +8,18 @@
 // content and gives their sizes and the index of each content package.
 //
 // For the page:
-//   salonLoader.onProgress(function(received, total, stage) {...})  bytes of the download under
-//                              way so far; stage is "first" (before the start) or "rest"
-//   salonLoader.onError(function(file, reason) {...})         a download failed; it waits for
-//   salonLoader.retry()                                       which fetches the failed files again
-//   salonLoader.start(whole)   the first stage; with whole, the rest too before the program runs
-//   salonLoader.streamRest()   the second stage, once the program has started up
+//   salonLoader.onProgress(function(received, total, stage) {...})
+//       the bytes of the download under way so far; stage is "first" (before the start) or
+//       "rest" (behind the splash and the home screen)
+//   salonLoader.onError(function(file, reason) {...})
+//       a download failed (file is "salon.js", "salon.wasm", "first.data" or "rest.data",
+//       reason says how); the download waits until
+//   salonLoader.retry()
+//       fetches every failed file again, without a reload
+//   salonLoader.start(whole)
+//       the first stage; with whole, the rest too before the program runs (script runs)
+//   salonLoader.streamRest()
+//       the second stage, once the program has started up
 "use strict";
 window.salonLoader = (function() {
   const kContentRoot = "/Resources/";
