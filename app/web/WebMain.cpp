@@ -1,5 +1,6 @@
-// The salon in a browser page. The page calls main once the content is loaded and the stored
-// settings are read back, after the player's start tap (which lets the page sound). Given a
+// The salon in a browser page. The page calls main once the content of the first screens is
+// loaded and the stored settings are read back, after the player's start tap (which lets the
+// page sound); the rest of the content may still be arriving, and the page says when it has. Given a
 // script file as its argument, main plays that script on the virtual clock, as the headless
 // program does, and returns its status; otherwise the game runs on the browser's frames.
 
@@ -76,6 +77,11 @@ EM_JS(void, offerDownload, (const char* path, const char* name), {
     setTimeout(
         function() { URL.revokeObjectURL(link.href); }, 60000);
     (Module.salonDownloads = Module.salonDownloads || []).push(fileName);
+});
+
+// Whether the page has already unpacked the content that streams in after start-up.
+EM_JS(int, contentArrived, (), {
+    return Module.salonContentComplete ? 1 : 0;
 });
 
 EM_JS(void, reportGameEnded, (), {
@@ -170,6 +176,11 @@ EMSCRIPTEN_KEEPALIVE void salon_back() {
     g_session.view->queueInput(release);
 }
 
+/// The page has unpacked the rest of the content: scenes that wait for it may be built.
+EMSCRIPTEN_KEEPALIVE void salon_content_arrived() {
+    FileUtils::getInstance()->setContentComplete(true);
+}
+
 /// The class of the running scene's main layer, as the state dump names it (for the page's
 /// tests).
 EMSCRIPTEN_KEEPALIVE const char* salon_scene() {
@@ -182,6 +193,7 @@ EMSCRIPTEN_KEEPALIVE const char* salon_scene() {
 
 int main(int argc, char** argv) {
     FileUtils::getInstance()->setResourceRoot(kResources);
+    FileUtils::getInstance()->setContentComplete(contentArrived() != 0);
     DesktopSystemFunction::getInstance()->setAlbumFolder(kAlbumRoot);
     offerPhotosAsDownloads();
     g_session.view = RefPtr<WebView>(WebView::create(kCanvas));

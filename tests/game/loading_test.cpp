@@ -8,13 +8,16 @@
 #include "codebase/core/LoadingLayer.h"
 #include "codebase/core/LoadingScene.h"
 #include "engine/core/AutoreleasePool.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/Transition.h"
 #include "engine/platform/GLView.h"
+#include "engine/render/TextureCache.h"
 #include "support/LogCapture.h"
 
 using namespace eng;
@@ -113,6 +116,25 @@ TEST_F(LoadingTest, PicturesLoadInTheBackgroundAndMissingOnesDoNotBlock) {
     EXPECT_EQ(loading->m_ResLoadedCount, 2);
     EXPECT_TRUE(SceneController::getInstance()->isResLoaded());
     EXPECT_NEAR(leaveTime(), 2.0, 0.02);
+}
+
+TEST_F(LoadingTest, ContentStillArrivingHoldsTheScreenPastTheMaximumWithTheDotsGoingOn) {
+    FileUtils* files = FileUtils::getInstance();
+    files->setContentComplete(false);
+    startClockAt(0.0);
+    const RefPtr<LoadingScene> loading(changeScene());  // kept to count its loads after it goes
+    loading->loadRes("content/pemo_loading/loading_bg.jpg");
+    const int tick = sharedLayer()->getTick();
+    EXPECT_LT(leaveTime(7), 0) << "the next scene was built before its files arrived";
+    EXPECT_NE(dynamic_cast<LoadingScene*>(director->getRunningScene()), nullptr);
+    EXPECT_GE(sharedLayer()->getTick(), tick + 6) << "the loading screen stood still";
+    EXPECT_EQ(loading->m_ResLoadedCount, 0) << "a picture was loaded before the content was there";
+    files->setContentComplete(true);
+    const double arrivedAt = time - changedAt;
+    EXPECT_NEAR(leaveTime(), arrivedAt + 0.25, 0.26);
+    director->getTextureCache()->waitForAsyncLoads();
+    frames(1);
+    EXPECT_EQ(loading->m_ResLoadedCount, 1);
 }
 
 TEST_F(LoadingTest, DotsCountOneTwoThreeNoneAndContinueOnTheNextScreen) {

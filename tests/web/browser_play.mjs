@@ -2,7 +2,7 @@
 //
 //     node browser_play.mjs WEB_DIR SCRIPT OUT_DIR MUSIC_X MUSIC_Y
 //
-// WEB_DIR holds salon.html, salon.js, salon.wasm and salon.data; SCRIPT is a runner script.
+// WEB_DIR holds the packed build (salon.html, build.json and its files); SCRIPT is a runner script.
 // Two visits to the page, served from 127.0.0.1:
 // 1. Live: the start tap, then the home screen (timed from the page's start), what the sound
 //    output plays, a tap on the music switch at MUSIC_X, MUSIC_Y (frame pixels) with the mouse, a reload (the switch must
@@ -164,8 +164,9 @@ const browser = await chromium.launch({
 let status = 0;
 try {
   const sizes = {};
-  for (const name of ["salon.js", "salon.wasm", "salon.data"])
-    sizes[name] = statSync(join(webDir, name)).size;
+  const build = JSON.parse(readFileSync(join(webDir, "build.json"), "utf8"));
+  for (const name of ["salon.js", "salon.wasm", "first.data", "rest.data"])
+    sizes[name] = statSync(join(webDir, build.files[name])).size;
   const result = {sizes, live: await live(browser, base), script: await scripted(browser, base)};
   writeFileSync(join(outDir, "result.json"), JSON.stringify(result, null, 2) + "\n");
   console.log(JSON.stringify(result));

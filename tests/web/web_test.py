@@ -2,8 +2,8 @@
 
     web_test.py SALON WEB_DIR OUT
 
-SALON is the native program, WEB_DIR the browser build's folder (salon.html, salon.js,
-salon.wasm, salon.data), OUT a folder for both runs. Exits 77 (a skip) when the browser build is
+SALON is the native program, WEB_DIR the packed browser build (salon.html, build.json and the
+files it names), OUT a folder for both runs. Exits 77 (a skip) when the browser build is
 not there. Both builds play play.txt (splash, home, a girl, a shower drag in the spa, a colour
 painted, a suit, a saved photo); the test then checks that the page played it to the same end
 (scene, the girl's choices, the album, the alert), that it offered the photo as a download, that
@@ -25,7 +25,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SKIP = 77
 SCRIPT = os.path.join(HERE, "play.txt")
 COMPARED = ["home", "photo"]
-BUILD_FILES = ["salon.html", "salon.js", "salon.wasm", "salon.data"]
+BUILD_FILES = ["salon.html", "build.json"]
 BLANK_COLOURS = 8
 SPA_MUSIC = "sound/bg/Chasing the Dolphins on the Sea.mp3"
 # The browser draws with another rasteriser: its screens are compared with the native ones
@@ -173,10 +173,10 @@ def main(argv):
     faults = (state_faults(native, web) + download_faults(result, native["system"]["album"]) +
               live_faults(result["live"]) + screen_faults(native_dir, web_dir))
     sizes = result["sizes"]
-    print("web: download %.1f MB (js %.2f, wasm %.2f, data %.2f MB); content loaded %.0f ms after the "
-          "page opened, home screen %.0f ms after it" %
-          (sum(sizes.values()) / 1e6, sizes["salon.js"] / 1e6, sizes["salon.wasm"] / 1e6,
-           sizes["salon.data"] / 1e6, result["live"]["loadedMs"], result["live"]["homeMs"]))
+    print("web: files %.1f MB (%s); first screens loaded %.0f ms after the page opened, home screen "
+          "%.0f ms after it" %
+          (sum(sizes.values()) / 1e6, ", ".join("%s %.2f" % (name, size / 1e6) for name, size in sizes.items()),
+           result["live"]["loadedMs"], result["live"]["homeMs"]))
     for fault in faults:
         print("web: " + fault)
     return 1 if faults else 0

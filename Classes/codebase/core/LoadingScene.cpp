@@ -1,11 +1,18 @@
 #include "codebase/core/LoadingScene.h"
 
 #include "codebase/core/SceneController.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/Ref.h"
 #include "engine/director/Director.h"
 #include "engine/render/TextureCache.h"
 
 using namespace eng;
+
+namespace {
+
+constexpr char kWaitingResKey[] = "loadWaitingRes";
+
+}  // namespace
 
 LoadingScene* LoadingScene::create() {
     return createWithInit<LoadingScene>();
@@ -29,6 +36,26 @@ void LoadingScene::loadRes(const std::string& path) {
         SceneController::getInstance()->resLoading();
     }
     ++m_ResCount;
+    if (FileUtils::getInstance()->isContentComplete()) {
+        startLoad(path);
+        return;
+    }
+    // Checked every frame, so the loads start before the controller's next check lets go.
+    if (m_WaitingRes.empty())
+        schedule([this](float) { loadWaitingRes(); }, kWaitingResKey);
+    m_WaitingRes.push_back(path);
+}
+
+void LoadingScene::loadWaitingRes() {
+    if (!FileUtils::getInstance()->isContentComplete())
+        return;
+    unschedule(kWaitingResKey);
+    for (const std::string& path : m_WaitingRes)
+        startLoad(path);
+    m_WaitingRes.clear();
+}
+
+void LoadingScene::startLoad(const std::string& path) {
     // A load that reports back after this scene is gone must not reach it.
     Director::getInstance()->getTextureCache()->addImageAsync(
         path, [scene = WeakRef<LoadingScene>(this)](Texture2D* texture) {

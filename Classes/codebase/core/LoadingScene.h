@@ -2,6 +2,7 @@
 // The scene shown between two game scenes; it counts the pictures it loads in the background.
 
 #include <string>
+#include <vector>
 
 #include "engine/nodes/Scene.h"
 
@@ -17,7 +18,8 @@ public:
 
     /// Adds `node` (the shared loading layer) unless it already has a parent.
     virtual void addLoadingLayer(eng::Node* node);
-    /// Loads a picture in the background; the loading phase waits for all of them.
+    /// Loads a picture in the background; the loading phase waits for all of them. While the
+    /// content is still arriving, the load starts once it is complete.
     virtual void loadRes(const std::string& path);
     virtual void loadCallback(eng::Texture2D* texture);
 
@@ -27,9 +29,15 @@ public:
     int m_ResCount = 0;
     int m_ResLoadedCount = 0;
     bool m_ResStarted = false;
+    /// Pictures asked for before the content was complete, loaded once it is.
+    std::vector<std::string> m_WaitingRes;
 
     LoadingScene() = default;
 
 protected:
     ~LoadingScene() override = default;
+
+private:
+    void startLoad(const std::string& path);
+    void loadWaitingRes();
 };

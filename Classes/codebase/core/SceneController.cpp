@@ -2,6 +2,7 @@
 
 #include "codebase/core/LoadingLayerBase.h"
 #include "codebase/core/LoadingScene.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
 #include "engine/director/Director.h"
@@ -137,6 +138,10 @@ void SceneController::timeCheckSchedule(float) {
 }
 
 void SceneController::checkGotoNext() {
+    // Content still streaming in keeps the loading screen up, past the maximum time too: the
+    // next scene would be built without its files.
+    if (!FileUtils::getInstance()->isContentComplete())
+        return;
     if (m_MinTimeReached && m_ResLoaded && m_AdClosed && gotoNextScene())
         Director::getInstance()->getScheduler()->unschedule(kTimeCheckKey, this);
 }

@@ -39,10 +39,16 @@ public:
     /// never sees a half-written file. Returns false (and logs) on any failure.
     static bool writeFileAtomically(const std::string& path, const void* data, size_t size);
 
+    /// Whether every content file is in place. A platform that streams part of its content in
+    /// after start-up sets false until the rest has arrived; elsewhere it stays true.
+    void setContentComplete(bool complete) { m_contentComplete = complete; }
+    bool isContentComplete() const { return m_contentComplete; }
+
 private:
     std::string m_resourceRoot;
     std::vector<std::string> m_searchPaths;
     std::string m_writablePath;
+    bool m_contentComplete = true;
 };
 
 }  // namespace eng
