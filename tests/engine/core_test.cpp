@@ -398,10 +398,12 @@ TEST_F(FileUtilsTest, WriteFileAtomicallyWritesWhatALinkNames) {
         std::vector<std::pair<std::string, std::string>> links;  // (link, what it names)
         const char* written;
     } cases[] = {
-        {"absolute link", {{"a.json", (folder / "real/settings.json").string()}},
+        {"absolute link",
+         {{"a.json", (folder / "real/settings.json").string()}},
          "real/settings.json"},
         {"relative link", {{"b.json", "real/settings.json"}}, "real/settings.json"},
-        {"link to a link", {{"c2.json", "real/settings.json"}, {"c.json", "c2.json"}},
+        {"link to a link",
+         {{"c2.json", "real/settings.json"}, {"c.json", "c2.json"}},
          "real/settings.json"},
         {"link to a file not made yet", {{"d.json", "elsewhere/new.json"}}, "elsewhere/new.json"},
     };
@@ -430,8 +432,8 @@ TEST_F(FileUtilsTest, WriteFileAtomicallyWritesWhatALinkNames) {
 }
 
 // What stands at the path and is not a regular file is kept exactly as it was.
-void expectWriteRefusedAndKept(const fs::path& folder, const fs::path& path,
-                               fs::file_type type, const std::string& kind) {
+void expectWriteRefusedAndKept(const fs::path& folder, const fs::path& path, fs::file_type type,
+                               const std::string& kind) {
     LogCapture capture;
     EXPECT_FALSE(FileUtils::writeFileAtomically(path.string(), "data", 4));
     ASSERT_EQ(capture.lines().size(), 1u) << capture.text();
@@ -500,8 +502,9 @@ TEST_F(FileUtilsTest, AWriteKilledPartWayKeepsTheOldFileAndItsTemporaryIsSwept) 
     // The same name made by a process that runs (this one), and names that only look alike.
     const std::string pid = std::to_string(getpid());
     const std::string dead = name.substr(0, name.find('-') + 1);
-    const std::vector<std::string> kept = {dead + pid + "-1", dead + "x-1", dead + "12",
-                                           name + ".jpg", "notes.txt", "photo.jpg"};
+    const std::vector<std::string> kept = {
+        dead + pid + "-1", dead + "x-1", dead + "12", name + ".jpg", "notes.txt", "photo.jpg",
+    };
     for (const std::string& other : kept) {
         if (other != "photo.jpg")
             writeText(folder / other, "keep");
