@@ -634,12 +634,11 @@ TEST_F(UserSettingsTest, TheWriteObserverHearsOnlyStoredWrites) {
 // A kill while the settings were written leaves the old file and a temporary; the next start
 // reads the old values and removes the temporary.
 TEST_F(UserSettingsTest, LoadRemovesWhatAKilledWriteLeftBesideTheFile) {
-    UserSettings* settings = UserSettings::getInstance();
-    ASSERT_TRUE(settings->load(m_path.string()));
-    settings->setBool("AllAudio", false);
+    writeText(m_path, R"({"format":"salon-settings","version":1,"values":{"AllAudio":false}})");
     const std::string leftover = test::killDuringWrite(m_path.string());
     ASSERT_FALSE(leftover.empty()) << "the child was not caught part-way";
 
+    UserSettings* settings = UserSettings::getInstance();
     ASSERT_TRUE(settings->load(m_path.string()));
     EXPECT_FALSE(fs::exists(leftover));
     EXPECT_FALSE(settings->getBool("AllAudio", true));

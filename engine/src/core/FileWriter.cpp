@@ -5,13 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -118,20 +119,29 @@ bool failWrite(int fd, const std::string& temporaryPath, const std::string& path
     return false;
 }
 
+bool isNumber(const std::string& text, size_t maxDigits) {
+    return !text.empty() && text.size() <= maxDigits &&
+           std::all_of(text.begin(), text.end(),
+                       [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
 // The process id in a temporary's name made by this writer, or 0 for any other name.
 pid_t temporaryOwner(const std::string& name) {
     const size_t prefixLength = sizeof kTemporaryPrefix - 1;
-    if (name.compare(0, prefixLength, kTemporaryPrefix) != 0)
+    const size_t dash = name.find('-', prefixLength);
+    if (name.compare(0, prefixLength, kTemporaryPrefix) != 0 || dash == std::string::npos)
         return 0;
-    char* end = nullptr;
-    const long pid = std::strtol(name.c_str() + prefixLength, &end, 10);
-    if (pid <= 0 || *end != '-' || !std::isdigit(static_cast<unsigned char>(end[1])))
+    const std::string pid = name.substr(prefixLength, dash - prefixLength);
+    if (!isNumber(pid, 9) || !isNumber(name.substr(dash + 1), 10))
         return 0;
-    for (const char* digit = end + 1; *digit; ++digit) {
-        if (!std::isdigit(static_cast<unsigned char>(*digit)))
-            return 0;
-    }
-    return static_cast<pid_t>(pid);
+    return static_cast<pid_t>(std::stol(pid));
+}
+
+// Whether `folder` is swept for the first time in this process. Writes and sweeps happen on the
+// main thread only.
+bool firstSweepOf(const std::string& folder) {
+    static std::set<std::string> s_sweptFolders;
+    return s_sweptFolders.insert(folder).second;
 }
 
 // A process that cannot be signalled for lack of permission still runs.
@@ -176,6 +186,8 @@ void FileUtils::removeStaleTemporaries(const std::string& path) {
     if (!followLinks(path, target))
         return;
     const std::string folder = folderOf(target);
+    if (!firstSweepOf(folder))
+        return;
     std::error_code error;
     for (fs::directory_iterator it(folder.empty() ? "." : folder, error), end; !error && it != end;
          it.increment(error)) {

@@ -44,7 +44,8 @@ public:
     static bool writeFileAtomically(const std::string& path, const void* data, size_t size);
     /// Removes, from the folder a write to `path` puts its file in, the temporaries that writes
     /// of processes killed part-way left there: only names of this writer's own pattern whose
-    /// process no longer runs. Each removal is logged.
+    /// process no longer runs. Each removal is logged. A folder is swept once in a process (its
+    /// first call), so that a start clears what earlier runs left and later calls cost nothing.
     static void removeStaleTemporaries(const std::string& path);
 
 private:
