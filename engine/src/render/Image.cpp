@@ -112,9 +112,9 @@ void requestRgba8(png_structp png, png_infop info) {
     png_read_update_info(png, info);
 }
 
-// Every chunk but the picture's own (IHDR, PLTE, tRNS, IDAT, IEND) is skipped unread: text,
-// colour profiles and unknown chunks can be many and expand to far more than their size, and
-// the engine uses none of them.
+// Every chunk but the picture's own (IHDR, PLTE, tRNS, IDAT, IEND) is passed over as it is read,
+// its checksum checked and nothing kept or expanded: text, colour profiles and unknown chunks
+// can be many and expand to far more than their size, and the engine uses none of them.
 void skipAncillaryChunks(png_structp png) {
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
 }
