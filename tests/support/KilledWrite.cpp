@@ -6,6 +6,8 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <thread>
 #include <vector>
@@ -40,12 +42,11 @@ void killAndReap(pid_t child) {
     waitpid(child, &status, 0);
 }
 
-}  // namespace
-
-std::string killDuringWrite(const std::string& path, size_t size) {
+// Forks a child writing `data` to `path` and kills it while its temporary is there; the
+// temporary, or "" when the child finished first.
+std::string killOneWrite(const std::string& path, const std::vector<char>& data) {
     const fs::path folder = fs::path(path).parent_path();
     const std::set<std::string> before = entriesOf(folder);
-    const std::vector<char> data(size, 'n');
     const pid_t child = fork();
     if (child == 0) {
         FileUtils::writeFileAtomically(path, data.data(), data.size());
@@ -71,6 +72,27 @@ std::string killDuringWrite(const std::string& path, size_t size) {
     const bool stillThere = fs::exists(temporary);
     killAndReap(child);
     return stillThere ? temporary : "";
+}
+
+}  // namespace
+
+std::string killDuringWrite(const std::string& path, size_t size) {
+    std::ifstream in(path, std::ios::binary);
+    const bool existed = in.is_open();
+    const std::string original((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    // A child that finished before it was caught replaced the file: it is put back, and the next
+    // child has more to write, so that a busy machine only makes this slower.
+    for (int attempt = 0; attempt < 4; ++attempt, size *= 2) {
+        const std::string leftover = killOneWrite(path, std::vector<char>(size, 'n'));
+        if (!leftover.empty())
+            return leftover;
+        if (existed)
+            std::ofstream(path, std::ios::binary) << original;
+        else
+            fs::remove(path);
+    }
+    return "";
 }
 
 }  // namespace eng::test
