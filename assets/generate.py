@@ -123,9 +123,8 @@ def write_json(root, relative, document):
 
 
 def build(out_dir, stage, sheets, cache, workers, keep_foreign):
-    # Read before the jobs fill the stage: an unlisted folder is recognised by the earlier stage.
-    owned = published.owned_files(out_dir, stage)
-    published.check_out_folder(out_dir, owned, keep_foreign)
+    # Before the jobs fill the stage: an unlisted folder is recognised by the earlier stage.
+    owned = published.claim(out_dir, stage, keep_foreign)
     os.makedirs(cache, exist_ok=True)
     all_jobs = [job[:4] + (_key(job[0], job[2], job[4]),) for job in jobs()]
     # Workers are started only for jobs that have something to do.

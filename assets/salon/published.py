@@ -45,7 +45,7 @@ def _write_list(out_dir, files):
     os.replace(draft, os.path.join(out_dir, LIST))
 
 
-def owned_files(out_dir, earlier_stage):
+def _owned_files(out_dir, earlier_stage):
     """The files in out_dir that the generator wrote. Without a list, a folder that a generator
     from before the list filled is recognised by its work folder: each run copied its staged
     files there and removed everything else, so a file the earlier stage (the stage as it was
@@ -64,7 +64,7 @@ def _describe(files):
     return ", ".join(names[:_EXAMPLES]) + more
 
 
-def check_out_folder(out_dir, owned, keep_foreign):
+def _check_out_folder(out_dir, owned, keep_foreign):
     """Refuses an out folder holding files the generator did not write, unless told to leave
     them as they are."""
     if os.path.exists(out_dir) and not os.path.isdir(out_dir):
@@ -76,6 +76,18 @@ def check_out_folder(out_dir, owned, keep_foreign):
     return foreign
 
 
+def claim(out_dir, earlier_stage, keep_foreign):
+    """The files in out_dir that the generator wrote, once the folder is found fit (see
+    _check_out_folder). They are listed there at once, so that a folder is recognised by its
+    earlier stage only on its first run: what a refused run leaves in the stage never makes
+    another file the generator's."""
+    owned = _owned_files(out_dir, earlier_stage)
+    _check_out_folder(out_dir, owned, keep_foreign)
+    os.makedirs(out_dir, exist_ok=True)
+    _write_list(out_dir, owned)
+    return owned
+
+
 def publish(stage, out_dir, shipped, owned, keep_foreign):
     """Copies the shipped files from stage into out_dir and removes the files an earlier run
     wrote there that are no longer made; files it did not write are never replaced or removed.
@@ -83,7 +95,7 @@ def publish(stage, out_dir, shipped, owned, keep_foreign):
     leaves no file of its own unlisted."""
     os.makedirs(out_dir, exist_ok=True)
     wanted = set(shipped)
-    clash = check_out_folder(out_dir, owned, keep_foreign) & wanted
+    clash = _check_out_folder(out_dir, owned, keep_foreign) & wanted
     if clash:
         raise Refused(f"{out_dir} holds {len(clash)} file(s) the generator did not write in the place of its own "
                       f"({_describe(clash)}); move them away")

@@ -53,8 +53,7 @@ class Publishing(Folders):
         write(os.path.join(self.out, "content/old.png"), "old")
         write(os.path.join(self.root, "outside.txt"), "mine")
         write(os.path.join(self.out, published.LIST), "content/old.png\n../outside.txt\n")
-        owned = published.owned_files(self.out, os.path.join(self.root, "no-earlier-stage"))
-        self.publish(owned, keep_foreign=True)
+        self.publish(published.claim(self.out, self.stage + ".none", keep_foreign=True), keep_foreign=True)
         self.assertEqual(read(os.path.join(self.out, "notes.txt")), "mine")
         self.assertEqual(read(os.path.join(self.root, "outside.txt")), "mine")
         self.assertFalse(os.path.exists(os.path.join(self.out, "content/old.png")))
@@ -62,29 +61,31 @@ class Publishing(Folders):
         self.assertEqual(listed(self.out), {"content/a.png", "content/b.png"})
 
     def test_a_folder_holding_other_files_is_refused_untouched(self):
-        cases = {
-            "without leave": ({"notes.txt": "mine"}, False),
-            "in the place of an output": ({"content/a.png": "mine"}, True),
-        }
-        for name, (files, keep_foreign) in cases.items():
-            with self.subTest(name):
-                for relative, text in files.items():
-                    write(os.path.join(self.out, relative), text)
+        write(os.path.join(self.out, "notes.txt"), "mine")
+        with self.assertRaises(published.Refused) as refusal:
+            published.claim(self.out, self.stage + ".none", keep_foreign=False)
+        self.assertIn("notes.txt", str(refusal.exception))
+        self.assertEqual(published.files_in(self.out), {"notes.txt"})
+        self.assertFalse(os.path.exists(os.path.join(self.out, published.LIST)))
+
+    def test_a_file_in_the_place_of_an_output_is_never_replaced(self):
+        write(os.path.join(self.out, "content/a.png"), "mine")
+        # The second run finds this run's files in the stage; the list still says whose it is.
+        for earlier_stage in (self.stage + ".none", self.stage):
+            with self.subTest(earlier_stage=earlier_stage):
+                owned = published.claim(self.out, earlier_stage, keep_foreign=True)
                 with self.assertRaises(published.Refused) as refusal:
-                    self.publish(published.owned_files(self.out, self.stage + ".none"), keep_foreign)
-                self.assertIn(next(iter(files)), str(refusal.exception))
-                self.assertEqual(published.files_in(self.out), set(files))
-                self.assertFalse(os.path.exists(os.path.join(self.out, published.LIST)))
-                for relative, text in files.items():
-                    self.assertEqual(read(os.path.join(self.out, relative)), text)
-                    os.remove(os.path.join(self.out, relative))
+                    self.publish(owned, keep_foreign=True)
+                self.assertIn("content/a.png", str(refusal.exception))
+                self.assertEqual(published.files_in(self.out), {"content/a.png"})
+                self.assertEqual(read(os.path.join(self.out, "content/a.png")), "mine")
 
     def test_a_folder_filled_before_the_list_is_adopted_by_its_earlier_stage(self):
         earlier = os.path.join(self.root, "earlier-stage")
         for relative in ("content/a.png", "content/gone.png"):
             write(os.path.join(earlier, relative), "old")
             write(os.path.join(self.out, relative), "old")
-        self.publish(published.owned_files(self.out, earlier))
+        self.publish(published.claim(self.out, earlier, keep_foreign=False))
         self.assertEqual(published.files_in(self.out), {"content/a.png", "content/b.png"})
         self.assertEqual(read(os.path.join(self.out, "content/a.png")), "new content/a.png")
 
@@ -92,7 +93,7 @@ class Publishing(Folders):
         os.remove(os.path.join(self.out, published.LIST))
         write(os.path.join(self.out, "content/notes.txt"), "mine")
         with self.assertRaises(published.Refused):
-            published.check_out_folder(self.out, published.owned_files(self.out, earlier), False)
+            published.claim(self.out, earlier, keep_foreign=False)
 
 
 class CommandLine(Folders):
