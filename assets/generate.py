@@ -2,12 +2,15 @@
 """Builds every content file of the game into a resource folder.
 
     generate.py --out <Resources> [--sheets <contact sheet folder>] [--cache <folder>] [--jobs N]
+                [--keep-foreign]
 
 Jobs run in a process pool. A job whose inputs (its arguments and the source of the modules it
 draws with) are unchanged since the last run, and whose outputs exist, is skipped; so are the
 contact sheets and screen mock-ups when the pictures and documents they show and the code that
-draws them are unchanged. Files in the resource folder that no job makes are removed, so the
-folder always holds exactly this set.
+draws them are unchanged. The resource folder keeps a list of the files the generator wrote
+there (".generated-files"); a file an earlier run wrote that no job makes any more is removed.
+A folder that holds files the generator did not write is refused before anything is made,
+unless --keep-foreign says to leave them as they are; they are never replaced or removed.
 """
 
 import argparse
@@ -23,7 +26,7 @@ from concurrent.futures import ProcessPoolExecutor
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from salon import (armature, atlas, backdrop, contact, content, dress, geometry, girls, layout, loudness,  # noqa: E402
-                   makeup, palette, particle, render, screens, sound, spa, svg, tools)
+                   makeup, palette, particle, published, render, screens, sound, spa, svg, tools)
 from salon import stage as stage_parts  # noqa: E402
 
 FONT_DIR = "/usr/share/fonts/truetype/quicksand"
@@ -119,7 +122,9 @@ def write_json(root, relative, document):
         return stream.read()
 
 
-def build(out_dir, stage, sheets, cache, workers):
+def build(out_dir, stage, sheets, cache, workers, keep_foreign):
+    # Before the jobs fill the stage: an unlisted folder is recognised by the earlier stage.
+    owned = published.claim(out_dir, stage, keep_foreign)
     os.makedirs(cache, exist_ok=True)
     all_jobs = [job[:4] + (_key(job[0], job[2], job[4]),) for job in jobs()]
     # Workers are started only for jobs that have something to do.
@@ -142,7 +147,7 @@ def build(out_dir, stage, sheets, cache, workers):
         review.update(_write_bytes(stage, relative, make().encode("utf-8")))
         outputs.add(relative)
     shipped = sorted(o for o in outputs if not o.startswith("previews/"))
-    _publish(stage, out_dir, shipped)
+    published.publish(stage, out_dir, shipped, owned, keep_foreign)
     if sheets:
         _review_pages(stage, sheets, outputs, review)
     return len(stale), len(all_jobs)
@@ -235,38 +240,24 @@ def _dress_girl():
     return [(picture, x, y, k) for picture in body] + [(picture, *head) for picture in items]
 
 
-def _publish(stage, out_dir, shipped):
-    """Copies the shipped files into out_dir and removes anything else there."""
-    wanted = set(shipped)
-    for folder, _, files in os.walk(out_dir):
-        for file in files:
-            relative = os.path.relpath(os.path.join(folder, file), out_dir)
-            if relative not in wanted:
-                os.remove(os.path.join(folder, file))
-    for relative in shipped:
-        source, target = os.path.join(stage, relative), os.path.join(out_dir, relative)
-        os.makedirs(os.path.dirname(target), exist_ok=True)
-        if not (os.path.exists(target) and _same(source, target)):
-            shutil.copyfile(source, target)
-
-
-def _same(a, b):
-    with open(a, "rb") as first, open(b, "rb") as second:
-        return first.read() == second.read()
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--out", required=True, help="resource folder to fill")
     parser.add_argument("--sheets", help="folder for the contact sheets")
     parser.add_argument("--cache", help="work folder kept between runs (default: <out>.work)")
     parser.add_argument("--jobs", type=int, default=0, help="worker processes (default: usable CPUs)")
+    parser.add_argument("--keep-foreign", action="store_true",
+                        help="leave files in the resource folder that the generator did not write as they are, "
+                             "instead of refusing the folder")
     options = parser.parse_args()
     out_dir = os.path.abspath(options.out)
     work = os.path.abspath(options.cache or out_dir.rstrip("/") + ".work")
     started = time.monotonic()
-    made, total = build(out_dir, os.path.join(work, "stage"), options.sheets, os.path.join(work, "done"),
-                        _worker_count(options.jobs))
+    try:
+        made, total = build(out_dir, os.path.join(work, "stage"), options.sheets, os.path.join(work, "done"),
+                            _worker_count(options.jobs), options.keep_foreign)
+    except published.Refused as refusal:
+        sys.exit(f"generate.py: {refusal}")
     print(f"content: {made} of {total} jobs rebuilt in {time.monotonic() - started:.1f} s -> {out_dir}")
 
 

@@ -53,10 +53,14 @@ NAME, SHORT_NAME = "Sparkle Salon", "Salon"
 
 
 def content_files(content_dir):
+    """The game's files under content_dir; hidden files (the generator's list of what it wrote)
+    are no content."""
     found = []
     for root, _, names in os.walk(content_dir):
         for name in names:
-            found.append(os.path.relpath(os.path.join(root, name), content_dir).replace(os.sep, "/"))
+            if not name.startswith("."):
+                found.append(os.path.relpath(os.path.join(root, name), content_dir)
+                             .replace(os.sep, "/"))
     return sorted(found)
 
 

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +26,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/UserSettings.h"
+#include "support/KilledWrite.h"
 #include "support/LogCapture.h"
 
 using namespace eng;
@@ -418,6 +425,140 @@ TEST_F(FileUtilsTest, WriteFileAtomicallyFailsCleanly) {
     EXPECT_EQ(readText(folder / "taken/inside.txt"), "keep");
 }
 
+// A link, a chain of links and a link to a file not made yet: the file at the end is written
+// and every link stays as it was.
+TEST_F(FileUtilsTest, WriteFileAtomicallyWritesWhatALinkNames) {
+    const fs::path folder = freshFolder("links");
+    writeText(folder / "real/settings.json", "old");
+    fs::create_directories(folder / "elsewhere");
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;  // (link, what it names)
+        const char* written;
+    } cases[] = {
+        {"absolute link",
+         {{"a.json", (folder / "real/settings.json").string()}},
+         "real/settings.json"},
+        {"relative link", {{"b.json", "real/settings.json"}}, "real/settings.json"},
+        {"link to a link",
+         {{"c2.json", "real/settings.json"}, {"c.json", "c2.json"}},
+         "real/settings.json"},
+        {"link to a file not made yet", {{"d.json", "elsewhere/new.json"}}, "elsewhere/new.json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeText(folder / "real/settings.json", "old");
+        for (const auto& [link, named] : c.links)
+            fs::create_symlink(named, folder / link);
+        const fs::path written = folder / c.links.back().first;
+        ASSERT_TRUE(FileUtils::writeFileAtomically(written.string(), "new", 3));
+        EXPECT_EQ(readText(folder / c.written), "new");
+        for (const auto& [link, named] : c.links) {
+            ASSERT_TRUE(fs::is_symlink(folder / link)) << link;
+            EXPECT_EQ(fs::read_symlink(folder / link).string(), named);
+        }
+        EXPECT_EQ(entriesOf(folder / "real"), std::vector<std::string>{"settings.json"});
+    }
+    // Links that name each other lead to no file: refused, both stay.
+    fs::create_symlink("loop2", folder / "loop1");
+    fs::create_symlink("loop1", folder / "loop2");
+    LogCapture capture;
+    EXPECT_FALSE(FileUtils::writeFileAtomically((folder / "loop1").string(), "new", 3));
+    EXPECT_TRUE(capture.contains("cannot write")) << capture.text();
+    EXPECT_TRUE(fs::is_symlink(folder / "loop1"));
+    EXPECT_TRUE(fs::is_symlink(folder / "loop2"));
+}
+
+// What stands at the path and is not a regular file is kept exactly as it was.
+void expectWriteRefusedAndKept(const fs::path& folder, const fs::path& path, fs::file_type type,
+                               const std::string& kind) {
+    LogCapture capture;
+    EXPECT_FALSE(FileUtils::writeFileAtomically(path.string(), "data", 4));
+    ASSERT_EQ(capture.lines().size(), 1u) << capture.text();
+    EXPECT_NE(capture.lines()[0].find("cannot write " + path.string() + ": it is " + kind),
+              std::string::npos)
+        << capture.text();
+    EXPECT_EQ(fs::symlink_status(path).type(), type);
+    EXPECT_EQ(entriesOf(folder), std::vector<std::string>{path.filename().string()});
+}
+
+TEST_F(FileUtilsTest, WriteFileAtomicallyRefusesAFifoAndAFolder) {
+    const fs::path fifoFolder = freshFolder("fifo");
+    ASSERT_EQ(mkfifo((fifoFolder / "settings.json").c_str(), 0600), 0);
+    expectWriteRefusedAndKept(fifoFolder, fifoFolder / "settings.json", fs::file_type::fifo,
+                              "a FIFO");
+    const fs::path folder = freshFolder("folder");
+    fs::create_directories(folder / "settings.json");
+    expectWriteRefusedAndKept(folder, folder / "settings.json", fs::file_type::directory,
+                              "a folder");
+}
+
+// A device node like the system's null device, made in the test's own folder.
+TEST_F(FileUtilsTest, WriteFileAtomicallyRefusesADeviceNode) {
+    const fs::path folder = freshFolder("device");
+    const fs::path node = folder / "null";
+    if (mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        GTEST_SKIP() << "device nodes cannot be made here: " << std::strerror(errno);
+    expectWriteRefusedAndKept(folder, node, fs::file_type::character, "a device");
+    // Reached through a link, the device is refused all the same.
+    fs::create_symlink("null", folder / "link");
+    EXPECT_FALSE(FileUtils::writeFileAtomically((folder / "link").string(), "data", 4));
+    EXPECT_EQ(fs::status(folder / "link").type(), fs::file_type::character);
+}
+
+TEST_F(FileUtilsTest, WriteFileAtomicallySavesANameOfTheLongestLegalLength) {
+    const fs::path folder = freshFolder("long-name");
+    const std::string name = std::string(251, 'n') + ".jpg";
+    ASSERT_EQ(name.size(), 255u);
+    ASSERT_TRUE(FileUtils::writeFileAtomically((folder / name).string(), "first", 5));
+    ASSERT_TRUE(FileUtils::writeFileAtomically((folder / name).string(), "second", 6));
+    EXPECT_EQ(readText(folder / name), "second");
+    EXPECT_EQ(entriesOf(folder), std::vector<std::string>{name});
+}
+
+TEST_F(FileUtilsTest, WriteFileAtomicallyKeepsThePermissionsOfTheFileItReplaces) {
+    const fs::path path = freshFolder("mode") / "settings.json";
+    writeText(path, "old");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(FileUtils::writeFileAtomically(path.string(), "new", 3));
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// The child is killed while its temporary is open: the old file is whole, and the temporary,
+// hidden and not named like a picture, is removed by the sweep, which keeps everything else.
+TEST_F(FileUtilsTest, AWriteKilledPartWayKeepsTheOldFileAndItsTemporaryIsSwept) {
+    const fs::path folder = freshFolder("killed");
+    const fs::path path = folder / "photo.jpg";
+    writeText(path, "old");
+    const std::string leftover = test::killDuringWrite(path.string());
+    ASSERT_FALSE(leftover.empty()) << "the child was not caught part-way";
+    EXPECT_EQ(readText(path), "old");
+    const std::string name = fs::path(leftover).filename().string();
+    EXPECT_EQ(name.front(), '.');
+    EXPECT_NE(fs::path(name).extension(), ".jpg");
+
+    // The same name made by a process that runs (this one), and names that only look alike.
+    const std::string pid = std::to_string(getpid());
+    const std::string dead = name.substr(0, name.find('-') + 1);
+    const std::vector<std::string> kept = {
+        dead + pid + "-1", dead + "x-1", dead + "12", name + ".jpg", "notes.txt", "photo.jpg",
+    };
+    for (const std::string& other : kept) {
+        if (other != "photo.jpg")
+            writeText(folder / other, "keep");
+    }
+    LogCapture capture;
+    FileUtils::removeStaleTemporaries(path.string());
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_EQ(capture.lines().size(), 1u) << capture.text();
+    auto names = entriesOf(folder);
+    std::sort(names.begin(), names.end());
+    auto expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(readText(path), "old");
+}
+
 // ---- UserSettings ----
 
 class UserSettingsTest : public ::testing::Test {
@@ -526,6 +667,20 @@ TEST_F(UserSettingsTest, TheWriteObserverHearsOnlyStoredWrites) {
     settings->setBool("AllAudio", false);
     EXPECT_EQ(heard, 2) << "neither a failed write nor an in-memory one is stored";
     settings->setWriteObserver(nullptr);
+}
+
+// A kill while the settings were written leaves the old file and a temporary; the next start
+// reads the old values and removes the temporary.
+TEST_F(UserSettingsTest, LoadRemovesWhatAKilledWriteLeftBesideTheFile) {
+    writeText(m_path, R"({"format":"salon-settings","version":1,"values":{"AllAudio":false}})");
+    const std::string leftover = test::killDuringWrite(m_path.string());
+    ASSERT_FALSE(leftover.empty()) << "the child was not caught part-way";
+
+    UserSettings* settings = UserSettings::getInstance();
+    ASSERT_TRUE(settings->load(m_path.string()));
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_FALSE(settings->getBool("AllAudio", true));
+    EXPECT_EQ(entriesOf(m_path.parent_path()), std::vector<std::string>{"UserSettings.json"});
 }
 
 // A folder where the file should be can neither be read nor replaced: load says so instead of

@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+// jpeglib.h needs size_t and FILE declared first.
+#include <cstdio>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <jpeglib.h>
 #include <zlib.h>
 
 #include "engine/core/Log.h"
@@ -346,6 +353,185 @@ TEST(ImageCodec, OversizedPictureEmbeddedInAParticleIsRefused) {
     EXPECT_TRUE(logs.contains("picture of 16384x16384 pixels refused")) << logs.text();
     EXPECT_EQ(image.getDataLen(), 0u);
 }
+
+// ---- Pictures made to cost far more than their size ----
+
+// The most memory the process has held so far, in KiB.
+long peakResidentKib() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// A chunk (type and data, checksum added) inserted right after the IHDR chunk, before the
+// picture data, where libpng keeps what it reads.
+void insertPngChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
+    std::vector<uint8_t> chunk(8 + data.size() + 4);
+    putBigEndian(chunk, 0, static_cast<uint32_t>(data.size()), 4);
+    std::copy(type, type + 4, chunk.begin() + 4);
+    std::copy(data.begin(), data.end(), chunk.begin() + 8);
+    const uLong crc = crc32(0, chunk.data() + 4, static_cast<uInt>(4 + data.size()));
+    putBigEndian(chunk, 8 + data.size(), static_cast<uint32_t>(crc), 4);
+    // The signature, then IHDR's length, type, data and checksum.
+    const size_t afterHeader = 8 + 4 + 4 + 13 + 4;
+    png.insert(png.begin() + afterHeader, chunk.begin(), chunk.end());
+}
+
+// A valid PNG carrying `count` compressed text chunks (zTXt and iTXt in turn) of `textSize`
+// bytes each, which deflate packs into about a thousandth of that.
+std::vector<uint8_t> pngWithTextBombs(int count, size_t textSize) {
+    const std::vector<uint8_t> text(textSize, ' ');
+    uLongf packedSize = compressBound(static_cast<uLong>(text.size()));
+    std::vector<uint8_t> packed(packedSize);
+    EXPECT_EQ(compress2(packed.data(), &packedSize, text.data(), text.size(), 9), Z_OK);
+    packed.resize(packedSize);
+    // Keyword, its NUL and the compression method; iTXt adds a compressed flag and two empty
+    // texts (language and translated keyword).
+    const std::vector<uint8_t> zTxtHead = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 0};
+    const std::vector<uint8_t> iTxtHead = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 1, 0, 0, 0};
+    std::vector<uint8_t> png = validPng();
+    for (int i = 0; i < count; ++i) {
+        std::vector<uint8_t> data = i % 2 ? iTxtHead : zTxtHead;
+        data.insert(data.end(), packed.begin(), packed.end());
+        insertPngChunk(png, i % 2 ? "iTXt" : "zTXt", data);
+    }
+    insertPngChunk(png, "prVt", std::vector<uint8_t>(4096, 7));  // a private chunk too
+    return png;
+}
+
+TEST(PictureBombs, PngTextChunksAreSkippedUnread) {
+    const std::vector<uint8_t> png = pngWithTextBombs(200, 4500000);
+    ASSERT_LT(png.size(), 1000000u);
+    const long peakBefore = peakResidentKib();
+    Image image;
+    ASSERT_TRUE(image.initWithData(png.data(), png.size()));
+    EXPECT_LT(peakResidentKib() - peakBefore, 64 * 1024) << "KiB held while decoding";
+    EXPECT_TRUE(test::imagesEqual(makePattern(16, 16), image));
+}
+
+// A flat grey picture as a progressive JPEG: libjpeg's own sequence of scans, or `scans`.
+std::vector<uint8_t> progressiveGreyJpeg(int width, int height,
+                                         const std::vector<jpeg_scan_info>& scans = {}) {
+    const std::vector<uint8_t> grey(static_cast<size_t>(width) * height, 128);
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 1;
+    info.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&info);
+    jpeg_simple_progression(&info);
+    if (!scans.empty()) {
+        info.scan_info = scans.data();
+        info.num_scans = static_cast<int>(scans.size());
+    }
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<uint8_t*>(&grey[info.next_scanline * width]);
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::vector<uint8_t> bytes(buffer, buffer + size);
+    std::free(buffer);
+    return bytes;
+}
+
+// The DC scan, then every AC coefficient on its own: a first pass and a refinement each.
+std::vector<jpeg_scan_info> oneScanPerCoefficientPass() {
+    std::vector<jpeg_scan_info> scans = {{1, {0}, 0, 0, 0, 0}};
+    for (int al = 1; al >= 0; --al) {
+        for (int k = 1; k < 64; ++k)
+            scans.push_back({1, {0}, k, k, 1 - al, al});
+    }
+    return scans;
+}
+
+// Where each scan (its SOS segment and the entropy-coded data after it) starts and ends.
+std::vector<std::pair<size_t, size_t>> scansOf(const std::vector<uint8_t>& jpeg) {
+    std::vector<std::pair<size_t, size_t>> scans;
+    size_t at = 2;
+    while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF && jpeg[at + 1] != 0xD9) {
+        const size_t start = at;
+        at += 2 + (size_t{jpeg[at + 2]} << 8 | jpeg[at + 3]);
+        if (jpeg[start + 1] != 0xDA)
+            continue;
+        // The data ends at the first marker that is not a stuffed zero or a restart.
+        while (at + 1 < jpeg.size() && !(jpeg[at] == 0xFF && jpeg[at + 1] != 0 &&
+                                         (jpeg[at + 1] < 0xD0 || jpeg[at + 1] > 0xD7)))
+            ++at;
+        scans.emplace_back(start, at);
+    }
+    return scans;
+}
+
+// libjpeg's progressive file with its third scan (a first pass over AC coefficients, nothing
+// but end-of-band runs on a flat picture) repeated: each copy is only a few bytes, but makes
+// the decoder go over every block of the picture again. A copy whose header names a component
+// the frame does not have may follow: an error that only a decoder going on past the first
+// warning meets.
+std::vector<uint8_t> jpegWithARepeatedScan(int copies, bool thenAnUnknownComponent) {
+    std::vector<uint8_t> jpeg = progressiveGreyJpeg(2048, 2048);
+    const auto scans = scansOf(jpeg);
+    EXPECT_GT(scans.size(), 3u);
+    const std::vector<uint8_t> scan(jpeg.begin() + scans[2].first, jpeg.begin() + scans[2].second);
+    std::vector<uint8_t> repeated;
+    for (int i = 0; i < copies; ++i)
+        repeated.insert(repeated.end(), scan.begin(), scan.end());
+    if (thenAnUnknownComponent) {
+        repeated.insert(repeated.end(), scan.begin(), scan.end());
+        repeated[repeated.size() - scan.size() + 5] = 0x7F;  // marker, length, count, component
+    }
+    jpeg.insert(jpeg.begin() + scans[2].second, repeated.begin(), repeated.end());
+    return jpeg;
+}
+
+struct ScanCase {
+    const char* name;
+    std::vector<uint8_t> (*makeBytes)();
+    const char* refusal;  // null when the picture decodes
+};
+
+const ScanCase kScanCases[] = {
+    {"LibjpegProgression", [] { return progressiveGreyJpeg(2048, 2048); }, nullptr},
+    {"OneScanPerCoefficientPass",
+     [] { return progressiveGreyJpeg(64, 64, oneScanPerCoefficientPass()); },
+     "JPEG of more than 100 scans refused"},
+    {"ARepeatedScanThenAnUnknownComponent", [] { return jpegWithARepeatedScan(1, true); },
+     "(Inconsistent progression sequence"},
+    {"AScanRepeated20000Times", [] { return jpegWithARepeatedScan(20000, false); },
+     "(Inconsistent progression sequence"},
+};
+
+class JpegScans : public ::testing::TestWithParam<ScanCase> {};
+
+// Refused pictures are refused at once, not after every scan was decoded.
+TEST_P(JpegScans, AreDecodedOrRefusedQuickly) {
+    const std::vector<uint8_t> jpeg = GetParam().makeBytes();
+    ASSERT_LT(jpeg.size(), 500000u);
+    LogCapture logs;
+    Image image;
+    const auto started = std::chrono::steady_clock::now();
+    const bool decoded = image.initWithData(jpeg.data(), jpeg.size());
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - started);
+    EXPECT_LT(took.count(), 2000) << "milliseconds spent";
+    if (!GetParam().refusal) {
+        EXPECT_TRUE(decoded) << logs.text();
+        EXPECT_EQ(image.getPixel(1000, 1000), (Color4B{128, 128, 128, 255}));
+        return;
+    }
+    EXPECT_FALSE(decoded);
+    EXPECT_TRUE(logs.contains(GetParam().refusal)) << logs.text();
+}
+
+INSTANTIATE_TEST_SUITE_P(PictureBombs, JpegScans, ::testing::ValuesIn(kScanCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class ImageFiles : public ::testing::Test {
 protected:

@@ -52,14 +52,16 @@ std::string typeName(Type type) {
     return "?";
 }
 
-// Fixture pictures and a "fonts/" folder holding the test font under the names layouts use.
+// A "fonts/" folder holding the test font under the names layouts use. Each test gets its own,
+// so that tests run in parallel processes never copy into the same folder.
 std::string prepareFontFolder() {
-    const fs::path root = fs::path(SALON_TEST_OUTPUT_DIR) / "ui_resources";
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const fs::path root = fs::path(SALON_TEST_OUTPUT_DIR) / "ui_resources" /
+                          (std::string(test->test_suite_name()) + "." + test->name());
     fs::create_directories(root / "fonts");
     for (const char* name : {"Quicksand-Medium.ttf", "Quicksand-Bold.ttf"}) {
-        const fs::path target = root / "fonts" / name;
-        if (!fs::exists(target))
-            fs::copy_file(SALON_FONT_FILE, target);
+        fs::copy_file(SALON_FONT_FILE, root / "fonts" / name,
+                      fs::copy_options::overwrite_existing);
     }
     return root.string();
 }

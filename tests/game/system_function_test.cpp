@@ -19,6 +19,7 @@
 #include "codebase/core/platform/systemfunction/desktop/DesktopSystemFunction.h"
 #include "engine/core/Clock.h"
 #include "engine/render/Image.h"
+#include "support/KilledWrite.h"
 
 namespace fs = std::filesystem;
 
@@ -230,6 +231,21 @@ TEST_F(SystemFunctionTest, ADiskFullDuringTheWriteLeavesNoPartialFile) {
     EXPECT_FALSE(result.saved);
     EXPECT_TRUE(fs::is_empty(album));
     EXPECT_TRUE(DesktopSystemFunction::getInstance()->getIndexedPhotos().empty());
+}
+
+// A save killed part-way leaves a hidden temporary in the album; the next save removes it.
+TEST_F(SystemFunctionTest, ASaveRemovesWhatAKilledSaveLeftInTheAlbum) {
+    const fs::path album = m_Storage / "Primvelle";
+    fs::create_directories(album);
+    const std::string leftover = eng::test::killDuringWrite((album / "1.jpg").string());
+    ASSERT_FALSE(leftover.empty()) << "the child was not caught part-way";
+
+    eng::VirtualClock clock(kShutterTime);
+    ASSERT_TRUE(save(gradientImage(8, 8)).saved);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(album))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{photoFileName(kShutterTime)});
 }
 
 TEST_F(SystemFunctionTest, RecordsAlertsAndRequestsForTheWindowAndTheStateDump) {

@@ -1,9 +1,6 @@
 #include "engine/core/FileUtils.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -35,15 +32,6 @@ std::string absoluteFolder(const std::string& folder) {
 bool exists(const std::string& path) {
     std::error_code error;
     return fs::exists(path, error);
-}
-
-// Closes the file if still open, removes the temporary file and reports why the write failed.
-bool failWrite(FILE* file, const std::string& tempPath, const std::string& path, const char* step) {
-    if (file)
-        std::fclose(file);
-    std::remove(tempPath.c_str());
-    logError("FileUtils: cannot write %s (%s failed)", path.c_str(), step);
-    return false;
 }
 
 }  // namespace
@@ -140,30 +128,6 @@ void FileUtils::setWritablePath(const std::string& path) {
 
 std::string FileUtils::getWritablePath() const {
     return m_writablePath;
-}
-
-bool FileUtils::writeFileAtomically(const std::string& path, const void* data, size_t size) {
-    if (path.empty() || (size > 0 && !data)) {
-        logError("FileUtils: cannot write '%s' (no path or no data)", path.c_str());
-        return false;
-    }
-    const std::string tempPath = path + ".tmp-" + std::to_string(getpid());
-    FILE* file = std::fopen(tempPath.c_str(), "wb");
-    if (!file)
-        return failWrite(nullptr, tempPath, path, "open");
-    if (size > 0 && std::fwrite(data, 1, size, file) != size) {
-        return failWrite(file, tempPath, path, "write");
-    }
-    if (std::fflush(file) != 0)
-        return failWrite(file, tempPath, path, "flush");
-    if (fsync(fileno(file)) != 0)
-        return failWrite(file, tempPath, path, "sync");
-    if (std::fclose(file) != 0)
-        return failWrite(nullptr, tempPath, path, "close");
-    if (std::rename(tempPath.c_str(), path.c_str()) != 0) {
-        return failWrite(nullptr, tempPath, path, "rename");
-    }
-    return true;
 }
 
 }  // namespace eng

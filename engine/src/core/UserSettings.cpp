@@ -65,6 +65,7 @@ bool UserSettings::load(const std::string& path) {
     // Absolute, so that the file lookup does not search the content folders for it.
     std::error_code error;
     const std::string fullPath = std::filesystem::absolute(path, error).string();
+    FileUtils::removeStaleTemporaries(fullPath);
     FileUtils* files = FileUtils::getInstance();
     if (files->isDirectoryExist(fullPath)) {
         logWarn("UserSettings: %s is not a file, using defaults", path.c_str());

@@ -112,10 +112,18 @@ void requestRgba8(png_structp png, png_infop info) {
     png_read_update_info(png, info);
 }
 
+// Every chunk but the picture's own (IHDR, PLTE, tRNS, IDAT, IEND) is passed over as it is read,
+// its checksum checked and nothing kept or expanded: text, colour profiles and unknown chunks
+// can be many and expand to far more than their size, and the engine uses none of them.
+void skipAncillaryChunks(png_structp png) {
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+}
+
 bool runPngDecode(PngReadState& state, std::vector<png_bytep>& rows, PngDecodeResult& result) {
     if (setjmp(png_jmpbuf(state.png)))
         return false;
     png_set_read_fn(state.png, &state, pngReadFromMemory);
+    skipAncillaryChunks(state.png);
     png_read_info(state.png, state.info);
     const png_uint_32 width = png_get_image_width(state.png, state.info);
     const png_uint_32 height = png_get_image_height(state.png, state.info);
@@ -138,13 +146,20 @@ bool runPngDecode(PngReadState& state, std::vector<png_bytep>& rows, PngDecodeRe
     return true;
 }
 
+// More scans than any encoder makes: each scan passes over the whole picture, so a small file
+// of many scans would otherwise keep the decoder busy for seconds.
+constexpr int kMaxJpegScans = 100;
+
 // libjpeg reports fatal errors through error_exit, which must not return: it jumps back to the
-// setjmp in the function driving the codec. Warnings (such as a premature end of data, which
-// libjpeg would otherwise pad with grey) are kept so the caller can reject the image.
+// setjmp in the function driving the codec. A warning (corrupt data, a premature end, which
+// libjpeg would otherwise pad with grey) jumps back too, so the picture is refused at once
+// rather than after the decoder went through the rest of the file. So does a file with more
+// than kMaxJpegScans scans, seen by the progress monitor.
 struct JpegErrorManager {
     jpeg_error_mgr base;
+    jpeg_progress_mgr progress;
     std::jmp_buf jumpBuffer;
-    char firstWarning[JMSG_LENGTH_MAX];
+    bool tooManyScans = false;
 };
 
 void jpegErrorExit(j_common_ptr info) {
@@ -152,18 +167,26 @@ void jpegErrorExit(j_common_ptr info) {
     std::longjmp(manager->jumpBuffer, 1);
 }
 
+// Level -1 is a warning; the others are trace messages.
 void jpegEmitMessage(j_common_ptr info, int level) {
+    if (level < 0)
+        jpegErrorExit(info);
+}
+
+void jpegProgress(j_common_ptr info) {
     auto* manager = reinterpret_cast<JpegErrorManager*>(info->err);
-    if (level >= 0 || manager->firstWarning[0] != '\0')
+    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number <= kMaxJpegScans)
         return;
-    info->err->format_message(info, manager->firstWarning);
+    manager->tooManyScans = true;
+    std::longjmp(manager->jumpBuffer, 1);
 }
 
 void installJpegErrors(JpegErrorManager& manager) {
     jpeg_std_error(&manager.base);
     manager.base.error_exit = jpegErrorExit;
     manager.base.emit_message = jpegEmitMessage;
-    manager.firstWarning[0] = '\0';
+    manager.progress = {};
+    manager.progress.progress_monitor = jpegProgress;
 }
 
 std::string jpegErrorText(j_common_ptr info) {
@@ -185,10 +208,14 @@ struct JpegDecodeResult {
 bool runJpegDecode(jpeg_decompress_struct& info, JpegErrorManager& errors, const uint8_t* data,
                    size_t size, JpegDecodeResult& result) {
     if (setjmp(errors.jumpBuffer)) {
-        result.error = jpegErrorText(reinterpret_cast<j_common_ptr>(&info));
+        if (errors.tooManyScans)
+            result.refusal = "of more than " + std::to_string(kMaxJpegScans) + " scans refused";
+        else
+            result.error = jpegErrorText(reinterpret_cast<j_common_ptr>(&info));
         return false;
     }
     jpeg_create_decompress(&info);
+    info.progress = &errors.progress;
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
     if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK) {
@@ -210,10 +237,6 @@ bool runJpegDecode(jpeg_decompress_struct& info, JpegErrorManager& errors, const
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
-    if (errors.firstWarning[0] != '\0') {
-        result.error = errors.firstWarning;
-        return false;
-    }
     return true;
 }
 

@@ -35,9 +35,18 @@ public:
     /// A folder the program may write to, ending in '/'.
     std::string getWritablePath() const;
 
-    /// Writes `data` to a temporary file beside `path` and renames it into place, so a reader
-    /// never sees a half-written file. Returns false (and logs) on any failure.
+    /// Writes `data` to a temporary file beside `path`, syncs it and renames it into place, so a
+    /// reader never sees a half-written file. A symbolic link at `path` is followed and the file
+    /// it names is written; the link stays. Anything at `path` that is not a regular file (a
+    /// folder, FIFO, device or socket) is refused and left as it is. A replaced file keeps its
+    /// permission bits. The temporary is hidden (".writing-PID-N", whatever the length of the
+    /// final name) and removed on any failure. Returns false (and logs) on any failure.
     static bool writeFileAtomically(const std::string& path, const void* data, size_t size);
+    /// Removes, from the folder a write to `path` puts its file in, the temporaries that writes
+    /// of processes killed part-way left there: only names of this writer's own pattern whose
+    /// process no longer runs. Each removal is logged. A folder is swept once in a process (its
+    /// first call), so that a start clears what earlier runs left and later calls cost nothing.
+    static void removeStaleTemporaries(const std::string& path);
 
     /// Whether every content file is in place. A platform that streams part of its content in
     /// after start-up sets false until the rest has arrived; elsewhere it stays true.

@@ -14,7 +14,8 @@ public:
     /// Uses `path` as the settings file and reads it. A missing file reads as empty (every key
     /// at its default); a corrupt one too, with a log line. Returns false, with a log line and
     /// every key at its default, when `path` names something other than a file (a folder):
-    /// settings can be neither read from nor stored there.
+    /// settings can be neither read from nor stored there. Temporaries that writes cut short by
+    /// a killed process left beside the file are removed first.
     bool load(const std::string& path);
     const std::string& getPath() const { return m_path; }
     /// Forgets every key and keeps the settings from here on in memory only: `flush` stores

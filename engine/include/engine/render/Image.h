@@ -32,7 +32,9 @@ public:
     bool initWithFile(const std::string& path);
     /// Decodes PNG or JPEG bytes (recognised by their signature) into RGBA8. A picture larger
     /// than `MAX_DECODED_SIDE` a side or `MAX_DECODED_PIXELS` in all is refused, from its header
-    /// and before any pixel is allocated, with a log line.
+    /// and before any pixel is allocated, with a log line. A PNG's chunks other than the picture's
+    /// own (text, colour profiles, unknown chunks) are passed over, never kept; a JPEG is refused
+    /// at its first warning (corrupt or missing data) and when it has more than 100 scans.
     bool initWithData(const uint8_t* data, size_t size);
     /// Copies `width * height` RGBA8 pixels, rows top first.
     bool initWithRawData(int width, int height, const uint8_t* rgba);

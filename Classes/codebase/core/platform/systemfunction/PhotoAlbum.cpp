@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "codebase/core/FileUtility.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
 
@@ -56,6 +57,7 @@ std::string writePhotoToAlbum(const eng::Image& image, const std::string& album)
         eng::logError("PhotoAlbum: no free photo name in %s", album.c_str());
         return "";
     }
+    eng::FileUtils::removeStaleTemporaries(path);
     if (!image.saveToFile(path, kPhotoQuality)) {
         eng::logError("PhotoAlbum: the photo %s was not saved", path.c_str());
         return "";
