@@ -19,7 +19,7 @@ class KDGridView;
 eng::RefVector<eng::Sprite> loadIcons(const std::string& folder, const char* tilePicture = nullptr);
 
 /// The picture item `index` of `category` under `root` is worn with on the category's bone
-/// `part` (from 1): "<root>/<category>/<index>_<part>.png", or for part 1 of an item drawn in
+/// `part` (from 1): "<root>/<category>/<index>_<part>.png", or for the first part of an item drawn in
 /// one piece "<root>/<category>/<index>.png". Items have pictures only for the parts they
 /// cover, so a part without one is no fault: only a file that exists is loaded (and one that
 /// exists but cannot be loaded is still logged). Null when the item has no picture there.
