@@ -5,7 +5,6 @@ the saved photo's celebration.
 
 The build runs it (python3 make_finished.py OUTPUT) and the salon_finished.SHAPE tests play the
 script it writes. Without an argument the script goes to standard output."""
-import sys
 
 import make_spa_full as spa
 
@@ -64,14 +63,7 @@ def photo_finished(s):
 
 
 def main():
-    s = spa.Script(shots=False)
-    for part in (spa_finished, makeup_finished, dress_finished, photo_finished):
-        part(s)
-    if len(sys.argv) > 1:
-        with open(sys.argv[1], "w", encoding="utf-8") as out:
-            out.write(s.text())
-    else:
-        sys.stdout.write(s.text())
+    spa.write(spa.Script(shots=False), (spa_finished, makeup_finished, dress_finished, photo_finished))
 
 
 if __name__ == "__main__":

@@ -232,16 +232,21 @@ def finishing_and_leaving(s):
     s.add("expect scene != Spa")
 
 
-def main():
-    s = Script()
-    for part in (into_the_spa, washing, drying, face_care, pimples, eyes_and_brows,
-                 finishing_and_leaving):
-        part(s)
+def write(script, parts):
+    """Plays `parts` into `script` and writes it to the file named on the command line, or to
+    standard output."""
+    for part in parts:
+        part(script)
     if len(sys.argv) > 1:
         with open(sys.argv[1], "w", encoding="utf-8") as out:
-            out.write(s.text())
+            out.write(script.text())
     else:
-        sys.stdout.write(s.text())
+        sys.stdout.write(script.text())
+
+
+def main():
+    write(Script(), (into_the_spa, washing, drying, face_care, pimples, eyes_and_brows,
+                     finishing_and_leaving))
 
 
 if __name__ == "__main__":
