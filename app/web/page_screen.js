@@ -3,20 +3,21 @@
 "use strict";
 window.salonPage = window.salonPage || {};
 (function(page) {
-  // The drawing buffer's budget. Past 2 device pixels per CSS pixel a child sees no sharper
-  // picture, and every pixel costs fill time: a 390 x 844 phone at 3x would draw 3 million
-  // pixels a frame. The total cap keeps a large tablet or desktop window to about the pixels of
-  // a phone at 2x.
+  // The drawing buffer's budget. The game's pictures are made for its 640 x 960 design area, so
+  // a buffer of more pixels than that only magnifies them, while every pixel costs fill time: a
+  // 390 x 844 phone at 3x would draw 3 million pixels a frame, and in a software renderer its
+  // frames took three times as long as at 1x. Nor does a buffer go past 2 device pixels per
+  // CSS pixel, where no eye sees a sharper picture.
   const kMostPixelsPerCssPixel = 2;
-  const kMostPixels = 1000000;
+  const kMostPixels = 640 * 960;
 
   // The drawing buffer for a frame of `width` x `height` CSS pixels on a screen of `ratio`
   // device pixels per CSS pixel: the frame's shape, within both limits.
   page.drawingBufferSize = function(width, height, ratio) {
     const scale = Math.min(ratio, kMostPixelsPerCssPixel,
                            Math.sqrt(kMostPixels / Math.max(1, width * height)));
-    return {width: Math.max(1, Math.round(width * scale)),
-            height: Math.max(1, Math.round(height * scale))};
+    return {width: Math.max(1, Math.floor(width * scale)),
+            height: Math.max(1, Math.floor(height * scale))};
   };
 
   // A phone: a finger for a pointer, and a short side of a phone's width.
