@@ -2,18 +2,21 @@
 # The browser build in Debian's Firefox ESR, in a real window under Xvfb (where Firefox has
 # WebGL), driven through Marionette:
 #
-#     perl firefox_test.pl WEB_DIR OUT_DIR
+#     perl firefox_test.pl SITE OUT_DIR
 #
-# The page is served from 127.0.0.1; the test taps start, waits for the home screen and checks
+# The packed build in SITE is served from 127.0.0.1 by the build's own server (app/web/serve.py),
+# as a static host should serve it; the test taps start, waits for the home screen and checks
 # that it is drawn, chooses the girl in front, plays, and waits for the spa. It prints the page's
-# weight (bytes of every file), its first bytes and its times, checks the drawing buffer against
-# its budget, and leaves screenshots of the home screen and the spa in OUT_DIR. Exits 77 (a skip) when the build is missing or Firefox cannot
-# start here, 1 on a fault.
+# weight (bytes of every file once the rest of the content is in, and of those fetched before the
+# start was ready), its first bytes and its times, checks the drawing buffer against
+# its budget, and leaves screenshots of the home screen and the spa in OUT_DIR. Exits 77 (a skip)
+# when the build is missing or Firefox cannot start here, 1 on a fault.
 use strict;
 use warnings;
 
 use File::Path qw(make_path);
 use File::Spec;
+use FindBin;
 use Time::HiRes qw(sleep time);
 
 my $SKIP = 77;
@@ -26,8 +29,9 @@ my $FEWEST_COLOURS = 16;    # a blank or one-colour frame has far fewer
 my @GIRL = (320, 510);
 my $PLAY_ABOVE_BOTTOM = 85;
 
-my ($web_dir, $out_dir) = @ARGV;
-die "usage: perl firefox_test.pl WEB_DIR OUT_DIR\n" unless defined $out_dir;
+my ($site, $out_dir) = @ARGV;
+die "usage: perl firefox_test.pl SITE OUT_DIR\n" unless defined $out_dir;
+my $SERVE = File::Spec->catfile($FindBin::Bin, '..', '..', 'app', 'web', 'serve.py');
 
 sub skip {
     print "firefox: $_[0], skipped\n";
@@ -35,23 +39,18 @@ sub skip {
     exit $SKIP;
 }
 
-skip("no browser build in $web_dir (scripts/web --build-only builds it)")
-    unless -f File::Spec->catfile($web_dir, 'salon.wasm');
+skip("no packed browser build in $site (scripts/web --build-only builds it)")
+    unless -f File::Spec->catfile($site, 'build.json');
 skip('firefox-esr is not installed') unless -x '/usr/bin/firefox-esr';
 skip('Xvfb is not installed') unless -x '/usr/bin/Xvfb';
 eval { require Firefox::Marionette; 1 } or skip('the Marionette client is not installed');
 make_path($out_dir);
 
-# The build's folder over HTTP on a free port of 127.0.0.1.
-open(my $stderr, '>&', \*STDERR) or die "firefox: $!\n";
-open(STDERR, '>', File::Spec->devnull()) or die "firefox: $!\n";    # the server's request lines
-$server_pid = open($server, '-|', 'python3', '-u', '-m', 'http.server', '0', '--bind',
-                      '127.0.0.1', '--directory', $web_dir);
-open(STDERR, '>&', $stderr) or die "firefox: $!\n";
+# The site on a free port of 127.0.0.1; the server's first line names its address.
+$server_pid = open($server, '-|', $ENV{SALON_PYTHON} // 'python3', '-B', $SERVE, $site, '--port', '0');
 die "firefox: no server: $!\n" unless $server_pid;
 my $banner = <$server>;
-my ($port) = ($banner // '') =~ /port (\d+)/ or die "firefox: the server did not start\n";
-my $base = "http://127.0.0.1:$port";
+my ($base) = ($banner // '') =~ m{(http://127\.0\.0\.1:\d+)/} or die "firefox: the server did not start\n";
 
 my $firefox;
 
@@ -146,6 +145,7 @@ my $FIGURES = <<'JS';
       name: entry.name.replace(/^.*\//, ""),
       bytes: entry.transferSize || entry.encodedBodySize || 0,
       firstByteMs: entry.responseStart,
+      endMs: entry.responseEnd,
     }));
     return {files, firstByteMs: navigation.responseStart, readyMs: window.salon.loadedAt,
             startedMs: window.salon.startedAt,
@@ -171,11 +171,17 @@ sub open_page {
         my $message = eval { $firefox->script('return salonPage.messageShown();') } // '';
         push @faults, 'the start button never became ready' . ($message ? " (message: $message)" : '');
     }
+    push @faults, 'the rest of the content never arrived'
+        unless wait_for('return !!(window.Module && Module.salonContentComplete);');
     my $figures = $firefox->script($FIGURES);
-    my $total = 0;
-    $total += $_->{bytes} for @{$figures->{files}};
-    printf "firefox: Firefox %s, WebGL %s; page weight %.2f MB (%s)\n", $firefox->browser_version(),
-        $figures->{webgl} ? 'yes' : 'no', $total / 1e6,
+    my ($total, $first) = (0, 0);
+    for my $file (@{$figures->{files}}) {
+        $total += $file->{bytes};
+        $first += $file->{bytes} if $file->{endMs} <= ($figures->{readyMs} // 0);
+    }
+    printf "firefox: Firefox %s, WebGL %s; page weight %.2f MB, %.2f MB of it before the start "
+        . "was ready (%s)\n", $firefox->browser_version(), $figures->{webgl} ? 'yes' : 'no',
+        $total / 1e6, $first / 1e6,
         join(', ', map { sprintf '%s %.2f MB', $_->{name}, $_->{bytes} / 1e6 } @{$figures->{files}});
     printf "firefox: first bytes %.0f ms after the navigation started; start ready at %.0f ms\n",
         $figures->{firstByteMs}, $figures->{readyMs} // -1;

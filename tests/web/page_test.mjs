@@ -1,66 +1,55 @@
-// What a family meets around the game, in Debian's headless Chromium:
+// What a family meets around the game, in Debian's headless Chromium, on the packed build served
+// by the build's own server:
 //
-//     node page_test.mjs WEB_DIR OUT_DIR
+//     node page_test.mjs SITE OUT_DIR
 //
 // - each failed download (aborted, 404) of each file, no WebGL, no IndexedDB and a lost WebGL
-//   context show their message, and "Try again" after a failed download starts the game;
+//   context show their message, and "Try again" after a failed download fetches the file once
+//   more and starts the game;
+// - the rest of the content failing after the start: the game waits on its loading screen under
+//   the message, and "Try again" brings it on to the spa;
 // - a hidden page's audio is suspended at once and comes back when shown;
 // - "Yes" on the exit question silences every sound, and the back button then leaves the page;
 // - the drawing buffer of a 390 x 844 phone at 3x keeps to its budget, and the start tap asks
 //   the phone for full screen; the spa's median frame at 3x against 1x is printed;
 // - a second click on start runs nothing twice.
-// Screenshots of every message go to OUT_DIR. Exits 1 on a fault, 77 when WEB_DIR holds no build.
+// Screenshots of every message go to OUT_DIR. Exits 1 on a fault, 77 when SITE holds no build.
 
-import {createServer} from "node:http";
 import {existsSync, mkdirSync, readFileSync} from "node:fs";
-import {basename, extname, join} from "node:path";
+import {join} from "node:path";
 
 import {chromium} from "playwright-core";
 
-const [webDir, outDir] = process.argv.slice(2);
-if (!webDir || !outDir) {
-  console.error("usage: node page_test.mjs WEB_DIR OUT_DIR");
+import {serve} from "./site_server.mjs";
+
+const [site, outDir] = process.argv.slice(2);
+if (!site || !outDir) {
+  console.error("usage: node page_test.mjs SITE OUT_DIR");
   process.exit(2);
 }
 const kSkip = 77;
-if (!existsSync(join(webDir, "salon.wasm"))) {
-  console.log("page_test: no browser build in " + webDir + " (scripts/web --build-only builds it), skipped");
+if (!existsSync(join(site, "build.json"))) {
+  console.log("page_test: no packed browser build in " + site + " (scripts/web --build-only builds it), skipped");
   process.exit(kSkip);
 }
+// The build's files by the names the loader reports them under, and the names they are served by.
+const kServed = JSON.parse(readFileSync(join(site, "build.json"), "utf8")).files;
 const kTimeoutMs = 60000;
 const kFrame = {width: 640, height: 960};
 const kPhone = {width: 390, height: 844};
 // Frame pixels of a 640 x 960 page: "Yes" of the exit question.
 const kYes = {x: 210, y: 600};
+// Frame pixels of a 640 x 960 page: the girl in front on the home screen, and play.
+const kGirl = {x: 320, y: 510};
+const kPlay = {x: 320, y: 875};
 // CSS pixels of the 390 x 844 phone: the girl in front, then play.
 const kPhoneGirl = {x: 195, y: 435};
 const kPhonePlay = {x: 195, y: 792};
 // The drawing buffer's budget the page keeps (README: the browser build).
 const kMostPixelsPerCssPixel = 2;
 const kMostPixels = 640 * 960;
-const kTypes = {".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm"};
+// A page of the same host that is not the game, to come back to.
 const kElsewhere = "<!doctype html><title>elsewhere</title><p>another page";
-
-function serve() {
-  const server = createServer((request, response) => {
-    const path = new URL(request.url, "http://127.0.0.1").pathname;
-    if (path === "/elsewhere.html") {
-      response.writeHead(200, {"Content-Type": "text/html"});
-      response.end(kElsewhere);
-      return;
-    }
-    try {
-      const body = readFileSync(join(webDir, basename(path)));
-      response.writeHead(200, {"Content-Type": kTypes[extname(path)] || "application/octet-stream",
-                               "Cache-Control": "no-store"});
-      response.end(body);
-    } catch {
-      response.writeHead(404);
-      response.end();
-    }
-  });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
-}
 
 const faults = [];
 function check(condition, fault) {
@@ -68,9 +57,10 @@ function check(condition, fault) {
   return condition;
 }
 
-// A page that notes its errors and console lines.
-async function openPage(browser, options, base, path = "/salon.html") {
-  const context = await browser.newContext(options);
+// A page that notes its errors and console lines. The service worker is kept out (web.offline
+// tests it): the page's own requests then reach the routes that fail them.
+async function openPage(browser, options, base, path = "salon.html") {
+  const context = await browser.newContext({...options, serviceWorkers: "block"});
   const page = await context.newPage();
   page.notes = {errors: [], warnings: []};
   page.on("pageerror", (error) => page.notes.errors.push(error.message));
@@ -115,30 +105,91 @@ async function startToHome(page) {
   return check(await sceneReached(page, "HomeScene"), "the home screen was never reached");
 }
 
-// Each file, aborted and missing: the message, then "Try again" with the file back.
+// How often the page asked for each served file.
+function countRequests(page) {
+  const counts = new Map();
+  page.on("request", (request) => {
+    const name = new URL(request.url()).pathname.split("/").pop();
+    counts.set(name, (counts.get(name) || 0) + 1);
+  });
+  return counts;
+}
+
+const messagesOnScreen = (page) => page.evaluate(() => document.querySelectorAll("[role=alert]").length);
+
+// The download message for `file` on screen, alone, and its screenshot as `shot`.
+async function downloadMessage(page, name, file, shot) {
+  if (!check(await waitForMessage(page, "download"), name + ": no download message")) return false;
+  const text = await page.textContent("#message");
+  check(text.includes("Try again") && text.includes(file),
+        name + ": the message offers no retry or names no file: " + text);
+  check(await messagesOnScreen(page) === 1, name + ": " + await messagesOnScreen(page) + " messages on screen");
+  await page.screenshot({path: join(outDir, shot + ".png")});
+  return true;
+}
+
+// "Try again" fetches the failed file once more, and its message goes.
+async function tryAgain(page, name, served, requests) {
+  const before = requests.get(served) || 0;
+  await page.click("#message button");
+  check(await messageShown(page) === "", name + ": the message stayed after the retry");
+  return () => check(requests.get(served) === before + 1, name + ": the retry asked for the file " +
+                     ((requests.get(served) || 0) - before) + " times");
+}
+
+// Each file, aborted and missing, before the start: the message, then "Try again" with the file
+// back.
 async function downloadFailures(browser, base) {
   const cases = [];
-  for (const file of ["salon.data", "salon.wasm", "salon.js"])
+  for (const file of ["salon.js", "salon.wasm", "first.data", "rest.data"])
     for (const failure of ["aborted", "404"]) cases.push({file, failure});
   for (const {file, failure} of cases) {
     const name = file + " " + failure;
     const {context, page, url} = await openPage(browser, {viewport: kFrame}, base);
-    const pattern = "**/" + file;
+    const requests = countRequests(page);
+    const pattern = "**/" + kServed[file];
     await page.route(pattern, (route) =>
         failure === "aborted" ? route.abort("connectionreset") : route.fulfill({status: 404}));
     await page.goto(url);
-    if (check(await waitForMessage(page, "download"), name + ": no download message")) {
-      const text = await page.textContent("#message");
-      check(text.includes("Try again") && text.includes(file),
-            name + ": the message offers no retry or names no file: " + text);
-      await page.screenshot({path: join(outDir, "download_" + file.replace(".", "_") + "_" + failure + ".png")});
+    if (await downloadMessage(page, name, file, "download_" + file.replace(".", "_") + "_" + failure)) {
       await page.unroute(pattern);
-      await page.click("#message button");
-      check(await messageShown(page) === "", name + ": the message stayed after the retry");
+      const retriedOnce = await tryAgain(page, name, kServed[file], requests);
       check(await startToHome(page), name + ": the retry did not start the game");
+      retriedOnce();
     }
     await context.close();
   }
+}
+
+// The rest of the content breaking off once the game plays: the loading screen waits under the
+// message, and "Try again" brings the game on to the spa.
+async function restFailsAfterStart(browser, base) {
+  const name = "rest.data after the start";
+  const {context, page, url} = await openPage(browser, {viewport: kFrame}, base);
+  const requests = countRequests(page);
+  const pattern = "**/" + kServed["rest.data"];
+  let fail;
+  const failing = new Promise((resolve) => { fail = resolve; });
+  await page.route(pattern, (route) => failing.then(() => route.abort("connectionreset")));
+  await page.goto(url);
+  if (!await startToHome(page)) return context.close();
+  await page.waitForTimeout(1000);  // the home screen's fade-in takes no touches
+  await page.mouse.click(kGirl.x, kGirl.y);
+  await page.waitForTimeout(600);
+  await page.mouse.click(kPlay.x, kPlay.y);
+  if (check(await sceneReached(page, "LoadingScene", 10000), name + ": play led to no loading screen")) {
+    fail();
+    if (await downloadMessage(page, name, "rest.data", "download_rest_data_after_start")) {
+      await page.waitForTimeout(6000);  // past the loading screen's own 5 s
+      const held = await page.evaluate(() => Module.UTF8ToString(Module._salon_scene()));
+      check(held === "LoadingScene", name + ": without the content the game went on to " + held);
+      await page.unroute(pattern);
+      const retriedOnce = await tryAgain(page, name, kServed["rest.data"], requests);
+      check(await sceneReached(page, "Spa", 20000), name + ": the retry did not bring on the spa");
+      retriedOnce();
+    }
+  }
+  await context.close();
 }
 
 async function noWebGL(base) {
@@ -225,9 +276,11 @@ async function hiddenPage(browser, base) {
 
 // "Yes" on the exit question: silence behind the end cover, and back then leaves the page.
 async function quitting(browser, base) {
-  const {context, page, url} = await openPage(browser, {viewport: kFrame}, base, "/elsewhere.html");
+  const {context, page, url} = await openPage(browser, {viewport: kFrame}, base, "elsewhere.html");
+  await page.route(base + "elsewhere.html", (route) =>
+      route.fulfill({status: 200, contentType: "text/html", body: kElsewhere}));
   await page.goto(url);
-  await page.goto(base + "/salon.html");
+  await page.goto(base + "salon.html");
   if (await startToHome(page)) {
     await page.waitForTimeout(1000);  // the home screen's fade-in takes no touches
     await page.goBack();              // the back button while the game plays: the exit question
@@ -356,15 +409,15 @@ function chromiumPath() {
 }
 
 mkdirSync(outDir, {recursive: true});
-const server = await serve();
-const base = "http://127.0.0.1:" + server.address().port;
+const server = await serve(site);
+const base = server.base;
 const browser = await chromium.launch({
   executablePath: chromiumPath(),
   args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
          "--autoplay-policy=user-gesture-required"],
 });
 try {
-  for (const group of [downloadFailures, noIndexedDB, contextLost, hiddenPage, quitting, pixelBudget, secondStart]) {
+  for (const group of [downloadFailures, restFailsAfterStart, noIndexedDB, contextLost, hiddenPage, quitting, pixelBudget, secondStart]) {
     const before = faults.length;
     const started = Date.now();
     await group(browser, base);
@@ -376,7 +429,7 @@ try {
   faults.push("page_test: " + error.message);
 } finally {
   await browser.close();
-  server.close();
+  server.stop();
 }
 for (const fault of faults) console.log("page_test: " + fault);
 process.exit(faults.length ? 1 : 0);
