@@ -31,7 +31,7 @@ window.salonPage = window.salonPage || {};
   };
 
   let shown = null;              // the cover on screen, or null
-  let retries = [];              // what "Try again" retries: every download that failed so far
+  let failures = [];             // the downloads failed since the last "Try again"
 
   function cover(kind, detail, action) {
     const message = kMessages[kind];
@@ -83,16 +83,15 @@ window.salonPage = window.salonPage || {};
   };
 
   // The one entry the loader reports a failed download through: `file` could not be fetched for
-  // `reason`; `retry` fetches it again. Several failures share one message and one button.
+  // `reason`. Every failed download waits on the loader's one `retry`, so several failures share
+  // one message, and its button calls `retry` once.
   page.downloadFailed = function(file, reason, retry) {
     console.warn("salon: " + file + " could not be downloaded: " + reason);
-    retries.push({file: file, reason: reason, retry: retry});
-    const detail = retries.map(function(failed) { return failed.file + ": " + failed.reason; });
-    show("download", detail.join("; "), function() {
-      const pending = retries;
-      retries = [];
+    failures.push(file + ": " + reason);
+    show("download", failures.join("; "), function() {
+      failures = [];
       page.hideMessage();
-      pending.forEach(function(failed) { failed.retry(); });
+      retry();
     });
   };
 
