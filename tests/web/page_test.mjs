@@ -3,9 +3,9 @@
 //
 //     node page_test.mjs SITE OUT_DIR
 //
-// - each failed download (aborted, 404) of each file, no WebGL, no IndexedDB and a lost WebGL
-//   context show their message, and "Try again" after a failed download fetches the file once
-//   more and starts the game;
+// - each failed download (aborted, 404) of each file, and two at once, no WebGL, no IndexedDB
+//   and a lost WebGL context show their message (one for all failed downloads), and "Try again"
+//   fetches each failed file once more and starts the game;
 // - the rest of the content failing after the start: the game waits on its loading screen under
 //   the message, and "Try again" brings it on to the spa;
 // - a hidden page's audio is suspended at once and comes back when shown;
@@ -117,43 +117,55 @@ function countRequests(page) {
 
 const messagesOnScreen = (page) => page.evaluate(() => document.querySelectorAll("[role=alert]").length);
 
-// The download message for `file` on screen, alone, and its screenshot as `shot`.
-async function downloadMessage(page, name, file, shot) {
+// The download message naming every one of `files` on screen, alone, and its screenshot as
+// `shot`.
+async function downloadMessage(page, name, files, shot) {
   if (!check(await waitForMessage(page, "download"), name + ": no download message")) return false;
+  const named = await page.waitForFunction((files) => {
+    const message = document.getElementById("message");
+    return message && files.every((file) => message.textContent.includes(file));
+  }, files, {timeout: 15000, polling: 50}).then(() => true, () => false);
   const text = await page.textContent("#message");
-  check(text.includes("Try again") && text.includes(file),
-        name + ": the message offers no retry or names no file: " + text);
+  check(named && text.includes("Try again"),
+        name + ": the message offers no retry or does not name " + files.join(" and ") + ": " + text);
   check(await messagesOnScreen(page) === 1, name + ": " + await messagesOnScreen(page) + " messages on screen");
   await page.screenshot({path: join(outDir, shot + ".png")});
   return true;
 }
 
-// "Try again" fetches the failed file once more, and its message goes.
-async function tryAgain(page, name, served, requests) {
-  const before = requests.get(served) || 0;
+// "Try again" fetches each failed file once more, and the message goes; the returned check
+// counts the requests once the game has gone on.
+async function tryAgain(page, name, files, requests) {
+  const served = files.map((file) => kServed[file]);
+  const before = served.map((file) => requests.get(file) || 0);
   await page.click("#message button");
   check(await messageShown(page) === "", name + ": the message stayed after the retry");
-  return () => check(requests.get(served) === before + 1, name + ": the retry asked for the file " +
-                     ((requests.get(served) || 0) - before) + " times");
+  return () => served.forEach((file, i) => {
+    const asked = (requests.get(file) || 0) - before[i];
+    check(asked === 1, name + ": the retry asked for " + files[i] + " " + asked + " times");
+  });
 }
 
-// Each file, aborted and missing, before the start: the message, then "Try again" with the file
-// back.
+// Each file, aborted and missing, before the start, and two files missing at once: one message,
+// then "Try again" with the files back.
 async function downloadFailures(browser, base) {
   const cases = [];
   for (const file of ["salon.js", "salon.wasm", "first.data", "rest.data"])
-    for (const failure of ["aborted", "404"]) cases.push({file, failure});
-  for (const {file, failure} of cases) {
-    const name = file + " " + failure;
+    for (const failure of ["aborted", "404"]) cases.push({files: [file], failure});
+  cases.push({files: ["salon.wasm", "first.data"], failure: "404"});
+  for (const {files, failure} of cases) {
+    const name = files.join(" and ") + " " + failure;
     const {context, page, url} = await openPage(browser, {viewport: kFrame}, base);
     const requests = countRequests(page);
-    const pattern = "**/" + kServed[file];
-    await page.route(pattern, (route) =>
-        failure === "aborted" ? route.abort("connectionreset") : route.fulfill({status: 404}));
+    const patterns = files.map((file) => "**/" + kServed[file]);
+    for (const pattern of patterns)
+      await page.route(pattern, (route) =>
+          failure === "aborted" ? route.abort("connectionreset") : route.fulfill({status: 404}));
     await page.goto(url);
-    if (await downloadMessage(page, name, file, "download_" + file.replace(".", "_") + "_" + failure)) {
-      await page.unroute(pattern);
-      const retriedOnce = await tryAgain(page, name, kServed[file], requests);
+    const shot = "download_" + files.map((file) => file.replace(".", "_")).join("_") + "_" + failure;
+    if (await downloadMessage(page, name, files, shot)) {
+      for (const pattern of patterns) await page.unroute(pattern);
+      const retriedOnce = await tryAgain(page, name, files, requests);
       check(await startToHome(page), name + ": the retry did not start the game");
       retriedOnce();
     }
@@ -179,12 +191,12 @@ async function restFailsAfterStart(browser, base) {
   await page.mouse.click(kPlay.x, kPlay.y);
   if (check(await sceneReached(page, "LoadingScene", 10000), name + ": play led to no loading screen")) {
     fail();
-    if (await downloadMessage(page, name, "rest.data", "download_rest_data_after_start")) {
+    if (await downloadMessage(page, name, ["rest.data"], "download_rest_data_after_start")) {
       await page.waitForTimeout(6000);  // past the loading screen's own 5 s
       const held = await page.evaluate(() => Module.UTF8ToString(Module._salon_scene()));
       check(held === "LoadingScene", name + ": without the content the game went on to " + held);
       await page.unroute(pattern);
-      const retriedOnce = await tryAgain(page, name, kServed["rest.data"], requests);
+      const retriedOnce = await tryAgain(page, name, ["rest.data"], requests);
       check(await sceneReached(page, "Spa", 20000), name + ": the retry did not bring on the spa");
       retriedOnce();
     }
