@@ -17,6 +17,7 @@
 #include "Script.h"
 #include "StateDump.h"
 #include "codebase/core/platform/systemfunction/desktop/DesktopSystemFunction.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
@@ -40,8 +41,11 @@ constexpr double kLongestFrameStep = 0.1;
 // JavaScript, kept as written.
 // clang-format off
 // Copies the in-memory settings file to the browser's lasting storage. A write while a copy is
-// under way asks for one more copy after it, so the last write is always stored.
+// under way asks for one more copy after it, so the last write is always stored. Without the
+// browser's storage the settings stay in memory.
 EM_JS(void, storeSettings, (), {
+    if (!Module.salonStorage)
+        return;
     const store = function() {
         Module.salonStoring = true;
         FS.syncfs(false, function(error) {
@@ -88,6 +92,11 @@ EM_JS(void, reportGameEnded, (), {
     if (Module.salonEnded)
         Module.salonEnded();
 });
+
+EM_JS(void, reportNoWebGL, (), {
+    if (Module.salonNoWebGL)
+        Module.salonNoWebGL();
+});
 // clang-format on
 
 struct WebSession {
@@ -103,6 +112,8 @@ void playFrame() {
     Director* director = Director::getInstance();
     if (!g_session.view->pollEvents() || director->isEnding()) {
         emscripten_cancel_main_loop();
+        // The page stays open behind the end cover: nothing may sound there.
+        AudioEngine::getInstance()->end();
         reportGameEnded();
         return;
     }
@@ -116,10 +127,13 @@ void playFrame() {
     director->mainLoop(static_cast<float>(dt));
 }
 
-// "Primvelle/<name>.jpg": the photo's path below the album root.
+// "Primvelle_<name>.jpg": the photo's path below the album root, its folders joined by "_" as
+// browsers save a download whose name holds a "/".
 std::string downloadName(const std::string& path) {
     const std::string root = std::string(kAlbumRoot) + "/";
-    return path.compare(0, root.size(), root) == 0 ? path.substr(root.size()) : path;
+    std::string name = path.compare(0, root.size(), root) == 0 ? path.substr(root.size()) : path;
+    std::replace(name.begin(), name.end(), '/', '_');
+    return name;
 }
 
 void offerPhotosAsDownloads() {
@@ -199,6 +213,7 @@ int main(int argc, char** argv) {
     g_session.view = RefPtr<WebView>(WebView::create(kCanvas));
     if (!g_session.view) {
         logError("salon: no WebGL context could be created");
+        reportNoWebGL();
         return 1;
     }
     Director::getInstance()->setView(g_session.view.get());

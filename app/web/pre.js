@@ -1,8 +1,25 @@
 // Runs before the program starts: mounts the browser's lasting storage for the settings and
 // reads it back, and fetches the script a test asked for with ?script=PATH.
 Module.preRun = Module.preRun || [];
-Module.preRun.push(function() {
+
+// Some private windows and embedded browsers have no IndexedDB, or refuse its use.
+function hasBrowserStorage() {
+  try {
+    return typeof indexedDB !== "undefined" && indexedDB !== null;
+  } catch (error) {
+    return false;
+  }
+}
+
+// The settings folder: the browser's lasting storage, read back before the program starts, or
+// without it plain memory, so the game plays with settings that last as long as the page.
+function mountSettings() {
   FS.mkdir("/persist");
+  Module.salonStorage = hasBrowserStorage();
+  if (!Module.salonStorage) {
+    console.warn("salon: this browser keeps no stored data; the settings last until the page closes");
+    return;
+  }
   FS.mount(IDBFS, {}, "/persist");
   addRunDependency("salon-settings");
   FS.syncfs(true, function(error) {
@@ -10,6 +27,10 @@ Module.preRun.push(function() {
       console.warn("salon: the stored settings could not be read", error);
     removeRunDependency("salon-settings");
   });
+}
+
+Module.preRun.push(function() {
+  mountSettings();
   const script = new URLSearchParams(location.search).get("script");
   if (!script)
     return;

@@ -3,7 +3,7 @@
 //     node browser_play.mjs WEB_DIR SCRIPT OUT_DIR MUSIC_X MUSIC_Y
 //
 // WEB_DIR holds the packed build (salon.html, build.json and its files); SCRIPT is a runner script.
-// Two visits to the page, served from 127.0.0.1:
+// Two visits to the page, served from 127.0.0.1 by the build's own server:
 // 1. Live: the start tap, then the home screen (timed from the page's start), what the sound
 //    output plays, a tap on the music switch at MUSIC_X, MUSIC_Y (frame pixels) with the mouse, a reload (the switch must
 //    come back as it was left), a tap with a finger on the switch again, and on into the spa,
@@ -13,11 +13,12 @@
 // OUT_DIR/result.json gets the timings, sizes, the switch before and after the reload, the
 // live visit's console lines, the script's status and the downloads.
 
-import {createServer} from "node:http";
 import {mkdirSync, readFileSync, statSync, writeFileSync} from "node:fs";
-import {basename, extname, join} from "node:path";
+import {join} from "node:path";
 
 import {chromium} from "playwright-core";
+
+import {serve} from "./site_server.mjs";
 
 const [webDir, scriptPath, outDir, musicX, musicY] = process.argv.slice(2);
 if (!webDir || !scriptPath || !outDir || musicX === undefined || musicY === undefined) {
@@ -26,25 +27,10 @@ if (!webDir || !scriptPath || !outDir || musicX === undefined || musicY === unde
 }
 const kFrame = {width: 640, height: 960};
 const kTimeoutMs = 120000;
-const kTypes = {".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-                ".data": "application/octet-stream", ".txt": "text/plain"};
 
-// The page's files, and the script under /script.txt.
-function serve() {
-  const server = createServer((request, response) => {
-    const path = new URL(request.url, "http://127.0.0.1").pathname;
-    const file = path === "/script.txt" ? scriptPath : join(webDir, basename(path));
-    try {
-      const body = readFileSync(file);
-      response.writeHead(200, {"Content-Type": kTypes[extname(file)] || "application/octet-stream",
-                               "Cache-Control": "no-store"});
-      response.end(body);
-    } catch {
-      response.writeHead(404);
-      response.end();
-    }
-  });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+// The script, handed to the page in its address.
+function scriptUrl(path) {
+  return "data:text/plain;charset=utf-8," + encodeURIComponent(readFileSync(path, "utf8"));
 }
 
 async function sceneReached(page, scene) {
@@ -87,7 +73,7 @@ async function live(browser, base) {
   page.on("pageerror", (error) => console.error("page error: " + error.message));
   const consoleLines = [];
   page.on("console", (message) => consoleLines.push(message.text()));
-  const first = await startLive(page, base + "/salon.html");
+  const first = await startLive(page, base + "salon.html");
   const before = await musicOn(page);
   await page.waitForTimeout(1000);  // the home screen's fade-in takes no touches
   // What the browser's sound output holds: the home music playing, decoded files.
@@ -101,7 +87,7 @@ async function live(browser, base) {
   const switched = await musicOn(page);
   await page.screenshot({path: join(outDir, "live_home.png")});
   await page.reload();
-  await startLive(page, base + "/salon.html");
+  await startLive(page, base + "salon.html");
   const afterReload = await musicOn(page);
   await page.waitForTimeout(1000);
   await page.touchscreen.tap(Number(musicX), Number(musicY));
@@ -129,7 +115,7 @@ async function scripted(browser, base) {
   page.on("console", (message) => {
     if (message.type() === "error") console.error("page: " + message.text());
   });
-  await page.goto(base + "/salon.html?script=script.txt");
+  await page.goto(base + "salon.html?script=" + encodeURIComponent(scriptUrl(scriptPath)));
   await page.waitForFunction(() => window.salon && window.salon.result, null,
                              {timeout: kTimeoutMs, polling: 100});
   const result = await page.evaluate(() => window.salon.result);
@@ -154,8 +140,8 @@ async function scripted(browser, base) {
 }
 
 mkdirSync(outDir, {recursive: true});
-const server = await serve();
-const base = "http://127.0.0.1:" + server.address().port;
+const server = await serve(webDir);
+const base = server.base;
 const browser = await chromium.launch({
   executablePath: process.env.SALON_CHROMIUM || "/usr/bin/chromium",
   args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
@@ -175,6 +161,6 @@ try {
   status = 1;
 } finally {
   await browser.close();
-  server.close();
+  server.stop();
 }
 process.exit(status);

@@ -18,13 +18,15 @@
 // Every mode prints the page's weight, the bytes fetched before the first frame and the times.
 // Exits 77 (a skip) when SITE holds no packed build.
 
-import {spawn, spawnSync} from "node:child_process";
+import {spawnSync} from "node:child_process";
 import {appendFileSync, cpSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync}
   from "node:fs";
 import {dirname, join} from "node:path";
 import {fileURLToPath} from "node:url";
 
 import {chromium} from "playwright-core";
+
+import {serve} from "./site_server.mjs";
 
 const kHere = dirname(fileURLToPath(import.meta.url));
 const kAppWeb = join(kHere, "..", "..", "app", "web");
@@ -60,20 +62,6 @@ function weight(dir) {
     bytes += size;
   }
   return {bytes, compressed};
-}
-
-// The build's server on a free port of 127.0.0.1; stopped by `stop`.
-function serve(dir) {
-  const child = spawn(kPython, ["-B", join(kAppWeb, "serve.py"), dir, "--port", "0"],
-                      {stdio: ["ignore", "pipe", "inherit"]});
-  return new Promise((resolve, reject) => {
-    child.on("error", reject);
-    child.stdout.once("data", (line) => {
-      const match = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(String(line));
-      if (!match) reject(new Error("the server said " + line));
-      resolve({base: match[0], stop: () => child.kill()});
-    });
-  });
 }
 
 // Every byte each request brought over the network, as CDP counts it (compressed, headers in).

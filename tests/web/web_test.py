@@ -71,16 +71,15 @@ def state_faults(native, web):
 
 
 def download_faults(result, album):
-    """One download offered, named after the photo in the album."""
-    faults = []
+    """One download per photo, named as the browser saves it: the album path with "_" for "/"
+    (the page's alert names that file)."""
     script = result["script"]
-    if script["pageDownloads"] != album:
-        faults.append("the page offered %s, the album holds %s" % (script["pageDownloads"], album))
-    # The browser may turn the folder separator of "Primvelle/NAME.jpg" into another character.
-    wanted = [os.path.basename(name) for name in album]
-    got = script["downloads"]
-    if len(got) != len(wanted) or not all(g.endswith(w) for g, w in zip(got, wanted)):
-        faults.append("the browser saw downloads %s, expected %s" % (got, wanted))
+    wanted = [name.replace("/", "_") for name in album]
+    faults = []
+    if script["pageDownloads"] != wanted:
+        faults.append("the page offered %s, expected %s" % (script["pageDownloads"], wanted))
+    if script["downloads"] != wanted:
+        faults.append("the browser saved %s, expected %s" % (script["downloads"], wanted))
     return faults
 
 

@@ -123,8 +123,31 @@ EM_JS(int, webAudioOpen, (), {
     sound.effects = function() {
         return Array.from(sound.playing.keys()).filter(function(key) { return key !== "music"; });
     };
+    // A hidden page gets no frames, so the game would only hear of it when shown again: the
+    // context is suspended here, in the event itself, and resumed on showing only if this
+    // suspended it. Sounds the game had stopped or paused stay so.
+    sound.onVisibility = function() {
+        if (document.hidden) {
+            sound.resumeOnShow = context.state !== "closed";
+            if (sound.resumeOnShow)
+                context.suspend();
+        } else if (sound.resumeOnShow) {
+            sound.resumeOnShow = false;
+            context.resume();
+        }
+    };
+    document.addEventListener("visibilitychange", sound.onVisibility);
     Module.salonSound = sound;
     return 1;
+});
+
+// Every sound stops and the context closes: nothing can sound after the device is closed.
+EM_JS(void, webAudioClose, (), {
+    const sound = Module.salonSound;
+    document.removeEventListener("visibilitychange", sound.onVisibility);
+    Array.from(sound.playing.keys()).forEach(function(key) { sound.stop(key); });
+    if (sound.context.state !== "closed")
+        sound.context.close();
 });
 
 EM_JS(void, webAudioPreload, (const char* path),
@@ -166,6 +189,8 @@ std::string effectKey(uint32_t id) {
 
 class WebAudioBackend : public AudioBackend {
 public:
+    ~WebAudioBackend() override { webAudioClose(); }
+
     void preloadBackgroundMusic(const SoundFile& file) override {
         webAudioPreload(file.fullPath.c_str());
     }
