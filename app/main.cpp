@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "Options.h"
 #include "Play.h"
@@ -45,6 +48,18 @@ std::string settingsPath(const Options& options) {
     return (dir / "settings.json").string();
 }
 
+// Pictures, canvases and the GL driver's texture storage are blocks of a few MB that come and
+// go with every scene. The C library's default moves its threshold for giving a block its own
+// mapping up to the largest block freed, so after the first scene these land in the heap among
+// small blocks that live on, and the heap grows a little with every round of play. A fixed
+// threshold keeps every block of 1 MiB or more in a mapping of its own, returned when freed.
+void keepLargeBlocksOutOfTheHeap() {
+#ifdef __GLIBC__
+    constexpr int kOwnMappingFrom = 1024 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
+#endif
+}
+
 GLView* createView(Options& options) {
     GLView* view =
         options.headless ? nullptr : WindowView::create("Sparkle Salon", options.frameSize);
@@ -60,6 +75,7 @@ GLView* createView(Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    keepLargeBlocksOutOfTheHeap();
     Options options;
     if (!parseOptions(argc, argv, options))
         return 2;
