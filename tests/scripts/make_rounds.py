@@ -17,10 +17,29 @@ EYES = line((175, 395), (280, 395), 10) + line((360, 395), (465, 395), 10)
 CHEEKS = zigzag(160, 260, 515, 545, 2, 10) + zigzag(380, 480, 515, 545, 2, 10)
 LIPS = line((280, 578), (360, 578), 12)
 
+# The tools each round uses, in shelf order: page, slot, the points the working end passes
+# over, where the finger holds the tool, and its name.
+SPA_TOOLS = [(1, 1, HAIR, SPRAY, "shampoo"),
+             (1, 2, zigzag(120, 520, 120, 320, 3, 20), SHOWER, "shower"),
+             (2, 1, HAIR, TUBE, "conditioner"),
+             (3, 2, HAIR, STICK, "comb"),
+             (4, 1, FACE, CENTRE, "cleanser")]
+MAKEUP_TOOLS = [(1, 2, BROWS, STICK, "brow pencil"),
+                (2, 1, EYES, STICK, "eyeliner"),
+                (2, 2, EYES, STICK, "eye shadow"),
+                (3, 2, CHEEKS, STICK, "blusher"),
+                (4, 1, LIPS, STICK, "lipstick")]
 
-def swipe_pages(s, count):
-    """Turns the shelf on by `count` pages."""
-    for _ in range(count):
+
+def use_tools(s, tools, pages):
+    """Uses `tools` page by page, then turns the shelf on to its last page."""
+    page = 1
+    for tool_page, slot, path, grip, note in tools:
+        while page < tool_page:
+            page += 1
+            s.page(page)
+        s.use(slot, path, grip, note)
+    for _ in range(pages - page):
         s.add("drag 560 780 80 780 0.3", "wait 0.6")
 
 
@@ -32,15 +51,7 @@ def leave_by_next(s, scene):
 def spa(s):
     s.add("tap 320 510                    # the girl in front", "wait 0.6",
           "tap 320 875                    # play", "wait 5.5", "expect scene == Spa", "wait 2.2")
-    s.use(1, HAIR, SPRAY, "shampoo")
-    s.use(2, zigzag(120, 520, 120, 320, 3, 20), SHOWER, "shower")
-    s.page(2)
-    s.use(1, HAIR, TUBE, "conditioner")
-    s.page(3)
-    s.use(2, HAIR, STICK, "comb")
-    s.page(4)
-    s.use(1, FACE, CENTRE, "cleanser")
-    swipe_pages(s, SPA_PAGES - 4)
+    use_tools(s, SPA_TOOLS, SPA_PAGES)
     leave_by_next(s, "MakeUp")
 
 
@@ -48,15 +59,7 @@ def makeup(s, eye):
     s.add("wait 1.2", "tap 160 755                    # the lens case opens the eye list",
           "wait 0.6", f"tap @content/makeup/eye/icon/{eye}.png", "wait 0.3",
           f"expect game.eyeId == {eye}")
-    s.use(2, BROWS, STICK, "brow pencil")
-    s.page(2)
-    s.use(1, EYES, STICK, "eyeliner")
-    s.use(2, EYES, STICK, "eye shadow")
-    s.page(3)
-    s.use(2, CHEEKS, STICK, "blusher")
-    s.page(4)
-    s.use(1, LIPS, STICK, "lipstick")
-    swipe_pages(s, MAKEUP_PAGES - 4)
+    use_tools(s, MAKEUP_TOOLS, MAKEUP_PAGES)
     leave_by_next(s, "Dress")
 
 
