@@ -7,7 +7,9 @@ Fails when, between round FROM (default 5) and the last round, an engine count (
 textures, listeners, timers, ...) differs: every round ends at the home screen in the same
 state, so the counts must come back to the same values. The heap handed out may grow by what
 the run's own records keep per round (a photo's album entry and alert), well under
-HEAP_PER_ROUND; the resident memory may wander by RESIDENT_SLACK, not by more."""
+HEAP_PER_ROUND; the resident memory may wander by RESIDENT_SLACK, not by more. A build whose
+allocator is not the C library's (the sanitizers', which report no heap and keep freed blocks
+in quarantine) is checked on the counts alone."""
 import glob
 import json
 import os
@@ -37,6 +39,9 @@ def slope(first, last, key):
 def problems(first, last):
     found = [f"{key}: {first[1][key]} after round {first[0]}, {last[1][key]} after round {last[0]}"
              for key in COUNTS if first[1][key] != last[1][key]]
+    if not first[1]["heapUsedKiB"]:
+        print("the heap is not the C library's: memory figures not checked")
+        return found
     heap = slope(first, last, "heapUsedKiB")
     if heap > HEAP_PER_ROUND_KIB:
         found.append(f"the heap grew by {heap:.1f} KiB a round (at most {HEAP_PER_ROUND_KIB})")
