@@ -114,6 +114,12 @@ int main(int argc, char** argv) {
     director->setView(view);
     const int status =
         options.headless ? playHeadless(view, options, script) : playWindow(view, options);
+    // Every thread ends before the program does: the engine's loader, and with the last view
+    // and the display the GL driver's, so nothing is left running while the program exits
+    // (and while a sanitizer build checks for leaks at exit, stopping every thread to do so).
     director->reset();
+    director->setView(nullptr);
+    if (options.headless)
+        HeadlessView::closeDisplay();
     return status;
 }
