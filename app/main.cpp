@@ -1,5 +1,6 @@
 // The salon program: plays the game in a desktop window, or headless into an off-screen frame.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <malloc.h>
 #endif
 
+#include "LeakCheck.h"
 #include "Options.h"
 #include "Play.h"
 #include "Script.h"
@@ -115,11 +117,12 @@ int main(int argc, char** argv) {
     const int status =
         options.headless ? playHeadless(view, options, script) : playWindow(view, options);
     // Every thread ends before the program does: the engine's loader, and with the last view
-    // and the display the GL driver's, so nothing is left running while the program exits
-    // (and while a sanitizer build checks for leaks at exit, stopping every thread to do so).
+    // and the display the GL driver's. A headless run then checks itself for leaks in a
+    // sanitizer build, with the main thread the only one left.
     director->reset();
     director->setView(nullptr);
-    if (options.headless)
-        HeadlessView::closeDisplay();
-    return status;
+    if (!options.headless)
+        return status;
+    HeadlessView::closeDisplay();
+    return std::max(status, checkForLeaksBeforeExit());
 }
