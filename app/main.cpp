@@ -1,6 +1,5 @@
 // The salon program: plays the game in a desktop window, or headless into an off-screen frame.
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -8,7 +7,6 @@
 #include <malloc.h>
 #endif
 
-#include "LeakCheck.h"
 #include "Options.h"
 #include "Play.h"
 #include "Script.h"
@@ -117,12 +115,11 @@ int main(int argc, char** argv) {
     const int status =
         options.headless ? playHeadless(view, options, script) : playWindow(view, options);
     // Every thread ends before the program does: the engine's loader, and with the last view
-    // and the display the GL driver's. A headless run then checks itself for leaks in a
-    // sanitizer build, with the main thread the only one left.
+    // and the display the GL driver's, so nothing is left running while the program exits
+    // (and while a sanitizer build checks for leaks at exit, stopping every thread to do so).
     director->reset();
     director->setView(nullptr);
-    if (!options.headless)
-        return status;
-    HeadlessView::closeDisplay();
-    return std::max(status, checkForLeaksBeforeExit());
+    if (options.headless)
+        HeadlessView::closeDisplay();
+    return status;
 }
