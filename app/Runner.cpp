@@ -312,15 +312,14 @@ nlohmann::json HeadlessRunner::state() const {
 
 void HeadlessRunner::forgetAudioCalls() {
     m_audio->clearCalls();
-    m_audioCallsDumped = 0;
 }
 
+// The recorder holds the calls since the last dump only.
 std::vector<std::string> HeadlessRunner::effectsSinceLastDump() const {
     std::vector<std::string> effects;
-    const auto& calls = m_audio->getCalls();
-    for (size_t i = m_audioCallsDumped; i < calls.size(); ++i) {
-        if (calls[i].kind == AudioCall::Kind::PlayEffect)
-            effects.push_back(calls[i].path);
+    for (const AudioCall& call : m_audio->getCalls()) {
+        if (call.kind == AudioCall::Kind::PlayEffect)
+            effects.push_back(call.path);
     }
     return effects;
 }
@@ -343,7 +342,9 @@ bool HeadlessRunner::writeShot(const std::string& name) {
 bool HeadlessRunner::writeDump(const std::string& name) {
     const std::string path = outPath(name, ".json");
     const std::string text = stateText(state(), 2) + "\n";
-    m_audioCallsDumped = m_audio->getCalls().size();
+    // A dump shows the effects since the previous one: those it showed are not needed again,
+    // and a long run keeps no list that grows with every round.
+    forgetAudioCalls();
     if (FileUtils::writeFileAtomically(path, text.data(), text.size()))
         return true;
     logError("salon: cannot write the state dump %s", path.c_str());

@@ -38,7 +38,7 @@ public:
     bool writeShot(const std::string& name);
     nlohmann::json state() const;
     unsigned framesPlayed() const { return m_frame; }
-    /// Forgets the sounds recorded so far, so that a long run that never dumps keeps no list.
+    /// Forgets the sounds recorded so far: after each dump, and in a long run that never dumps.
     void forgetAudioCalls();
 
 private:
@@ -69,5 +69,4 @@ private:
     int m_failedExpects = 0;
     // Owned by the audio engine; records what the game played instead of sounding.
     eng::RecordingAudioBackend* m_audio = nullptr;
-    size_t m_audioCallsDumped = 0;
 };

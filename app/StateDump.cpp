@@ -1,10 +1,14 @@
 #include "StateDump.h"
 
 #include <cxxabi.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <unordered_set>
 
@@ -13,19 +17,26 @@
 #include "codebase/core/LoadingScene.h"
 #include "codebase/core/platform/promotion/PromotionBridge.h"
 #include "codebase/core/platform/systemfunction/desktop/DesktopSystemFunction.h"
+#include "engine/actions/ActionManager.h"
 #include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureDataManager.h"
 #include "engine/armature/Bone.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/AutoreleasePool.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Mat4.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/UserSettings.h"
 #include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/nodes/SpriteFrameCache.h"
 #include "engine/nodes/Transition.h"
 #include "engine/platform/GLView.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "framework/layer_base/CFLayer.h"
 
 using nlohmann::json;
@@ -190,6 +201,57 @@ json dumpArmatures(const Node* running) {
     return armatures;
 }
 
+// The resident memory in KiB, 0 where the system does not tell (the browser build).
+long residentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    }
+    return 0;
+}
+
+// The C library's heap in KiB: what it has handed out, and what it holds from the system for
+// that (handed out, or free but kept). Zero where the C library does not tell.
+struct HeapFigures {
+    long usedKiB = 0;
+    long heldKiB = 0;
+};
+
+HeapFigures heapFigures() {
+    HeapFigures figures;
+#ifdef __GLIBC__
+    const struct mallinfo2 info = mallinfo2();
+    figures.usedKiB = static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+    figures.heldKiB = static_cast<long>((info.arena + info.hblkhd) / 1024);
+#endif
+    return figures;
+}
+
+// What the engine holds: counts that play must bring back to where they were at the same point
+// of the next round, and the resident memory, which may wander a little.
+json dumpMemory() {
+    Director* director = Director::getInstance();
+    Scheduler* scheduler = director->getScheduler();
+    ActionManager* actions = director->getActionManager();
+    const HeapFigures heap = heapFigures();
+    return {{"residentKiB", residentKiB()},
+            {"heapUsedKiB", heap.usedKiB},
+            {"heapHeldKiB", heap.heldKiB},
+            {"objects", Ref::getLiveCount()},
+            {"autoreleased", AutoreleasePool::getInstance()->size()},
+            {"textures", director->getTextureCache()->getTextureCount()},
+            {"spriteFrames", SpriteFrameCache::getInstance()->getSpriteFrameCount()},
+            {"armatureFiles", ArmatureDataManager::getInstance()->getFileCount()},
+            {"listeners", director->getEventDispatcher()->listenerCount()},
+            {"updates", scheduler->getUpdateCount()},
+            {"timers", scheduler->getTimerCount()},
+            {"pausedTargets", scheduler->getPausedTargetCount()},
+            {"actions", actions->getActionCount()},
+            {"actionTargets", actions->getTargetCount()}};
+}
+
 json dumpLog(const RunState& run) {
     json lines = json::array();
     if (run.logLines) {
@@ -261,6 +323,7 @@ json dumpState(const RunState& run) {
     Scene* running = Director::getInstance()->getRunningScene();
     state["nodes"] = running ? dumpNode(running) : json(nullptr);
     state["armatures"] = dumpArmatures(running);
+    state["memory"] = dumpMemory();
     state["log"] = dumpLog(run);
     return state;
 }

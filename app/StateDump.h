@@ -27,8 +27,8 @@ struct RunState {
     std::vector<std::string> effects;
 };
 
-/// Every section: frame, time, scene, game, audio, system, settings, screen, nodes, armatures
-/// and log.
+/// Every section: frame, time, scene, game, audio, system, settings, screen, nodes, armatures,
+/// memory and log.
 nlohmann::json dumpState(const RunState& run);
 
 /// The class name of the running scene's main layer ("LoadingScene" while loading).

@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "Options.h"
 #include "Play.h"
@@ -68,6 +71,18 @@ bool useContentFolders(const Options& options) {
     return true;
 }
 
+// Pictures, canvases and the GL driver's texture storage are blocks of a few MB that come and
+// go with every scene. The C library's default moves its threshold for giving a block its own
+// mapping up to the largest block freed, so after the first scene these land in the heap among
+// small blocks that live on, and the heap grows a little with every round of play. A fixed
+// threshold keeps every block of 1 MiB or more in a mapping of its own, returned when freed.
+void keepLargeBlocksOutOfTheHeap() {
+#ifdef __GLIBC__
+    constexpr int kOwnMappingFrom = 1024 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
+#endif
+}
+
 GLView* createView(Options& options) {
     GLView* view =
         options.headless ? nullptr : WindowView::create("Sparkle Salon", options.frameSize);
@@ -83,6 +98,7 @@ GLView* createView(Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    keepLargeBlocksOutOfTheHeap();
     Options options;
     if (!parseOptions(argc, argv, options))
         return 2;
@@ -129,6 +145,12 @@ int main(int argc, char** argv) {
     director->setView(view);
     const int status =
         options.headless ? playHeadless(view, options, script) : playWindow(view, options);
+    // Every thread ends before the program does: the engine's loader, and with the last view
+    // and the display the GL driver's, so nothing is left running while the program exits
+    // (and while a sanitizer build checks for leaks at exit, stopping every thread to do so).
     director->reset();
+    director->setView(nullptr);
+    if (options.headless)
+        HeadlessView::closeDisplay();
     return status;
 }

@@ -169,6 +169,22 @@ TEST_F(TextureTest, DestroyingTheCacheDropsUnfinishedLoads) {
     EXPECT_EQ(callbacks, 0);
 }
 
+TEST_F(TextureTest, StoppingTheLoaderFinishesQueuedLoadsAndALaterLoadStartsItAgain) {
+    std::vector<Texture2D*> loaded;
+    auto record = [&](Texture2D* texture) { loaded.push_back(texture); };
+    m_cache->addImageAsync("grey8.png", record);
+    m_cache->addImageAsync("palette2.png", record);
+    m_cache->stopLoader();
+    m_cache->waitForAsyncLoads();  // returns although no loader runs now
+    ASSERT_EQ(loaded.size(), 2u);
+
+    m_cache->addImageAsync("rgb16.png", record);
+    m_cache->waitForAsyncLoads();
+    ASSERT_EQ(loaded.size(), 3u);
+    for (Texture2D* texture : loaded)
+        EXPECT_NE(texture, nullptr);
+}
+
 TEST_F(TextureTest, RemoveUnusedTexturesKeepsRetainedOnes) {
     Texture2D* kept = m_cache->addImage("grey8.png");
     Texture2D* dropped = m_cache->addImage("palette2.png");

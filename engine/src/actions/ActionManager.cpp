@@ -120,12 +120,24 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     return nullptr;
 }
 
+namespace {
+// Entries removed during an update stay null until the purge.
+size_t countRunning(const std::vector<Action*>& actions) {
+    return static_cast<size_t>(std::count_if(actions.begin(), actions.end(),
+                                             [](Action* action) { return action != nullptr; }));
+}
+}  // namespace
+
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
     const TargetActions* entry = find(target);
-    if (!entry)
-        return 0;
-    return static_cast<size_t>(std::count_if(entry->actions.begin(), entry->actions.end(),
-                                             [](Action* action) { return action != nullptr; }));
+    return entry ? countRunning(entry->actions) : 0;
+}
+
+size_t ActionManager::getActionCount() const {
+    size_t count = 0;
+    for (const TargetActions& entry : m_targets)
+        count += countRunning(entry.actions);
+    return count;
 }
 
 // ---------------------------------------------------------------------------------------------

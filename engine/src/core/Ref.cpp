@@ -5,6 +5,11 @@
 
 namespace eng {
 
+namespace {
+// Main thread only, like the counts themselves.
+size_t g_liveObjects = 0;
+}  // namespace
+
 namespace detail {
 void dropWeakFlag(WeakFlag* flag) {
     if (--flag->holders == 0)
@@ -12,8 +17,17 @@ void dropWeakFlag(WeakFlag* flag) {
 }
 }  // namespace detail
 
+Ref::Ref() {
+    ++g_liveObjects;
+}
+
 Ref::~Ref() {
     markGone();
+    --g_liveObjects;
+}
+
+size_t Ref::getLiveCount() {
+    return g_liveObjects;
 }
 
 detail::WeakFlag* Ref::weakFlag() const {

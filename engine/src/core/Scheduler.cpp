@@ -132,6 +132,15 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
     return false;
 }
 
+size_t Scheduler::getTimerCount() const {
+    size_t count = 0;
+    for (const TargetTimers& targetTimers : m_timerTargets) {
+        for (const Timer& timer : targetTimers.timers)
+            count += timer.removed ? 0 : 1;
+    }
+    return count;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Pausing
 

@@ -234,6 +234,7 @@ void Director::reset() {
     m_ending = false;
     m_animating = true;
     AutoreleasePool::getInstance()->drain();
+    m_textureCache->stopLoader();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -38,13 +38,7 @@ TextureCache::TextureCache(Scheduler* scheduler)
     : m_scheduler(scheduler), m_alive(std::make_shared<bool>(true)) {}
 
 TextureCache::~TextureCache() {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_quit = true;
-    }
-    m_wake.notify_all();
-    if (m_loader.joinable())
-        m_loader.join();
+    stopLoader();
     for (auto& request : m_inFlight)
         safeRelease(request->cachedTexture);
     removeAllTextures();
@@ -127,13 +121,26 @@ void TextureCache::startLoaderIfNeeded() {
         m_loader = std::thread(&TextureCache::loaderLoop, this);
 }
 
+void TextureCache::stopLoader() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_quit = true;
+    }
+    m_wake.notify_all();
+    if (m_loader.joinable())
+        m_loader.join();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_quit = false;
+}
+
 void TextureCache::loaderLoop() {
     for (;;) {
         std::shared_ptr<AsyncRequest> request;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
             m_wake.wait(lock, [this] { return m_quit || !m_queue.empty(); });
-            if (m_quit)
+            // Told to stop, the loader still decodes what was queued before it ends.
+            if (m_queue.empty())
                 return;
             request = std::move(m_queue.front());
             m_queue.pop_front();

@@ -35,6 +35,10 @@ public:
     /// The target's first action with `tag`, or null.
     Action* getActionByTag(int tag, const Node* target) const;
     size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    /// Running actions, and targets with actions or a remembered pause: for checks that play
+    /// leaves none behind.
+    size_t getActionCount() const;
+    size_t getTargetCount() const { return m_index.size(); }
 
     /// A paused target's actions are not stepped. Pausing a target without actions makes its
     /// later actions start paused.

@@ -28,6 +28,8 @@ public:
     std::shared_ptr<const ArmatureData> getArmatureData(const std::string& name) const;
     /// Forgets every file.
     void removeAll();
+    /// Export files registered now.
+    size_t getFileCount() const { return m_files.size(); }
 
 private:
     struct FileEntry {

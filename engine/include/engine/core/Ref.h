@@ -17,6 +17,7 @@
 //   (a child's pointer to its parent, a layer's pointers to its own children).
 // Counts and handles belong to the main thread.
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -46,9 +47,12 @@ public:
     /// Queues one release for the end of the frame and returns this.
     Ref* autorelease();
     uint32_t getReferenceCount() const { return m_referenceCount; }
+    /// Objects constructed and not yet destroyed, of every class: what a long run must not
+    /// gather from one round of play to the next.
+    static size_t getLiveCount();
 
 protected:
-    Ref() = default;
+    Ref();
     virtual ~Ref();
 
 private:

@@ -55,6 +55,12 @@ public:
     /// Advances every update and timer by `dt` seconds.
     void update(float dt);
 
+    /// What the scheduler holds, for checks that play leaves nothing behind: per-frame
+    /// updates, timers, and targets remembered as paused.
+    size_t getUpdateCount() const { return m_updateIndex.size(); }
+    size_t getTimerCount() const;
+    size_t getPausedTargetCount() const { return m_pausedTargets.size(); }
+
 private:
     struct Timer {
         SchedulerCallback callback;

@@ -28,6 +28,7 @@ public:
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
     bool hasSpriteFrame(const std::string& name) const { return m_frames.at(name) != nullptr; }
     void removeSpriteFrames();
+    size_t getSpriteFrameCount() const { return m_frames.size(); }
 
 protected:
     RefMap<std::string, SpriteFrame> m_frames;

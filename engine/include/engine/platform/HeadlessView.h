@@ -16,6 +16,9 @@ public:
 
     HeadlessView() = default;
     bool init(const Size& frameSize);
+    /// Closes the display the headless views share, which ends the driver's threads. For a
+    /// program that is ending, once its last view is gone; no view can be made afterwards.
+    static void closeDisplay();
 
     void makeCurrent() override;
     /// Hands the frame's commands to the driver, as a swap would: a software rasteriser

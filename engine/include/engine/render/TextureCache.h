@@ -26,7 +26,7 @@ public:
 
     /// `scheduler` runs the main-thread half of async loads; it must outlive the cache.
     explicit TextureCache(Scheduler* scheduler);
-    /// Stops and joins the loader thread and releases every texture.
+    /// Stops the loader thread and releases every texture.
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -45,6 +45,9 @@ public:
     void waitForAsyncLoads();
     /// Requests whose callback has not run yet.
     size_t pendingAsyncLoads() const;
+    /// Lets the loader thread decode what is queued and end, so that a program that is ending
+    /// runs no thread of the engine's; a later async load starts it again.
+    void stopLoader();
 
     /// The cached texture under `pathOrKey` as given, then under its full path; null if none.
     Texture2D* getTextureForKey(const std::string& pathOrKey) const;

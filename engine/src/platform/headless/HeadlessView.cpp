@@ -53,15 +53,25 @@ SharedDisplay openDisplay() {
     return shared;
 }
 
-// Every headless view shares one display, opened on first use and kept until exit: EGL
-// displays are not reference counted, so terminating it when one view goes would pull the
-// contexts of the others away.
-const SharedDisplay& sharedDisplay() {
-    static const SharedDisplay shared = openDisplay();
+// Every headless view shares one display, opened on first use and kept until the program
+// closes it: EGL displays are not reference counted, so terminating it when one view goes
+// would pull the contexts of the others away.
+SharedDisplay& sharedDisplay() {
+    static SharedDisplay shared = openDisplay();
     return shared;
 }
 
 }  // namespace
+
+void HeadlessView::closeDisplay() {
+    SharedDisplay& shared = sharedDisplay();
+    if (shared.display == EGL_NO_DISPLAY)
+        return;
+    eglMakeCurrent(shared.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglTerminate(shared.display);
+    eglReleaseThread();
+    shared = SharedDisplay();
+}
 
 HeadlessView* HeadlessView::create(const Size& frameSize) {
     return createWithInit<HeadlessView>(frameSize);
