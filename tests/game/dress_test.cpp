@@ -106,9 +106,9 @@ TEST_F(DressSceneTest, NewModelWearsTheMakeUpChoicesAndItemOneEverywhere) {
     ASSERT_NE(earring, nullptr);
     EXPECT_NE(picture("earings_1").find("content/makeup/earings/3.png"), std::string::npos);
     const BoneData* setUp = dress->m_Model->getArmatureData()->getBoneData("earings_1");
-    EXPECT_FLOAT_EQ(earring->getScale(), Dress::kMakeUpScale);
-    EXPECT_NEAR(earring->getPositionX(), setUp->x * (1 - Dress::kMakeUpScale), 1e-3);
-    EXPECT_NEAR(earring->getPositionY(), setUp->y * (1 - Dress::kMakeUpScale), 1e-3);
+    EXPECT_FLOAT_EQ(earring->getScale(), 0.185f);
+    EXPECT_NEAR(earring->getPositionX(), setUp->x * (1 - 0.185f), 1e-3);
+    EXPECT_NEAR(earring->getPositionY(), setUp->y * (1 - 0.185f), 1e-3);
 
     EXPECT_TRUE(wears("top_1", "top/1_1.png"));
     EXPECT_TRUE(wears("top_2", "top/1_2.png"));

@@ -133,7 +133,7 @@ TEST_F(MakeUpSceneTest, EachModelStartsWithItsHairAndEyesRecorded) {
 TEST_F(MakeUpSceneTest, OpensOnPageSevenBehindABlockerThenSlidesToTheFirst) {
     MakeUp* unshown = MakeUp::create();
     ASSERT_NE(unshown, nullptr);
-    EXPECT_EQ(unshown->m_ToolShelf->getCurPageIndex(), MakeUp::kOpeningPage - 1);
+    EXPECT_EQ(unshown->m_ToolShelf->getCurPageIndex(), 6) << "page 7";
     start(false);
     EXPECT_TRUE(makeUp->m_ToolShelf->m_TouchLocked);
     ASSERT_NE(makeUp->m_ModalLayer, nullptr);
