@@ -354,8 +354,8 @@ TEST_F(DressSceneTest, WithoutModelOrAdapterNothingChangesAndTheFaultIsLogged) {
     dress->changeSkinWithScale("makeup", Sprite::create(), 0.5f);
     EXPECT_TRUE(logged("dress model 未初始化..."));
     dress->m_Model = model;
-    IAPAdapter* adapter = dress->m_IconAdapter;
-    dress->m_IconAdapter = nullptr;
+    const RefPtr<IAPAdapter> adapter = dress->m_IconAdapter;
+    dress->m_IconAdapter.reset();
     dress->changeGridData("top");
     EXPECT_TRUE(logged("数据适配器Apdapter未初始化"));
     dress->m_IconAdapter = adapter;

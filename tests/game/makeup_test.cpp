@@ -167,7 +167,7 @@ TEST_F(MakeUpSceneTest, TheListFollowsTheToolsCategory) {
     EXPECT_TRUE(listShown());
     EXPECT_EQ(makeUp->m_IconAdapter->getKey(), "eye");
     EXPECT_EQ(makeUp->m_IconAdapter->getCount(), 8);
-    EXPECT_EQ(makeUp->m_IconGrid->getAdapter(), makeUp->m_IconAdapter);
+    EXPECT_EQ(makeUp->m_IconGrid->getAdapter(), makeUp->m_IconAdapter.get());
 
     makeUp->toolBegin(remover);
     EXPECT_FALSE(listShown()) << "a tool without a category hides the list";

@@ -179,7 +179,7 @@ RefVector<Sprite> MakeUpLayer::loadIconData(const std::string& category) {
 }
 
 void MakeUpLayer::changeGridData(const std::string& category) {
-    showIcons(m_IconGrid, m_IconAdapter, getIconData(category), category);
+    showIcons(m_IconGrid, m_IconAdapter.get(), getIconData(category), category);
 }
 
 void MakeUpLayer::changeBoneSkin(const std::string& boneName, const std::string& picture) {

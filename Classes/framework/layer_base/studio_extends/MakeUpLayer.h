@@ -8,11 +8,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/core/RefVector.h"
 #include "engine/core/Types.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/ui/Widget.h"
 #include "framework/layer_base/StudioLayer.h"
+#include "framework/widgets/IAPAdapter.h"
 
 namespace eng {
 class Armature;
@@ -20,7 +22,6 @@ class MenuItem;
 class RenderTexture;
 }  // namespace eng
 
-class IAPAdapter;
 class KDGridView;
 class Tool;
 class ToolPageControl;
@@ -116,7 +117,7 @@ public:
     Tool* m_GridTool = nullptr;
     KDGridView* m_IconGrid = nullptr;
     /// Retained by the scene that makes it.
-    IAPAdapter* m_IconAdapter = nullptr;
+    eng::RefPtr<IAPAdapter> m_IconAdapter;
 
 protected:
     ~MakeUpLayer() override = default;
