@@ -32,15 +32,12 @@ using namespace eng;
 
 namespace {
 
-class DressSceneTest : public game_test::SceneTest {
+class DressSceneTest : public game_test::RecordedSceneTest {
 protected:
     void SetUp() override {
-        SceneTest::SetUp();
-        if (!view)
-            return;
-        recording = recordAudio();
-        GameData::getInstance()->setModelId(2);
-        logs.start();
+        RecordedSceneTest::SetUp();
+        if (view)
+            GameData::getInstance()->setModelId(2);
     }
     /// Runs a new dress-up scene above a plain scene standing for the make-up scene.
     void start() {
@@ -72,7 +69,6 @@ protected:
         const Vec2 inModel = picture->getNodeToParentTransform().transformPoint(point);
         return dress->m_UILayer->convertToNodeSpace(dress->m_Model->convertToWorldSpace(inModel));
     }
-    bool logged(const std::string& text) const { return logs.contains(text); }
     int effectsPlayed(const std::string& part) const {
         int count = 0;
         for (const std::string& line : recording->getCallLines())
@@ -87,8 +83,6 @@ protected:
     }
 
     Dress* dress = nullptr;
-    RecordingAudioBackend* recording = nullptr;
-    eng::test::LogCapture logs{false};
 };
 
 TEST_F(DressSceneTest, NewModelWearsTheMakeUpChoicesAndItemOneEverywhere) {
