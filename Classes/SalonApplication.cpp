@@ -22,6 +22,9 @@ namespace {
 constexpr float kDesignWidth = 640;
 constexpr float kDesignHeight = 960;
 constexpr float kSplashFadeSeconds = 0.2f;
+// The title of the window the start-up opens when the platform brought no view; the desktop
+// program opens its own window under the game's name before it starts the application.
+constexpr const char* kDefaultViewTitle = "My Game";
 
 // A platform that starts the game without a view of its own gets a window, or an off-screen
 // view where no window system exists; in a browser, the page's canvas.
@@ -30,7 +33,7 @@ GLView* createDefaultView() {
     return WebView::create("#canvas");
 #else
     const Size frame(kDesignWidth, kDesignHeight);
-    if (GLView* view = WindowView::create("My Game", frame))
+    if (GLView* view = WindowView::create(kDefaultViewTitle, frame))
         return view;
     return HeadlessView::create(frame);
 #endif

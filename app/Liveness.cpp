@@ -173,11 +173,11 @@ bool probeTool(MonkeyPlay& play, LivenessResult& result) {
         result.why = "the spa shows no tool on its shelf: " + describeGame();
         return false;
     }
-    auto* tool = static_cast<Tool*>(toolTarget->node);
-    tool->retain();
+    // Kept through the drag, which may take the tool off its shelf.
+    const RefPtr<Tool> tool(static_cast<Tool*>(toolTarget->node));
     const int x = static_cast<int>(std::lround(toolTarget->frameRect.midX()));
     const int y = static_cast<int>(std::lround(toolTarget->frameRect.midY()));
-    const Vec2 startUse = useWorldPosition(tool);
+    const Vec2 startUse = useWorldPosition(tool.get());
     play.play("down " + std::to_string(x) + " " + std::to_string(y));
     for (int i = 1; i <= kProbeMoves; ++i) {
         play.frames(2);
@@ -185,12 +185,11 @@ bool probeTool(MonkeyPlay& play, LivenessResult& result) {
                   std::to_string(y - kProbeTravel * i / kProbeMoves));
     }
     ToolManager* manager = ToolManager::getInstance();
-    const bool taken = manager->m_CurrentTool == tool;
+    const bool taken = manager->m_CurrentTool == tool.get();
     const bool inUse = taken && manager->m_UsingStarted;
-    const float followed = useWorldPosition(tool).distance(startUse);
+    const float followed = useWorldPosition(tool.get()).distance(startUse);
     play.play("up " + std::to_string(x) + " " + std::to_string(y - kProbeTravel));
     play.frames(60);
-    tool->release();
     if (taken && inUse && followed >= kProbeFollow)
         return true;
     char why[200];

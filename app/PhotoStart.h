@@ -1,6 +1,6 @@
 #pragma once
-// Starting a run in the photo scene with a given model, for checking that scene on its own
-// before the scenes leading to it exist.
+// Starting a run in the photo scene with a given model, so that a script can check that scene
+// without first playing the scenes leading to it.
 
 #include <string>
 

@@ -66,7 +66,6 @@ Dress* Dress::create() {
 Dress::~Dress() {
     if (m_TouchListener)
         Director::getInstance()->getEventDispatcher()->removeEventListener(m_TouchListener);
-    safeRelease(m_IconAdapter);
     if (TextureCache* cache = Director::getInstance()->getTextureCache())
         cache->removeUnusedTextures();
 }
@@ -203,9 +202,7 @@ void Dress::initGridAndAdapter() {
         [this](int tag, MenuItem* item, int index) { itemClick(tag, item, index); });
     m_IconGrid->setVisible(false);
     m_ItemPanel->addChild(m_IconGrid);
-    m_IconAdapter = IAPAdapter::create("content/makeup/border.png");
-    if (m_IconAdapter)
-        m_IconAdapter->retain();
+    m_IconAdapter = RefPtr<IAPAdapter>(IAPAdapter::create("content/makeup/border.png"));
 }
 
 RefVector<Sprite> Dress::loadIconData(const std::string& category) {

@@ -49,8 +49,6 @@ MakeUp* MakeUp::create() {
 }
 
 MakeUp::~MakeUp() {
-    if (m_IconAdapter)
-        m_IconAdapter->release();
     ArmatureDataManager::getInstance()->removeArmatureFileInfo(kModelExport);
 }
 
@@ -162,9 +160,7 @@ void MakeUp::initGridAndAdapter() {
     m_IconGrid->setItemClickCall(
         [this](int tag, MenuItem* item, int index) { itemClick(tag, item, index); });
     m_ItemPanel->addChild(m_IconGrid);
-    m_IconAdapter = IAPAdapter::create(kSelectionFrame);
-    if (m_IconAdapter)
-        m_IconAdapter->retain();
+    m_IconAdapter = RefPtr<IAPAdapter>(IAPAdapter::create(kSelectionFrame));
 }
 
 void MakeUp::showGrid() {

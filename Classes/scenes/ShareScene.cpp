@@ -84,7 +84,6 @@ ShareScene::~ShareScene() {
             dispatcher->removeEventListener(listener);
     }
     ArmatureDataManager::getInstance()->removeArmatureFileInfo(kBackdropExport);
-    safeRelease(m_PhotoTexture);
     if (TextureCache* cache = Director::getInstance()->getTextureCache())
         cache->removeUnusedTextures();
 }
@@ -108,9 +107,7 @@ bool ShareScene::init() {
             m_Model->removeFromParentAndCleanup(false);
         addToContentLayer(m_Model, 0, 0);
     }
-    m_PhotoTexture = RenderTexture::create(kPhotoWidth, kPhotoHeight);
-    if (m_PhotoTexture)
-        m_PhotoTexture->retain();
+    m_PhotoTexture = RefPtr<RenderTexture>(RenderTexture::create(kPhotoWidth, kPhotoHeight));
     return true;
 }
 

@@ -62,7 +62,7 @@ public:
 
     bool isBusy() const { return m_Busy; }
     bool isSaveEnabled() const { return m_SaveEnabled; }
-    eng::RenderTexture* getPhotoTexture() const { return m_PhotoTexture; }
+    eng::RenderTexture* getPhotoTexture() const { return m_PhotoTexture.get(); }
     eng::Sprite* getPhotoSprite() const { return m_PhotoSprite; }
     eng::ui::Widget* getPhotoPanel() const { return m_PhotoPanel; }
     eng::Armature* getBgArmature() const { return m_BgArmature; }
@@ -85,7 +85,7 @@ private:
     void detachModel();
 
     bool m_Busy = false;
-    eng::RenderTexture* m_PhotoTexture = nullptr;
+    eng::RefPtr<eng::RenderTexture> m_PhotoTexture;
     eng::Sprite* m_PhotoSprite = nullptr;
     eng::ui::Widget* m_PhotoPanel = nullptr;
     eng::ui::Widget* m_PhotoHolder = nullptr;

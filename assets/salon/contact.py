@@ -62,13 +62,15 @@ def _draw_widget(canvas, root, widget, origin, font_path):
     if widget["type"] == "Text":
         draw = ImageDraw.Draw(canvas)
         font = ImageFont.truetype(font_path, widget["fontSize"])
-        draw.multiline_text((x + w / 2, y_bottom - h / 2), _wrap(widget["text"], font, w), font=font,
+        draw.multiline_text((x + w / 2, y_bottom - h / 2), "\n".join(wrapped_lines(widget["text"], font, w)), font=font,
                             fill=tuple(widget["color"]), anchor="mm", align="center")
     for child in widget.get("children", []):
         _draw_widget(canvas, root, child, (x, y_bottom), font_path)
 
 
-def _wrap(text, font, width):
+def wrapped_lines(text, font, width):
+    """`text` broken into lines at spaces, each at most `width` wide in `font` unless a single word
+    is wider, as the screen mock-ups draw a layout's text."""
     lines, current = [], ""
     for word in text.split():
         trial = (current + " " + word).strip()
@@ -77,7 +79,7 @@ def _wrap(text, font, width):
         else:
             lines.append(current)
             current = word
-    return "\n".join(lines + [current])
+    return lines + ([current] if current else [])
 
 
 def compose_screen(root, layout, background, extra, out_path, font_path):

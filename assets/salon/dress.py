@@ -432,12 +432,10 @@ def panel(w, h):
 
 
 def background():
-    from .screens import SCREEN_TOP, SCREEN_W, _sparkles, floor_rect, full_rect, screen_svg
+    from .screens import SCREEN_W, _sparkles, floor_rect, screen_svg, striped_wall
     s = screen_svg()
     rng = random.Random(9)
-    s.add(full_rect(s.linear([(0, "#ffe6c8"), (1, "#ffeede")])))
-    for x in range(0, SCREEN_W, 80):
-        s.add(rect(x, SCREEN_TOP, 40, 1040 - SCREEN_TOP, 0, "#ffffff", "none", 0, opacity=0.3))
+    striped_wall(s, [(0, "#ffe6c8"), (1, "#ffeede")], 80, 1040, 0.3)
     s.add(rect(380, 180, 320, 800, 30, s.linear([(0, "#f7c6a8"), (1, "#e8a887")]), O, 6),
           rect(400, 200, 280, 760, 20, "#fff4ea", "#e8a887", 4), path("M 400 270 L 680 270", "none", "#c8906a", 8))
     for i, colour in enumerate((p.PINK, p.LILAC, p.MINT, p.SUN, p.SKY)):

@@ -359,12 +359,10 @@ def export_document():
 
 
 def background():
-    from .screens import SCREEN_TOP, SCREEN_W, _sparkles, floor_rect, full_rect, screen_svg
+    from .screens import SCREEN_W, _sparkles, floor_rect, screen_svg, striped_wall
     s = screen_svg()
     rng = random.Random(3)
-    s.add(full_rect(s.linear([(0, "#f6dcff"), (1, "#ffe6f2")])))
-    for x in range(0, SCREEN_W, 72):
-        s.add(rect(x, SCREEN_TOP, 36, 1000 - SCREEN_TOP, 0, "#ffffff", "none", 0, opacity=0.22))
+    striped_wall(s, [(0, "#f6dcff"), (1, "#ffe6f2")], 72, 1000, 0.22)
     s.add(rect(90, 150, 540, 760, 240, s.linear([(0, "#ffffff"), (1, "#f0e6ff")]), p.LILAC, 14),
           rect(120, 180, 480, 700, 215, s.linear([(0, "#e8f4ff"), (1, "#d4e6fa")]), "#ffffff", 8),
           path("M 200 300 Q 260 230 340 250", "none", "#ffffff", 18, opacity=0.7))

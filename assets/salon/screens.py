@@ -37,6 +37,15 @@ def floor_rect(top, fill):
     return rect(0, top, SCREEN_W, SCREEN_BOTTOM - top, 0, fill, "none", 0)
 
 
+def striped_wall(s, gradient, spacing, bottom, opacity):
+    """A room's wall: `gradient` (stops, top to bottom) over the whole picture, then white stripes
+    half of `spacing` wide every `spacing` points, from the top of the picture down to `bottom`."""
+    s.add(full_rect(s.linear(gradient)))
+    for x in range(0, SCREEN_W, spacing):
+        s.add(rect(x, SCREEN_TOP, spacing // 2, bottom - SCREEN_TOP, 0, "#ffffff", "none", 0,
+                   opacity=opacity))
+
+
 def _sparkles(s, rng, count, area, colour="#ffffff", opacity=0.8):
     x0, y0, x1, y1 = area
     for _ in range(count):
@@ -96,9 +105,7 @@ def dot(colour, size, ring=p.WHITE):
 def bg_home():
     s = screen_svg()
     rng = random.Random(21)
-    s.add(full_rect(s.linear([(0, "#ffd6e8"), (0.7, "#ffe9f2"), (1, "#ffe9f2")])))
-    for x in range(0, SCREEN_W, 60):
-        s.add(rect(x, SCREEN_TOP, 30, 1040 - SCREEN_TOP, 0, "#ffffff", "none", 0, opacity=0.25))
+    striped_wall(s, [(0, "#ffd6e8"), (0.7, "#ffe9f2"), (1, "#ffe9f2")], 60, 1040, 0.25)
     s.add(path("M 160 760 L 160 420 C 160 250 560 250 560 420 L 560 760 Z",
                s.linear([(0, "#bfe6ff"), (1, "#e8f6ff")]), "#ffffff", 18))
     for cx, cy, r in ((270, 470, 50), (320, 450, 60), (380, 470, 46), (460, 560, 40), (500, 548, 30)):

@@ -60,18 +60,6 @@ def find_widget(layout, name):
     return next(((w, p) for w, p in walk(layout["root"]) if w.get("name") == name), (None, None))
 
 
-def wrapped_lines(text, font, width):
-    lines, current = [], ""
-    for word in text.split():
-        trial = (current + " " + word).strip()
-        if font.getlength(trial) <= width or not current:
-            current = trial
-        else:
-            lines.append(current)
-            current = word
-    return lines + ([current] if current else [])
-
-
 LOGICS = {"OperateLogic", "OperateLogic_rect", "Logic_MakeUp", "Logic_1", "Logic_1_ext", "Logic_2", "Logic_2_ext",
           "Logic_3", "Logic_4", "Logic_5", "Logic_5_ext", "Logic_6", "Logic_7", "Logic_8", "Logic_9", "Logic_10",
           "Logic_11", "Logic_12"}
@@ -353,4 +341,7 @@ if __name__ == "__main__":
     if len(sys.argv) < 4:
         sys.exit(__doc__)
     RESOURCES, MANIFEST, FONT = sys.argv[1:4]
+    # The generator's own wrapping, which its screen mock-ups draw with.
+    sys.path.insert(0, os.path.dirname(os.path.abspath(MANIFEST)))
+    from salon.contact import wrapped_lines  # noqa: E402
     unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[4:])

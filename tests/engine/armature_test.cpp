@@ -292,8 +292,8 @@ TEST(ArmatureFileTest, BrokenExportsAreRefused) {
     const Case cases[] = {
         {"truncated.ExportJson", "not valid JSON"},
         {"parent_after_child.ExportJson", "not listed before it"},
-        {"frame_past_end.ExportJson", "'frame' is out of range"},
-        {"display_out_of_range.ExportJson", "'displayIndex' is out of range"},
+        {"frame_past_end.ExportJson", "\"frame\" is out of range"},
+        {"display_out_of_range.ExportJson", "\"displayIndex\" is out of range"},
         {"absent.ExportJson", "cannot read"},
     };
     test::LogCapture logs;

@@ -14,6 +14,7 @@
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Scene.h"
+#include "support/TouchSceneTest.h"
 
 using namespace eng;
 
@@ -21,12 +22,10 @@ namespace {
 
 using Code = EventTouch::EventCode;
 
-class MenuTest : public ::testing::Test {
+class MenuTest : public test::TouchSceneTest {
 protected:
     void SetUp() override {
-        m_baselineListeners = dispatcher->listenerCount();
-        scene = Scene::create();
-        director->runWithScene(scene);
+        TouchSceneTest::SetUp();
         menu = Menu::create();
         scene->addChild(menu);
         // Items of 100 x 100 centred on the given points.
@@ -34,14 +33,6 @@ protected:
         addItem("b", {200, 50});
         addItem("off", {350, 50})->setEnabled(false);
         addItem("hidden", {500, 50})->setVisible(false);
-        touch = Touch::create();
-        touch->retain();
-    }
-    void TearDown() override {
-        touch->release();
-        director->reset();
-        AutoreleasePool::getInstance()->drain();
-        EXPECT_EQ(dispatcher->listenerCount(), m_baselineListeners) << "listeners leaked";
     }
 
     MenuItem* addItem(const std::string& name, const Vec2& centre) {
@@ -85,15 +76,8 @@ protected:
         dispatcher->dispatchEvent(&event);
     }
 
-    Director* director = Director::getInstance();
-    EventDispatcher* dispatcher = director->getEventDispatcher();
-    Scene* scene = nullptr;
     Menu* menu = nullptr;
-    Touch* touch = nullptr;
     std::vector<std::string> fired;
-
-private:
-    size_t m_baselineListeners = 0;
 };
 
 TEST_F(MenuTest, FingerSelectsTracksAndActivatesItems) {

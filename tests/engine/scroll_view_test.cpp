@@ -17,6 +17,7 @@
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/ScrollMotion.h"
 #include "engine/nodes/ScrollView.h"
+#include "support/TouchSceneTest.h"
 
 using namespace eng;
 
@@ -121,12 +122,10 @@ public:
     std::vector<float> zooms;
 };
 
-class ScrollViewTest : public ::testing::Test {
+class ScrollViewTest : public test::TouchSceneTest {
 protected:
     void SetUp() override {
-        m_baselineListeners = dispatcher->listenerCount();
-        scene = Scene::create();
-        director->runWithScene(scene);
+        TouchSceneTest::SetUp();
         // A vertical list 760 high in a view 400 high, at (100, 100) on screen.
         view = ScrollView::create({300, 400});
         view->setPosition(100, 100);
@@ -134,14 +133,6 @@ protected:
         view->getContainer()->setContentSize({300, 760});
         view->setDelegate(&delegate);
         scene->addChild(view);
-        touch = Touch::create();
-        touch->retain();
-    }
-    void TearDown() override {
-        touch->release();
-        director->reset();
-        AutoreleasePool::getInstance()->drain();
-        EXPECT_EQ(dispatcher->listenerCount(), m_baselineListeners) << "listeners leaked";
     }
 
     void frames(int count) {
@@ -167,15 +158,8 @@ protected:
     }
     void ended() { view->onTouchEnded(touch, nullptr); }
 
-    Director* director = Director::getInstance();
-    EventDispatcher* dispatcher = director->getEventDispatcher();
-    Scene* scene = nullptr;
     ScrollView* view = nullptr;
     RecordingDelegate delegate;
-    Touch* touch = nullptr;
-
-private:
-    size_t m_baselineListeners = 0;
 };
 
 TEST_F(ScrollViewTest, OffsetLimitsFollowTheContainerAndZoom) {

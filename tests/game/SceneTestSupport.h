@@ -17,6 +17,7 @@
 #include "engine/ui/Widget.h"
 #include "framework/layer_base/StudioLayer.h"
 #include "game/TouchDriver.h"
+#include "support/LogCapture.h"
 
 namespace game_test {
 
@@ -74,6 +75,22 @@ protected:
 
     salon::test::TouchDriver finger;
     std::filesystem::path albumRoot;
+};
+
+/// A scene test whose sound goes to a recorder and whose log lines are kept.
+class RecordedSceneTest : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        if (!view)
+            return;
+        recording = recordAudio();
+        logs.start();
+    }
+    bool logged(const std::string& text) const { return logs.contains(text); }
+
+    eng::RecordingAudioBackend* recording = nullptr;
+    eng::test::LogCapture logs{false};
 };
 
 }  // namespace game_test

@@ -32,15 +32,12 @@ using namespace eng;
 
 namespace {
 
-class DressSceneTest : public game_test::SceneTest {
+class DressSceneTest : public game_test::RecordedSceneTest {
 protected:
     void SetUp() override {
-        SceneTest::SetUp();
-        if (!view)
-            return;
-        recording = recordAudio();
-        GameData::getInstance()->setModelId(2);
-        logs.start();
+        RecordedSceneTest::SetUp();
+        if (view)
+            GameData::getInstance()->setModelId(2);
     }
     /// Runs a new dress-up scene above a plain scene standing for the make-up scene.
     void start() {
@@ -72,7 +69,6 @@ protected:
         const Vec2 inModel = picture->getNodeToParentTransform().transformPoint(point);
         return dress->m_UILayer->convertToNodeSpace(dress->m_Model->convertToWorldSpace(inModel));
     }
-    bool logged(const std::string& text) const { return logs.contains(text); }
     int effectsPlayed(const std::string& part) const {
         int count = 0;
         for (const std::string& line : recording->getCallLines())
@@ -87,8 +83,6 @@ protected:
     }
 
     Dress* dress = nullptr;
-    RecordingAudioBackend* recording = nullptr;
-    eng::test::LogCapture logs{false};
 };
 
 TEST_F(DressSceneTest, NewModelWearsTheMakeUpChoicesAndItemOneEverywhere) {
@@ -106,9 +100,9 @@ TEST_F(DressSceneTest, NewModelWearsTheMakeUpChoicesAndItemOneEverywhere) {
     ASSERT_NE(earring, nullptr);
     EXPECT_NE(picture("earings_1").find("content/makeup/earings/3.png"), std::string::npos);
     const BoneData* setUp = dress->m_Model->getArmatureData()->getBoneData("earings_1");
-    EXPECT_FLOAT_EQ(earring->getScale(), Dress::kMakeUpScale);
-    EXPECT_NEAR(earring->getPositionX(), setUp->x * (1 - Dress::kMakeUpScale), 1e-3);
-    EXPECT_NEAR(earring->getPositionY(), setUp->y * (1 - Dress::kMakeUpScale), 1e-3);
+    EXPECT_FLOAT_EQ(earring->getScale(), 0.185f);
+    EXPECT_NEAR(earring->getPositionX(), setUp->x * (1 - 0.185f), 1e-3);
+    EXPECT_NEAR(earring->getPositionY(), setUp->y * (1 - 0.185f), 1e-3);
 
     EXPECT_TRUE(wears("top_1", "top/1_1.png"));
     EXPECT_TRUE(wears("top_2", "top/1_2.png"));
@@ -354,8 +348,8 @@ TEST_F(DressSceneTest, WithoutModelOrAdapterNothingChangesAndTheFaultIsLogged) {
     dress->changeSkinWithScale("makeup", Sprite::create(), 0.5f);
     EXPECT_TRUE(logged("dress model 未初始化..."));
     dress->m_Model = model;
-    IAPAdapter* adapter = dress->m_IconAdapter;
-    dress->m_IconAdapter = nullptr;
+    const RefPtr<IAPAdapter> adapter = dress->m_IconAdapter;
+    dress->m_IconAdapter.reset();
     dress->changeGridData("top");
     EXPECT_TRUE(logged("数据适配器Apdapter未初始化"));
     dress->m_IconAdapter = adapter;

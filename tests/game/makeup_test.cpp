@@ -37,17 +37,15 @@ using namespace eng;
 
 namespace {
 
-class MakeUpSceneTest : public game_test::SceneTest {
+class MakeUpSceneTest : public game_test::RecordedSceneTest {
 protected:
     void SetUp() override {
-        SceneTest::SetUp();
+        RecordedSceneTest::SetUp();
         if (!view)
             return;
-        recording = recordAudio();
         // The game looks pictures up under "content/" as well (the painting logics name theirs so).
         FileUtils::getInstance()->setSearchPaths({SALON_TEST_FIXTURES_DIR "/makeup", "content/"});
         GameData::getInstance()->setModelId(1);
-        logs.start();
     }
     /// Runs a new make-up scene; `open` lets the opening scroll finish.
     void start(bool open = true) {
@@ -69,7 +67,6 @@ protected:
         return sprite && sprite->getTexture() ? sprite->getTexture()->getPath() : "";
     }
     bool listShown() const { return makeUp->m_ItemPanel && makeUp->m_ItemPanel->isVisible(); }
-    bool logged(const std::string& text) const { return logs.contains(text); }
     int effectsPlayed(const std::string& sound) const {
         int count = 0;
         for (const std::string& line : recording->getCallLines())
@@ -78,8 +75,6 @@ protected:
     }
 
     MakeUp* makeUp = nullptr;
-    RecordingAudioBackend* recording = nullptr;
-    eng::test::LogCapture logs{false};
 };
 
 bool endsWith(const std::string& text, const std::string& tail) {
@@ -133,7 +128,7 @@ TEST_F(MakeUpSceneTest, EachModelStartsWithItsHairAndEyesRecorded) {
 TEST_F(MakeUpSceneTest, OpensOnPageSevenBehindABlockerThenSlidesToTheFirst) {
     MakeUp* unshown = MakeUp::create();
     ASSERT_NE(unshown, nullptr);
-    EXPECT_EQ(unshown->m_ToolShelf->getCurPageIndex(), MakeUp::kOpeningPage - 1);
+    EXPECT_EQ(unshown->m_ToolShelf->getCurPageIndex(), 6) << "page 7";
     start(false);
     EXPECT_TRUE(makeUp->m_ToolShelf->m_TouchLocked);
     ASSERT_NE(makeUp->m_ModalLayer, nullptr);
@@ -167,7 +162,7 @@ TEST_F(MakeUpSceneTest, TheListFollowsTheToolsCategory) {
     EXPECT_TRUE(listShown());
     EXPECT_EQ(makeUp->m_IconAdapter->getKey(), "eye");
     EXPECT_EQ(makeUp->m_IconAdapter->getCount(), 8);
-    EXPECT_EQ(makeUp->m_IconGrid->getAdapter(), makeUp->m_IconAdapter);
+    EXPECT_EQ(makeUp->m_IconGrid->getAdapter(), makeUp->m_IconAdapter.get());
 
     makeUp->toolBegin(remover);
     EXPECT_FALSE(listShown()) << "a tool without a category hides the list";

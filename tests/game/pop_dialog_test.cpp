@@ -20,28 +20,45 @@ using namespace eng;
 
 namespace {
 
-class PopDialogTest : public game_test::GameTest {
+// A scene built from the generated content and touched by one finger: a fixture's set-up fills
+// `scene`, then runs it with `runScene`.
+class PopTest : public game_test::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
         if (!view)
             return;
         FileUtils::getInstance()->setResourceRoot(SALON_RESOURCES_DIR);
+        scene = Scene::create();
+    }
+    void runScene() {
+        director->runWithScene(scene);
+        frames(1);
+    }
+
+    Scene* scene = nullptr;
+    salon::test::TouchDriver finger;
+};
+
+class PopDialogTest : public PopTest {
+protected:
+    void SetUp() override {
+        PopTest::SetUp();
+        if (!view)
+            return;
         EventDispatcher* dispatcher = director->getEventDispatcher();
         for (const char* name : {PopDialog::kYesEvent, PopDialog::kNoEvent}) {
             const std::string event = name;
             dispatcher->addCustomEventListener(
                 event, [this, event](EventCustom*) { answers.push_back(event); });
         }
-        scene = Scene::create();
         below = CFLayer::create();
         below->setBackFunc([this] {
             ++backKeysBelow;
             return true;
         });
         scene->addChild(below);
-        director->runWithScene(scene);
-        frames(1);
+        runScene();
     }
     PopDialog* show(const std::string& text) {
         PopDialog* dialog = PopDialog::showInNode(below, text);
@@ -52,11 +69,9 @@ protected:
         return dialog->getDialogRoot()->seekWidgetByName(name)->getWorldPosition();
     }
 
-    Scene* scene = nullptr;
     CFLayer* below = nullptr;
     int backKeysBelow = 0;
     std::vector<std::string> answers;
-    salon::test::TouchDriver finger;
 };
 
 TEST_F(PopDialogTest, YesIsSentOnceWhenTheTouchEndsOnTheButton) {
@@ -145,14 +160,12 @@ TEST_F(PopDialogTest, BackKeyIsKeptFromTheLayersBelowWhileTheDialogIsShown) {
     EXPECT_EQ(backKeysBelow, 2);
 }
 
-class PopLayerTest : public game_test::GameTest {
+class PopLayerTest : public PopTest {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
+        PopTest::SetUp();
         if (!view)
             return;
-        FileUtils::getInstance()->setResourceRoot(SALON_RESOURCES_DIR);
-        scene = Scene::create();
         button = ui::Button::create("studio/ui/studio_ui/home/btn_play.png");
         ASSERT_NE(button, nullptr);
         button->setPosition(Vec2(320, 480));
@@ -163,20 +176,17 @@ protected:
         scene->addChild(button);
         blocker = PopLayer::create(Color4B{0, 0, 0, 0});
         scene->addChild(blocker, 1);
-        director->runWithScene(scene);
-        frames(1);
+        runScene();
         logs.start();
     }
     int blockedLogs() const {
         return static_cast<int>(logs.count("popLayer touch began......................."));
     }
 
-    Scene* scene = nullptr;
     ui::Button* button = nullptr;
     PopLayer* blocker = nullptr;
     int clicks = 0;
     eng::test::LogCapture logs{false};
-    salon::test::TouchDriver finger;
 };
 
 TEST_F(PopLayerTest, VisibleLayerBlocksAndLogsEveryTouchInvisibleLetsItThrough) {

@@ -79,10 +79,10 @@ protected:
     eng::test::LogCapture logs{false};
 };
 
-TEST_F(SpaSceneTest, OpensOnTheLastPageBehindABlockerThenSlidesToTheFirst) {
+TEST_F(SpaSceneTest, OpensOnPageNineBehindABlockerThenSlidesToTheFirst) {
     Spa* unshown = Spa::create();
     ASSERT_NE(unshown, nullptr);
-    EXPECT_EQ(unshown->m_ToolShelf->getCurPageIndex(), Spa::kOpeningPage - 1);
+    EXPECT_EQ(unshown->m_ToolShelf->getCurPageIndex(), 8) << "page 9";
     EXPECT_EQ(spa->m_ToolShelf->getPageCount(), 10);
     EXPECT_TRUE(spa->m_ToolShelf->m_TouchLocked);
     ASSERT_NE(spa->m_ModalLayer, nullptr);

@@ -20,29 +20,14 @@
 #include "engine/core/Clock.h"
 #include "engine/render/Image.h"
 #include "support/KilledWrite.h"
+#include "support/TestImages.h"
 
 namespace fs = std::filesystem;
+using eng::test::gradientImage;
 
 namespace {
 
 constexpr eng::TimeValue kShutterTime{1798761600, 250999};
-
-// Red grows to the right, green downwards: a flipped or transposed file shows at the corners.
-eng::Image gradientImage(int width, int height) {
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            uint8_t* pixel = &pixels[(static_cast<size_t>(y) * width + x) * 4];
-            pixel[0] = static_cast<uint8_t>(x * 255 / (width - 1));
-            pixel[1] = static_cast<uint8_t>(y * 255 / (height - 1));
-            pixel[2] = 128;
-            pixel[3] = 255;
-        }
-    }
-    eng::Image image;
-    image.initWithRawData(width, height, pixels.data());
-    return image;
-}
 
 // Pixels that do not compress, so the encoded file is large.
 eng::Image noiseImage(int size) {

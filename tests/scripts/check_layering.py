@@ -1,13 +1,20 @@
 """Checks the engine's include layering: the engine includes only its own headers (never the
-game's), `core` sits at the bottom, including no other engine module, and `director` at the
-top: no other module includes it (they reach its services through `core/EngineServices.h`).
+game's), `core` sits at the bottom, including no other engine module, `director` at the top: no
+other module includes it (they reach its services through `core/EngineServices.h`), and no two
+modules include each other, directly or through others.
 
-Usage: check_layering.py ENGINE_DIR. Prints every offending include and fails if there is one."""
+Usage: check_layering.py ENGINE_DIR. Prints every offending include and every cycle, and fails
+if there is one."""
+import collections
 import pathlib
 import re
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
+
+# Module cycles that are known and being taken apart; each is the set of modules in it. A cycle
+# listed here is not reported, and an entry whose cycle is gone is, so the list only shrinks.
+TOLERATED_CYCLES = [{"nodes", "render"}]
 
 
 def module_of(engine, path):
@@ -26,19 +33,70 @@ def included_module(engine, name):
     return None
 
 
-def problems(engine):
+def engine_includes(engine):
+    """(file, included name, included module or None) for every include in the engine."""
     for path in sorted(engine.rglob("*")):
         if path.suffix not in (".h", ".cpp"):
             continue
-        module = module_of(engine, path)
         for name in INCLUDE.findall(path.read_text(encoding="utf-8")):
-            target = included_module(engine, name)
-            if target is None:
-                yield f"{path.relative_to(engine)}: includes \"{name}\", which is not engine code"
-            elif module == "core" and target != "core":
-                yield f"{path.relative_to(engine)}: core includes \"{name}\" from {target}"
-            elif target == "director" and module != "director":
-                yield f"{path.relative_to(engine)}: {module} includes \"{name}\" from director"
+            yield path, name, included_module(engine, name)
+
+
+def layering_problems(engine):
+    for path, name, target in engine_includes(engine):
+        module = module_of(engine, path)
+        if target is None:
+            yield f"{path.relative_to(engine)}: includes \"{name}\", which is not engine code"
+        elif module == "core" and target != "core":
+            yield f"{path.relative_to(engine)}: core includes \"{name}\" from {target}"
+        elif target == "director" and module != "director":
+            yield f"{path.relative_to(engine)}: {module} includes \"{name}\" from director"
+
+
+def module_graph(engine):
+    """Each module's set of other modules it includes."""
+    graph = collections.defaultdict(set)
+    for path, _, target in engine_includes(engine):
+        module = module_of(engine, path)
+        if target is not None and target != module:
+            graph[module].add(target)
+    return graph
+
+
+def cycles(graph):
+    """The sets of modules that reach each other (strongly connected, more than one module)."""
+    reaches = {module: reachable(graph, module) for module in graph}
+    found = []
+    for module in sorted(graph):
+        group = {other for other in reaches[module] if module in reaches.get(other, ())}
+        if module in group and group not in found:
+            found.append(group)
+    return found
+
+
+def reachable(graph, start):
+    seen, to_visit = set(), list(graph[start])
+    while to_visit:
+        module = to_visit.pop()
+        if module not in seen:
+            seen.add(module)
+            to_visit.extend(graph.get(module, ()))
+    return seen
+
+
+def cycle_problems(engine, tolerated):
+    found = cycles(module_graph(engine))
+    for group in found:
+        if group not in tolerated:
+            yield f"modules include each other: {' <-> '.join(sorted(group))}"
+    for group in tolerated:
+        if not any(group <= cycle for cycle in found):
+            yield f"the tolerated cycle {' <-> '.join(sorted(group))} is gone: remove it from the list"
+
+
+def problems(engine, tolerated=TOLERATED_CYCLES):
+    yield from layering_problems(engine)
+    yield from cycle_problems(engine, tolerated)
 
 
 def main():

@@ -22,7 +22,7 @@ KeypadDispatchCenter* KeypadDispatchCenter::getInstance() {
 
 KeypadDispatchCenter::KeypadDispatchCenter() {
     logDebug("KeypadDispatchCenter");
-    m_KeyListener = EventListenerKeyboard::create();
+    m_KeyListener = RefPtr<EventListenerKeyboard>(EventListenerKeyboard::create());
     m_KeyListener->onKeyPressed = [this](KeyCode key, Event*) {
         logDebug("%s %d onKeyPressed", "KeypadDispatchCenter", static_cast<int>(key));
         onKey(key);
@@ -31,9 +31,8 @@ KeypadDispatchCenter::KeypadDispatchCenter() {
         logDebug("%s %d onKeyReleased", "KeypadDispatchCenter", static_cast<int>(key));
         onKey(key);
     };
-    m_KeyListener->retain();
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(m_KeyListener,
-                                                                                     1);
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(
+        m_KeyListener.get(), 1);
 }
 
 void KeypadDispatchCenter::resetForTests() {
@@ -41,8 +40,8 @@ void KeypadDispatchCenter::resetForTests() {
         return;
     s_Instance->m_Delegates.clear();
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
-    dispatcher->removeEventListener(s_Instance->m_KeyListener);
-    dispatcher->addEventListenerWithFixedPriority(s_Instance->m_KeyListener, 1);
+    dispatcher->removeEventListener(s_Instance->m_KeyListener.get());
+    dispatcher->addEventListenerWithFixedPriority(s_Instance->m_KeyListener.get(), 1);
 }
 
 // The platform reports the press and the release of the back key; each is offered.

@@ -5,10 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/RefVector.h"
 #include "engine/events/Event.h"
-
-namespace eng {
-class EventListenerKeyboard;
-}
+#include "engine/events/EventListener.h"
 
 class KeypadDispatchCenter : public eng::Ref {
 public:
@@ -36,5 +33,5 @@ private:
 
     eng::RefVector<eng::Ref> m_Delegates;
     /// Retained, so that it survives being removed from the dispatcher.
-    eng::EventListenerKeyboard* m_KeyListener = nullptr;
+    eng::RefPtr<eng::EventListenerKeyboard> m_KeyListener;
 };

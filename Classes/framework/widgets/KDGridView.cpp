@@ -22,7 +22,10 @@ namespace {
 // The index of an item, kept on the item as its decimal text.
 class ItemIndexText : public Ref {
 public:
-    explicit ItemIndexText(int index) { std::snprintf(m_Text, sizeof m_Text, "%d", index); }
+    bool init(int index) {
+        std::snprintf(m_Text, sizeof m_Text, "%d", index);
+        return true;
+    }
     int index() const { return std::atoi(m_Text); }
 
 private:
@@ -187,9 +190,7 @@ void KDGridView::placeItems(int count) {
             continue;
         item->setCallback([this](Ref* sender) { menuCallback(sender); });
         item->setAnchorPoint({0.f, 1.f});
-        auto* indexText = new ItemIndexText(i);
-        item->setUserObject(indexText);
-        indexText->release();
+        item->setUserObject(createWithInit<ItemIndexText>(i));
         const int row = calculateRow(i);
         const int column = calculateColumn(i);
         const Size box = item->getBoundingBox().size;

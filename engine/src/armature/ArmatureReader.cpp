@@ -38,7 +38,7 @@ bool readDisplay(JsonRead& in, const Json& entry, const std::string& where, Disp
     if (transform == entry.end())
         return true;
     if (!transform->is_object())
-        return in.fail(where + ": 'transform' is not an object");
+        return in.failField(where, "transform", "must be an object");
     return readTransform(in, *transform, where + " transform", out.transform);
 }
 
@@ -179,7 +179,7 @@ bool readFile(JsonRead& in, const std::string& text, ArmatureFileData& file) {
             return false;
         for (const Json& atlas : *atlases) {
             if (!atlas.is_string() || atlas.get<std::string>().empty())
-                return in.fail("the export: 'atlases' must hold file names");
+                return in.failField("the export", "atlases", "must hold file names");
             file.atlases.push_back(atlas.get<std::string>());
         }
     }

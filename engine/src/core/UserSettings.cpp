@@ -2,8 +2,8 @@
 
 #include <filesystem>
 #include <limits>
-#include <nlohmann/json.hpp>
 
+#include "core/JsonRead.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 
@@ -13,8 +13,6 @@ namespace {
 constexpr const char* kFormat = "salon-settings";
 constexpr int kVersion = 1;
 constexpr const char* kDefaultFileName = "UserSettings.json";
-
-using Json = nlohmann::json;
 
 bool isIntValue(const Json& value) {
     if (!value.is_number_integer())
@@ -27,20 +25,11 @@ bool isIntValue(const Json& value) {
 }
 
 // The "values" object of a well-formed settings document, or null when the text is not one.
-const Json* valuesOf(const Json& document) {
-    if (!document.is_object())
+const Json* valuesOf(const std::string& text, Json& document) {
+    JsonRead in;
+    if (!in.parseDocument(text, kFormat, document))
         return nullptr;
-    const auto format = document.find("format");
-    const auto version = document.find("version");
-    const auto values = document.find("values");
-    if (format == document.end() || *format != kFormat)
-        return nullptr;
-    if (version == document.end() || !version->is_number_integer() || *version != kVersion) {
-        return nullptr;
-    }
-    if (values == document.end() || !values->is_object())
-        return nullptr;
-    return &*values;
+    return in.child(document, "values", "file", false);
 }
 
 }  // namespace
@@ -73,9 +62,8 @@ bool UserSettings::load(const std::string& path) {
     }
     if (!files->isFileExist(fullPath))
         return true;
-    const Json document = Json::parse(files->getString(fullPath), nullptr,
-                                      /*allow_exceptions=*/false);
-    const Json* values = document.is_discarded() ? nullptr : valuesOf(document);
+    Json document;
+    const Json* values = valuesOf(files->getString(fullPath), document);
     if (!values) {
         logWarn("UserSettings: %s unreadable, using defaults", path.c_str());
         return true;

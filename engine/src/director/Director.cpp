@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "engine/actions/ActionManager.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
@@ -14,6 +13,7 @@
 #include "engine/platform/GLView.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
+#include "nodes/NodeSceneGraph.h"
 
 namespace eng {
 
@@ -33,7 +33,7 @@ Director* Director::getInstance() {
 Director::Director()
     : m_scheduler(new Scheduler()),
       m_actionManager(new ActionManager()),
-      m_eventDispatcher(new EventDispatcher()),
+      m_eventDispatcher(new EventDispatcher(NodeSceneGraph::get())),
       m_renderer(nullptr),
       m_textureCache(nullptr) {
     m_textureCache = new TextureCache(m_scheduler);

@@ -1,35 +1,16 @@
 #include "engine/events/EventDispatcher.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
-#include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
 #include "engine/events/Touch.h"
-#include "engine/nodes/Scene.h"
 
 namespace eng {
 
 namespace {
-
-// Each node's position in drawing order, counted the way Node::visit draws.
-using DrawOrder = std::unordered_map<const Node*, int>;
-
-void collectDrawOrder(Node* node, DrawOrder& order) {
-    node->sortAllChildren();
-    const auto& children = node->getChildren().items();
-    size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
-        collectDrawOrder(children[i], order);
-    }
-    const int index = static_cast<int>(order.size());
-    order.emplace(node, index);
-    for (; i < children.size(); ++i)
-        collectDrawOrder(children[i], order);
-}
 
 bool listensTo(const EventListener* listener, const Event& event) {
     switch (event.getType()) {
@@ -53,10 +34,9 @@ void sortByFixedPriority(std::vector<EventListener*>& listeners) {
 }
 
 // Scene-graph listeners front-most node first; on one node, the latest added first.
-std::vector<EventListener*> sortBySceneGraph(const std::vector<EventListener*>& inAddOrder) {
-    DrawOrder order;
-    if (Scene* scene = EngineServices::get()->getRunningScene())
-        collectDrawOrder(scene, order);
+std::vector<EventListener*> sortBySceneGraph(const SceneGraph& graph,
+                                             const std::vector<EventListener*>& inAddOrder) {
+    const SceneGraph::DrawOrder order = graph.drawOrder();
     std::vector<std::pair<int, EventListener*>> ranked;
     for (auto it = inAddOrder.rbegin(); it != inAddOrder.rend(); ++it) {
         auto found = order.find((*it)->getAssociatedNode());
@@ -91,7 +71,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     }
     listener->m_node = node;
     listener->m_fixedPriority = 0;
-    listener->m_paused = !node->isRunning();
+    listener->m_paused = !m_sceneGraph.isRunning(node);
     registerListener(listener);
 }
 
@@ -196,17 +176,8 @@ void EventDispatcher::forEachListenerOfTarget(Node* node, bool recursive,
         logWarn("EventDispatcher: null target node");
         return;
     }
-    std::unordered_set<const Node*> targets;
-    std::vector<Node*> toVisit{node};
-    while (!toVisit.empty()) {
-        Node* target = toVisit.back();
-        toVisit.pop_back();
-        targets.insert(target);
-        if (recursive) {
-            for (Node* child : target->getChildren())
-                toVisit.push_back(child);
-        }
-    }
+    const std::vector<const Node*> subtree = m_sceneGraph.subtree(node, recursive);
+    const std::unordered_set<const Node*> targets(subtree.begin(), subtree.end());
     RefVector<EventListener> matching;
     for (const RefVector<EventListener>* list : {&m_listeners, &m_pendingListeners}) {
         for (EventListener* listener : *list) {
@@ -242,7 +213,7 @@ RefVector<EventListener> EventDispatcher::listenersInOrder(const Event& event) {
     for (EventListener* listener : below)
         ordered.pushBack(listener);
     if (!sceneGraph.empty()) {
-        for (EventListener* listener : sortBySceneGraph(sceneGraph))
+        for (EventListener* listener : sortBySceneGraph(m_sceneGraph, sceneGraph))
             ordered.pushBack(listener);
     }
     for (EventListener* listener : above)

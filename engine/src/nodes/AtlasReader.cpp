@@ -48,7 +48,7 @@ bool AtlasReader::parse(const std::string& text, AtlasData& atlas, std::string& 
               in.readString(document, "image", "the atlas", atlas.image) &&
               in.readFloats(document, "size", "the atlas", size, 2, true, 1.f, kMaxPixels);
     if (ok && atlas.image.empty())
-        ok = in.fail("the atlas: 'image' is empty");
+        ok = in.failField("the atlas", "image", "is empty");
     const Json* frames = ok ? in.child(document, "frames", "the atlas", false) : nullptr;
     if (frames) {
         atlas.size = Size(size[0], size[1]);

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/actions/ActionManager.h"
 #include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
+#include "engine/nodes/NodeActions.h"
 #include "engine/render/ProgramState.h"
 
 namespace eng {
@@ -520,7 +520,7 @@ Scheduler* Node::getScheduler() const {
     return EngineServices::get()->getScheduler();
 }
 
-ActionManager* Node::getActionManager() const {
+NodeActions* Node::getActionManager() const {
     return EngineServices::get()->getActionManager();
 }
 

@@ -1,6 +1,5 @@
 #include "engine/ui/LayoutDescription.h"
 
-#include <cmath>
 #include <limits>
 #include <map>
 
@@ -20,76 +19,49 @@ const std::map<std::string, WidgetKind>& kindsByName() {
     return kinds;
 }
 
-// Checked readers of the optional fields of one object: an absent field keeps `value`; a field
-// of the wrong type or out of range records the first problem in `in` (with the object's place)
-// and returns false, after which the file is refused.
+// Numbers in a layout are design points, scales and angles; anything larger is a broken file.
+constexpr float kLargestNumber = 1e7f;
+
+// One widget object and its place in the file, read through the checked JSON reader. Every field
+// is optional: an absent one keeps `value`; a field of the wrong type or out of range records the
+// first problem in `in` and returns false, after which the file is refused.
 class Fields {
 public:
     Fields(JsonRead& in, const Json& object, std::string where)
         : m_in(in), m_object(object), m_where(std::move(where)) {}
 
     const std::string& where() const { return m_where; }
-    const Json* find(const char* key) const {
-        auto it = m_object.find(key);
-        return it == m_object.end() ? nullptr : &*it;
-    }
+    const Json* find(const char* key) const { return JsonRead::find(m_object, key); }
     /// Records `problem` at this object's place; always false.
     bool fail(const std::string& problem) const { return m_in.fail(m_where + ": " + problem); }
 
     bool read(const char* key, std::string& value) const {
-        const Json* field = find(key);
-        if (!field)
-            return true;
-        if (!field->is_string())
-            return fail(quoted(key) + " must be a string");
-        value = field->get<std::string>();
-        return true;
+        return m_in.readString(m_object, key, m_where, value, value);
     }
     bool read(const char* key, bool& value) const {
-        const Json* field = find(key);
-        if (!field)
-            return true;
-        if (!field->is_boolean())
-            return fail(quoted(key) + " must be true or false");
-        value = field->get<bool>();
-        return true;
+        return m_in.readBool(m_object, key, m_where, value, value);
     }
     bool read(const char* key, float& value) const {
-        const Json* field = find(key);
-        return !field || number(*field, key, value);
+        return m_in.readFloat(m_object, key, m_where, value, value, -kLargestNumber,
+                              kLargestNumber);
     }
-    bool readInt(const char* key, int& value, double low, double high) const {
-        const Json* field = find(key);
-        if (!field)
-            return true;
-        double whole = 0;
-        if (!integer(*field, key, whole))
-            return false;
-        if (whole < low || whole > high)
-            return fail(quoted(key) + " is out of range");
-        value = static_cast<int>(whole);
-        return true;
+    bool readInt(const char* key, int& value, int low, int high) const {
+        return m_in.readInt(m_object, key, m_where, value, value, low, high);
     }
     bool read(const char* key, Vec2& value) const {
-        const Json* field = find(key);
-        float x = 0, y = 0;
-        if (!field)
-            return true;
-        if (!pair(*field, key, x, y))
+        float xy[2] = {value.x, value.y};
+        if (!readPair(key, xy))
             return false;
-        value = {x, y};
+        value = {xy[0], xy[1]};
         return true;
     }
     bool read(const char* key, Size& value) const {
-        const Json* field = find(key);
-        float width = 0, height = 0;
-        if (!field)
-            return true;
-        if (!pair(*field, key, width, height))
+        float extent[2] = {value.width, value.height};
+        if (!readPair(key, extent))
             return false;
-        if (width < 0.f || height < 0.f)
-            return fail(quoted(key) + " must not be negative");
-        value = {width, height};
+        if (extent[0] < 0.f || extent[1] < 0.f)
+            return m_in.failField(m_where, key, "must not be negative");
+        value = {extent[0], extent[1]};
         return true;
     }
     bool read(const char* key, Color3B& value) const {
@@ -97,14 +69,16 @@ public:
         if (!field)
             return true;
         if (!field->is_array() || field->size() != 3)
-            return fail(quoted(key) + " must be [r, g, b]");
+            return m_in.failField(m_where, key, "must be [r, g, b]");
         uint8_t channels[3];
         for (size_t i = 0; i < 3; ++i) {
-            double channel = 0;
-            if (!integer((*field)[i], key, channel))
+            int channel = 0;
+            if (!m_in.wholeNumber((*field)[i], key, m_where, channel,
+                                  std::numeric_limits<int>::min(),
+                                  std::numeric_limits<int>::max()))
                 return false;
             if (channel < 0 || channel > 255)
-                return fail(quoted(key) + " channels must be 0 to 255");
+                return m_in.failField(m_where, key, "channels must be 0 to 255");
             channels[i] = static_cast<uint8_t>(channel);
         }
         value = {channels[0], channels[1], channels[2]};
@@ -112,28 +86,9 @@ public:
     }
 
 private:
-    static std::string quoted(const char* key) { return std::string("\"") + key + "\""; }
-
-    bool number(const Json& field, const char* key, float& value) const {
-        if (!field.is_number())
-            return fail(quoted(key) + " must be a number");
-        const double read = field.get<double>();
-        if (!std::isfinite(read) || std::fabs(read) > 1e7)
-            return fail(quoted(key) + " is out of range");
-        value = static_cast<float>(read);
-        return true;
-    }
-    bool integer(const Json& field, const char* key, double& value) const {
-        if (!field.is_number_integer())
-            return fail(quoted(key) + " must be a whole number");
-        value = field.is_number_unsigned() ? static_cast<double>(field.get<uint64_t>())
-                                           : static_cast<double>(field.get<int64_t>());
-        return true;
-    }
-    bool pair(const Json& field, const char* key, float& first, float& second) const {
-        if (!field.is_array() || field.size() != 2)
-            return fail(quoted(key) + " must be a pair of numbers");
-        return number(field[0], key, first) && number(field[1], key, second);
+    bool readPair(const char* key, float* pair) const {
+        return m_in.readFloats(m_object, key, m_where, pair, 2, false, -kLargestNumber,
+                               kLargestNumber);
     }
 
     JsonRead& m_in;
@@ -301,30 +256,13 @@ WidgetRead readWidget(JsonRead& in, const Json& object, const std::string& where
     return read ? WidgetRead::READ : WidgetRead::REFUSED;
 }
 
-// The header: {"format": "ui-layout", "version": 1}.
-bool readHeader(const Fields& top) {
-    std::string format;
-    if (!top.read("format", format))
-        return false;
-    if (format != "ui-layout")
-        return top.fail("\"format\" must be \"ui-layout\"");
-    int version = 0;
-    if (!top.readInt("version", version, 0, 1e9))
-        return false;
-    if (version != 1)
-        return top.fail("\"version\" " + std::to_string(version) + " is not supported (1 is)");
-    return true;
-}
-
 bool readLayout(JsonRead& in, const std::string& text, const std::string& source,
                 LayoutDescription& layout) {
-    const Json document = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (document.is_discarded())
-        return in.fail("file: not valid JSON");
-    if (!document.is_object())
-        return in.fail("file: the top level must be an object");
+    Json document;
+    if (!in.parseDocument(text, "ui-layout", document))
+        return false;
     const Fields top(in, document, "file");
-    if (!readHeader(top) || !top.read("designSize", layout.designSize))
+    if (!top.read("designSize", layout.designSize))
         return false;
     const Json* root = top.find("root");
     if (!root)

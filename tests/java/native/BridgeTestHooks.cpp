@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
 #include "support/LogCapture.h"
+#include "support/TestImages.h"
 
 namespace {
 
@@ -29,23 +30,6 @@ std::string toString(JNIEnv* env, jstring text) {
         env->ReleaseStringUTFChars(text, chars);
     }
     return result;
-}
-
-// Red grows to the right, green downwards, so orientation mistakes show in the decoded file.
-eng::Image gradientImage(int width, int height) {
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            uint8_t* pixel = &pixels[(static_cast<size_t>(y) * width + x) * 4];
-            pixel[0] = static_cast<uint8_t>(x * 255 / (width - 1));
-            pixel[1] = static_cast<uint8_t>(y * 255 / (height - 1));
-            pixel[2] = 128;
-            pixel[3] = 255;
-        }
-    }
-    eng::Image image;
-    image.initWithRawData(width, height, pixels.data());
-    return image;
 }
 
 }  // namespace
@@ -69,7 +53,7 @@ JNIEXPORT jint JNICALL Java_bridgetest_BridgeTest_nativeSaveToAlbum(JNIEnv* env,
     int calls = 0;
     bool saved = false;
     STSystemFunction::saveToAlbum(
-        gradientImage(width, height),
+        eng::test::gradientImage(width, height),
         [&](bool result) {
             ++calls;
             saved = result;

@@ -50,7 +50,7 @@ void DressLayer::itemClick(int, MenuItem*, int index) {
 }
 
 void DressLayer::changeGridData(const std::string& category) {
-    showIcons(m_IconGrid, m_IconAdapter, getIconData(category), category);
+    showIcons(m_IconGrid, m_IconAdapter.get(), getIconData(category), category);
 }
 
 std::string DressLayer::getIconPath(const std::string& category) {

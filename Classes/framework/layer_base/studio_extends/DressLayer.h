@@ -6,9 +6,11 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/core/Ref.h"
 #include "engine/core/RefVector.h"
 #include "engine/nodes/Sprite.h"
 #include "framework/layer_base/StudioLayer.h"
+#include "framework/widgets/IAPAdapter.h"
 
 namespace eng {
 class Armature;
@@ -18,7 +20,6 @@ class RenderTexture;
 class Skin;
 }  // namespace eng
 
-class IAPAdapter;
 class KDGridView;
 
 /// A studio layer with a model armature whose clothes come from numbered item pictures. Items
@@ -75,7 +76,7 @@ public:
     eng::Armature* m_Model = nullptr;
     KDGridView* m_IconGrid = nullptr;
     /// Retained by the scene that makes it.
-    IAPAdapter* m_IconAdapter = nullptr;
+    eng::RefPtr<IAPAdapter> m_IconAdapter;
     std::string m_Category;
     std::unordered_map<std::string, eng::RefVector<eng::Sprite>> m_IconCache{10};
 

@@ -2,7 +2,6 @@
 
 #include "codebase/component/runtimetool/tool_core/Tool.h"
 #include "codebase/component/runtimetool/tool_core/ToolBean.h"
-#include "codebase/component/runtimetool/tool_core/ToolConfig.h"
 #include "codebase/component/runtimetool/tool_core/ToolManager.h"
 #include "codebase/component/runtimetool/tool_core/ToolPageControl.h"
 #include "codebase/component/runtimetool/tool_effect/OperateLogic.h"
@@ -71,24 +70,10 @@ bool MakeUpLayer::initWithFile(const std::string& path) {
 
 void MakeUpLayer::clickCallback(Ref*, ui::Widget::TouchEventType) {}
 
-// The manager outlives the layer and a scene left without emptying its callbacks keeps them
-// bound; the weak handle in each callback turns such a late call into nothing.
 void MakeUpLayer::onEnter() {
-    StudioLayer::onEnter();
-    ToolManager* manager = ToolManager::getInstance();
-    manager->m_ToolBeginCall = ToolManager::callWhileAlive(this, &MakeUpLayer::toolBegin);
-    manager->m_ToolMoveCall = ToolManager::callWhileAlive(this, &MakeUpLayer::toolMove);
-    manager->m_ToolEndCall = ToolManager::callWhileAlive(this, &MakeUpLayer::toolEnd);
-    manager->m_ToolClickCall = ToolManager::callWhileAlive(this, &MakeUpLayer::toolClick);
-}
-
-ToolPageControl* MakeUpLayer::loadTools(const std::string& path, float shelfHeight,
-                                        float marginBottom) {
-    ToolPageControl* shelf = ToolConfig::buildShelf(path, shelfHeight, marginBottom, m_Model,
-                                                    [this](int page) { pageChange(page); });
-    if (!shelf)
-        return nullptr;
-    return shelf;
+    ToolStageLayer::onEnter();
+    ToolManager::getInstance()->m_ToolClickCall =
+        ToolManager::callWhileAlive(this, &MakeUpLayer::toolClick);
 }
 
 std::string MakeUpLayer::categoryOf(const Tool* tool) {
@@ -179,7 +164,7 @@ RefVector<Sprite> MakeUpLayer::loadIconData(const std::string& category) {
 }
 
 void MakeUpLayer::changeGridData(const std::string& category) {
-    showIcons(m_IconGrid, m_IconAdapter, getIconData(category), category);
+    showIcons(m_IconGrid, m_IconAdapter.get(), getIconData(category), category);
 }
 
 void MakeUpLayer::changeBoneSkin(const std::string& boneName, const std::string& picture) {

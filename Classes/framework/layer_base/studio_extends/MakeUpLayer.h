@@ -8,39 +8,34 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/core/RefVector.h"
 #include "engine/core/Types.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/ui/Widget.h"
-#include "framework/layer_base/StudioLayer.h"
+#include "framework/layer_base/studio_extends/ToolStageLayer.h"
+#include "framework/widgets/IAPAdapter.h"
 
 namespace eng {
-class Armature;
 class MenuItem;
 class RenderTexture;
 }  // namespace eng
 
-class IAPAdapter;
 class KDGridView;
 class Tool;
-class ToolPageControl;
 
-/// A studio layer with a model armature, a shelf of make-up tools and an icon grid. Each tool
+/// A tool stage with make-up tools and an icon grid. Each tool
 /// names an icon category (its `targetPath`); items of a category are numbered from 1, item n
 /// is worn on the bones "<category>_1", "<category>_2" ... with the pictures
 /// "<root>/<category>/<n>_<part>.png", or "<root>/<category>/<n>.png" for a one-part item,
 /// and icon i is "<root>/<category>/icon/<i>.png".
-class MakeUpLayer : public StudioLayer {
+class MakeUpLayer : public ToolStageLayer {
 public:
     /// Builds the layout, then through the scene the model (`initModel`), its pictures
     /// (`replaceModel`), the bones to flatten (`initSaveBoneNames`) and the grid
     /// (`initGridAndAdapter`). Answers what the layout step answered.
     bool initWithFile(const std::string& path) override;
 
-    /// Creates the model armature as `m_Model`.
-    virtual void initModel() = 0;
-    /// Puts the chosen model's pictures on the armature.
-    virtual void replaceModel() = 0;
     /// Fills `names` with the bones to flatten, in drawing order, and sets the picture size.
     virtual void initSaveBoneNames(std::vector<std::string>& names) = 0;
     /// Creates `m_IconGrid` and `m_IconAdapter`.
@@ -53,13 +48,11 @@ public:
     /// to its make-up logic as the colour, or onto the model; the icon is framed either way.
     virtual void itemClick(int tag, eng::MenuItem* item, int index);
     /// The start of a tool's use opens the grid on the tool's category.
-    virtual void toolBegin(Tool* tool);
-    virtual void toolMove(Tool*) {}
-    virtual void toolEnd(Tool*) {}
+    void toolBegin(Tool* tool) override;
     /// A tap opens the grid on the tool's category; a second tap on the same tool closes it.
     virtual void toolClick(Tool* tool);
     /// Forgets the grid's tool and hides the grid.
-    virtual void pageChange(int page);
+    void pageChange(int page) override;
 
     /// "<root>/<category>/icon".
     virtual std::string getIconPath(const std::string& category);
@@ -91,17 +84,8 @@ public:
     /// category's first bone exists.
     virtual bool changeClothes(const std::string& category, int index);
 
-    /// Consumes the back key.
-    bool onBackKeyDown() override { return true; }
-    /// Binds the tool manager's begin, move, end and click callbacks to the tool hooks.
+    /// Also binds the tool manager's click callback to `toolClick`.
     void onEnter() override;
-    void onEnterTransitionDidFinish() override {}
-    void onExitTransitionDidStart() override {}
-
-    /// A new shelf `shelfHeight` high with one tool per row of the configuration file at
-    /// `path`, each working on `m_Model`; turning pages calls `pageChange`. An unreadable file
-    /// gives an empty shelf. The model and the tool manager must be set up first.
-    ToolPageControl* loadTools(const std::string& path, float shelfHeight, float marginBottom);
     /// Makes `picture` the picture of `boneName`: a skin takes the new frame in its place; a
     /// bone without one receives a new sprite. A missing picture changes nothing.
     void changeBoneSkin(const std::string& boneName, const std::string& picture);
@@ -110,13 +94,10 @@ public:
     float m_MakeUpScale = 1.f;
     std::vector<std::string> m_SaveBoneNames;
     std::unordered_map<std::string, eng::RefVector<eng::Sprite>> m_IconCache{10};
-    /// The model armature, held by the node tree.
-    eng::Armature* m_Model = nullptr;
-    ToolPageControl* m_ToolShelf = nullptr;
     Tool* m_GridTool = nullptr;
     KDGridView* m_IconGrid = nullptr;
-    /// Retained by the scene that makes it.
-    IAPAdapter* m_IconAdapter = nullptr;
+    /// Made by the scene in `initGridAndAdapter`.
+    eng::RefPtr<IAPAdapter> m_IconAdapter;
 
 protected:
     ~MakeUpLayer() override = default;

@@ -2,8 +2,6 @@
 
 #include "codebase/component/runtimetool/tool_core/Tool.h"
 #include "codebase/component/runtimetool/tool_core/ToolBean.h"
-#include "codebase/component/runtimetool/tool_core/ToolConfig.h"
-#include "codebase/component/runtimetool/tool_core/ToolManager.h"
 #include "codebase/component/runtimetool/tool_core/ToolPageControl.h"
 #include "codebase/component/runtimetool/tool_effect/OperateLogic.h"
 #include "codebase/component/scribble/ScribbleArmatureNode.h"
@@ -59,21 +57,11 @@ bool SpaLayer::initWithFile(const std::string& path) {
 
 // The manager outlives the layer and a scene left without emptying its callbacks keeps them
 // bound; the weak handle in each callback turns such a late call into nothing.
-void SpaLayer::onEnter() {
-    StudioLayer::onEnter();
-    ToolManager* manager = ToolManager::getInstance();
-    manager->m_ToolBeginCall = ToolManager::callWhileAlive(this, &SpaLayer::toolBegin);
-    manager->m_ToolMoveCall = ToolManager::callWhileAlive(this, &SpaLayer::toolMove);
-    manager->m_ToolEndCall = ToolManager::callWhileAlive(this, &SpaLayer::toolEnd);
-}
-
 ToolPageControl* SpaLayer::loadTools(const std::string& path, float shelfHeight,
                                      float marginBottom) {
-    ToolPageControl* shelf = ToolConfig::buildShelf(path, shelfHeight, marginBottom, m_Model,
-                                                    [this](int page) { pageChange(page); });
-    if (!shelf)
-        return nullptr;
-    m_CurrentPage = shelf->getCurPageIndex() + 1;
+    ToolPageControl* shelf = ToolStageLayer::loadTools(path, shelfHeight, marginBottom);
+    if (shelf)
+        m_CurrentPage = shelf->getCurPageIndex() + 1;
     return shelf;
 }
 

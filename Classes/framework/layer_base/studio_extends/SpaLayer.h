@@ -4,52 +4,34 @@
 
 #include <string>
 
-#include "framework/layer_base/StudioLayer.h"
+#include "framework/layer_base/studio_extends/ToolStageLayer.h"
 
 namespace eng {
-class Armature;
 class Bone;
 class EventCustom;
 class EventListenerCustom;
 class Node;
 }  // namespace eng
 
-class Tool;
 class ToolPageControl;
 
-/// A studio layer holding a model armature and its tools. `initWithFile` builds the model
-/// through the scene's `initModel`, `replaceModel` and `preHideModel` and listens for the
-/// logic events "logic_done", "logic_begin" and "logic_move". Entering the stage binds the
-/// tool manager's begin, move and end callbacks to the tool hooks.
-class SpaLayer : public StudioLayer {
+/// A tool stage whose `initWithFile` builds the model through the scene's `initModel`,
+/// `replaceModel` and `preHideModel` and listens for the logic events "logic_done",
+/// "logic_begin" and "logic_move".
+class SpaLayer : public ToolStageLayer {
 public:
     bool initWithFile(const std::string& path) override;
 
-    /// Creates the model armature as `m_Model` and adds it to the stage.
-    virtual void initModel() = 0;
-    /// Puts the chosen model's pictures on the armature.
-    virtual void replaceModel() = 0;
     /// Hides the pictures that only appear during the treatment.
     virtual void preHideModel() = 0;
-    virtual void toolBegin(Tool*) {}
-    virtual void toolMove(Tool*) {}
-    virtual void toolEnd(Tool*) {}
     /// Logic event hooks; the event's user data is a `LogicData`.
     virtual void logicDone(eng::EventCustom*) {}
     virtual void logicBegin(eng::EventCustom*) {}
     virtual void logicMove(eng::EventCustom*) {}
     /// The shelf turned to `page` (from 1): clears the results of the tools of the page left.
-    virtual void pageChange(int page);
+    void pageChange(int page) override;
 
-    /// Consumes the back key without doing anything.
-    bool onBackKeyDown() override { return true; }
-    void onEnter() override;
-    void onEnterTransitionDidFinish() override {}
-    void onExitTransitionDidStart() override {}
-
-    /// A new shelf `shelfHeight` high with one tool per row of the configuration file at
-    /// `path`, each working on `m_Model`. An unreadable file gives an empty shelf. The model
-    /// and the tool manager must be set up first.
+    /// The tool stage's shelf, with the page it stands on noted in `m_CurrentPage`.
     ToolPageControl* loadTools(const std::string& path, float shelfHeight, float marginBottom);
 
     /// Makes `picture` the picture of `boneName`: a skin takes the new frame in its place; any
@@ -70,9 +52,6 @@ public:
     eng::EventListenerCustom* m_LogicDoneListener = nullptr;
     eng::EventListenerCustom* m_LogicBeginListener = nullptr;
     eng::EventListenerCustom* m_LogicMoveListener = nullptr;
-    /// The model armature, owned by the node tree.
-    eng::Armature* m_Model = nullptr;
-    ToolPageControl* m_ToolShelf = nullptr;
     /// The shelf page in view (from 1) as the layer last knew it.
     int m_CurrentPage = 1;
     bool m_IsLeaving = false;

@@ -7,11 +7,9 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/nodes/NodeActions.h"
 
 namespace eng {
-
-class Action;
-class Node;
 
 /// Holds the running actions (retained) of every node and steps them each frame, targets in
 /// the order they first got an action, each target's actions in the order they were added.
@@ -19,32 +17,23 @@ class Node;
 /// callback that stops its own node's actions or removes the node is safe); an action added
 /// during `update` gets its first step in the next one. A finished or removed action is
 /// stopped and released.
-class ActionManager : public Ref {
+class ActionManager : public Ref, public NodeActions {
 public:
     ActionManager() = default;
 
-    /// Starts `action` on `target`. `paused` applies when the target has no actions yet and
-    /// was not paused before; otherwise the target keeps its state.
-    void addAction(Action* action, Node* target, bool paused);
-    /// Removes the target's first action with `tag`.
-    void removeActionByTag(int tag, Node* target);
-    /// Removes every action of the target and forgets its paused state.
-    void removeAllActionsFromTarget(Node* target);
+    void addAction(Action* action, Node* target, bool paused) override;
+    void removeActionByTag(int tag, Node* target) override;
+    void removeAllActionsFromTarget(Node* target) override;
     /// Removes every action of every target.
     void removeAllActions();
-    /// The target's first action with `tag`, or null.
-    Action* getActionByTag(int tag, const Node* target) const;
-    size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    Action* getActionByTag(int tag, const Node* target) const override;
+    size_t getNumberOfRunningActionsInTarget(const Node* target) const override;
     /// Running actions, and targets with actions or a remembered pause: for checks that play
     /// leaves none behind.
     size_t getActionCount() const;
     size_t getTargetCount() const { return m_index.size(); }
-
-    /// A paused target's actions are not stepped. Pausing a target without actions makes its
-    /// later actions start paused.
-    void pauseTarget(Node* target);
-    void resumeTarget(Node* target);
-
+    void pauseTarget(Node* target) override;
+    void resumeTarget(Node* target) override;
     /// Steps every action of every unpaused target by `dt` seconds.
     void update(float dt);
 

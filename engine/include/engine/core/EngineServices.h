@@ -9,8 +9,8 @@
 
 namespace eng {
 
-class ActionManager;
 class EventDispatcher;
+class NodeActions;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -30,7 +30,8 @@ public:
     static void provide(EngineServices* (*provider)()) { s_provider = provider; }
 
     virtual Scheduler* getScheduler() const = 0;
-    virtual ActionManager* getActionManager() const = 0;
+    /// The action manager, as the nodes that run actions see it.
+    virtual NodeActions* getActionManager() const = 0;
     virtual EventDispatcher* getEventDispatcher() const = 0;
     /// Null until the director has a view.
     virtual Renderer* getRenderer() const = 0;

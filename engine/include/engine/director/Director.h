@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/actions/ActionManager.h"
 #include "engine/core/EngineServices.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RefVector.h"

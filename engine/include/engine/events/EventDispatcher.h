@@ -9,6 +9,7 @@
 #include "engine/core/RefVector.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventListener.h"
+#include "engine/events/SceneGraph.h"
 #include "engine/events/Touch.h"
 
 namespace eng {
@@ -27,7 +28,8 @@ class Node;
 /// The director owns one: `EngineServices::get()->getEventDispatcher()`.
 class EventDispatcher : public Ref {
 public:
-    EventDispatcher() = default;
+    /// Scene-graph listeners are ordered, paused and found by target through `sceneGraph`.
+    explicit EventDispatcher(const SceneGraph& sceneGraph) : m_sceneGraph(sceneGraph) {}
 
     /// Attaches `listener` (retained) to `node`; it is paused while the node is not running.
     void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
@@ -89,6 +91,7 @@ private:
     void forEachListenerOfTarget(Node* node, bool recursive,
                                  const std::function<void(EventListener*)>& apply);
 
+    const SceneGraph& m_sceneGraph;
     RefVector<EventListener> m_listeners;
     RefVector<EventListener> m_pendingListeners;
     /// A claimed touch (kept so that it can be cancelled) and the listeners that claimed it, in

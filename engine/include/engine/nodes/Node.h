@@ -13,8 +13,8 @@
 namespace eng {
 
 class Action;
-class ActionManager;
 class EventDispatcher;
+class NodeActions;
 class ProgramState;
 class Renderer;
 class Touch;
@@ -180,7 +180,7 @@ public:
     size_t getNumberOfRunningActions() const;
 
     Scheduler* getScheduler() const;
-    ActionManager* getActionManager() const;
+    NodeActions* getActionManager() const;
     EventDispatcher* getEventDispatcher() const;
 
 protected:
