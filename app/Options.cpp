@@ -11,7 +11,7 @@ void printUsage(const char* program) {
                  "usage: %s [--headless] [--frame WxH] [--seed N] [--resources DIR]\n"
                  "          [--overlay DIR]\n"
                  "          [--settings FILE] [--album DIR] [--log FILE]\n"
-                 "          [--photo-model EXPORT:ARMATURE]\n"
+                 "          [--photo-model EXPORT:ARMATURE] [--no-visibility]\n"
                  "          [--script FILE] [--out DIR] [--frames N]   (headless)\n"
                  "          [--record FILE] [--out DIR]                 (window)\n"
                  "          [--monkey SEED] [--events N] [--check-every N] [--rss-every N]\n"
@@ -46,6 +46,10 @@ bool parseOptions(int argc, char** argv, Options& options) {
         bool ok = true;
         if (!std::strcmp(arg, "--headless")) {
             options.headless = true;
+            continue;
+        }
+        if (!std::strcmp(arg, "--no-visibility")) {
+            options.noVisibility = true;
             continue;
         }
         const int monkeyArgs = parseMonkeyOption(arg, value, options.monkey);

@@ -15,6 +15,7 @@
 #include "engine/director/Director.h"
 #include "engine/platform/HeadlessView.h"
 #include "engine/platform/WindowView.h"
+#include "engine/render/Renderer.h"
 
 using namespace eng;
 
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
     }
     Director* director = Director::getInstance();
     director->setView(view);
+    director->getRenderer()->setVisibilityWork(!options.noVisibility);
     const int status =
         options.headless ? playHeadless(view, options, script) : playWindow(view, options);
     director->reset();

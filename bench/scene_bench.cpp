@@ -5,7 +5,10 @@
 // splash picture alone, so every scene also gets a ratio to that baseline measured under the
 // same machine load.
 //
-//     scene_bench [--resources DIR] [--scenes DIR] [--only NAME]
+//     scene_bench [--resources DIR] [--scenes DIR] [--only NAME] [--no-visibility]
+//
+// --no-visibility draws every quad whole (the renderer's visibility work off), for comparing
+// what that work saves and costs.
 //
 // A scene NAME is two scripts in the scenes folder, played in the table's order in one game
 // session: NAME.setup.txt brings the game there without drawing (it may check where it is with
@@ -50,18 +53,24 @@ struct Options {
     std::string resources = SALON_DEFAULT_RESOURCES;
     std::string scenes = SALON_BENCH_SCENES_DIR;
     std::string only;
+    bool visibilityWork = true;
 };
 
 bool parseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
+        if (option == "--no-visibility") {
+            options.visibilityWork = false;
+            continue;
+        }
         std::string* value = option == "--resources" ? &options.resources
                              : option == "--scenes"  ? &options.scenes
                              : option == "--only"    ? &options.only
                                                      : nullptr;
         if (!value || i + 1 == argc) {
             std::fprintf(stderr,
-                         "usage: scene_bench [--resources DIR] [--scenes DIR] [--only NAME]\n");
+                         "usage: scene_bench [--resources DIR] [--scenes DIR] [--only NAME]"
+                         " [--no-visibility]\n");
             return false;
         }
         *value = argv[++i];
@@ -345,6 +354,7 @@ int main(int argc, char** argv) {
     }
     Director* director = Director::getInstance();
     director->setView(view);
+    director->getRenderer()->setVisibilityWork(options.visibilityWork);
     const int status = runAll(view, options);
     director->reset();
     return status;

@@ -264,7 +264,7 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform) {
         v->x = p.x, v->y = p.y, v->z = p.z, v->w = p.w;
     }
     const RenderTarget& target = renderer->getQueuedTarget();
-    if (!mayLeaveOutClearTexels(transform, target)) {
+    if (!renderer->doesVisibilityWork() || !mayLeaveOutClearTexels(transform, target)) {
         renderer->addQuads(m_texture, getProgramState(), m_blendFunc, &quad, 1);
         return;
     }

@@ -241,7 +241,7 @@ void Renderer::addQuads(Texture2D* texture, ProgramState* state, const BlendFunc
         return;
     }
     const size_t first = m_quads.size();
-    if (state) {
+    if (state || !m_visibilityWork) {
         m_quads.insert(m_quads.end(), quads, quads + count);
     } else {
         // The default program's colour is texture times vertex colour; quads that cannot
@@ -253,7 +253,7 @@ void Renderer::addQuads(Texture2D* texture, ProgramState* state, const BlendFunc
             return;
     }
     // Only canvases ask what was drawn into them; the screen's quads need not be measured.
-    if (!m_queuedTargetStack.empty()) {
+    if (m_visibilityWork && !m_queuedTargetStack.empty()) {
         const Rect bounds = queuedDrawableBounds();
         for (size_t q = first; q < first + count; ++q) {
             Rect reached, covered;
@@ -569,11 +569,13 @@ void Renderer::measureFootprints(std::vector<Footprint>& footprints, std::vector
 // Back from the end of the queue, each quad command loses what later commands of its stretch
 // overwrite.
 void Renderer::findVisibleParts() {
+    m_visibleParts.assign(m_executingCommands.size(), VisibleParts());
+    m_visiblePieces.clear();
+    if (!m_visibilityWork)
+        return;
     std::vector<Footprint> footprints;
     std::vector<Rect> written;
     measureFootprints(footprints, written);
-    m_visibleParts.assign(m_executingCommands.size(), VisibleParts());
-    m_visiblePieces.clear();
     std::vector<Rect> overwritten;
     unsigned overwrittenStretch = 0;
     for (size_t i = m_executingCommands.size(); i-- > 0;) {

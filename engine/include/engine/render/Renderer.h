@@ -106,6 +106,13 @@ public:
     /// (which may draw anything). Starts afresh.
     void takeQueuedDrawing(std::vector<Rect>& pixels);
 
+    /// Whether the queue leaves out drawing that cannot show: quads that change nothing, and
+    /// parts of quad commands that later drawing overwrites; sprites and canvases follow it
+    /// (`doesVisibilityWork`). On by default; off, every quad is drawn whole as queued, which
+    /// gives the same pixels and serves as the reference to compare against.
+    void setVisibilityWork(bool on) { m_visibilityWork = on; }
+    bool doesVisibilityWork() const { return m_visibilityWork; }
+
     /// The counters of the last executed queue.
     const RenderStats& getStats() const { return m_stats; }
     /// The counters summed over every queue executed since the renderer was made.
@@ -205,6 +212,7 @@ private:
     RenderStats m_stats;
     RenderStats m_totalStats;
     bool m_rendering = false;
+    bool m_visibilityWork = true;
     ShaderProgram* m_defaultProgram = nullptr;
     uint32_t m_vertexBuffer = 0;
     uint32_t m_indexBuffer = 0;
