@@ -1,6 +1,6 @@
 """Plays the scene scripts on one frame shape twice, with the renderer's visibility work on and
 with --no-visibility, and checks that both runs end alike and that every screenshot and saved
-photo is the same, pixel for pixel, at full resolution.
+photo is the same at full resolution: pixel for pixel but for EDGE_TOLERANCE (docs/renderer.md).
 
     check_visibility.py SALON SOURCE_DIR OUT_DIR WxH
 
@@ -29,6 +29,10 @@ RUNS = [
     ("play_through", "app/scripts/play_through.txt", ["--album", "ALBUM"]),
 ]
 PARALLEL_RUNS = 2
+# Levels a channel may differ by: a quad drawn as parts of its own interpolates its texture
+# coordinates from other corners than the whole quad, which can move a filtered sample by a
+# level, and a sprite's part may be cut again into the pieces later drawing leaves of it.
+EDGE_TOLERANCE = 2
 
 
 def absolute(source, argument):
@@ -71,7 +75,8 @@ def main(salon, source, out, shape):
             print(f"{name}: note: the script ends with exit {on_status} on {shape}")
     compare = os.path.join(source, "bench", "compare_pictures.py")
     comparison = subprocess.run([sys.executable, "-B", compare, os.path.join(out, "on"),
-                                 os.path.join(out, "off")])
+                                 os.path.join(out, "off"), "--tolerance",
+                                 str(EDGE_TOLERANCE)])
     return 1 if failures or comparison.returncode else 0
 
 

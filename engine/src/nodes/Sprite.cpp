@@ -370,10 +370,11 @@ bool Sprite::placeOnPixelGrid(const Mat4& transform, const RenderTarget& target,
            place(placement.y, frame.minY(), frame.maxY(), pixelY(firstY), pixelY(lastY));
 }
 
-// Patches are disjoint and cover every pixel whose sample reads a visible texel, so the quad
-// drawn once per patch, clipped to it, gives the picture the whole quad gives. Where every
+// Patches are disjoint and cover every pixel whose sample reads a visible texel, so the quad's
+// parts in the patches (`clipQuadToPixels`) give the picture the whole quad gives. Where every
 // sample is opaque at full opacity, a normal blend gives the source itself, so blending is
-// left off there: cheaper, and it lets the rasteriser drop whatever lies under it.
+// left off there: cheaper, and it lets the renderer leave out whatever lies under it. The
+// parts are disjoint too, so the opaque ones go first, all in one batch, then the others.
 void Sprite::drawPatches(Renderer* renderer, const Quad& quad,
                          const FramePlacement& placement) const {
     const TextureCoverage& coverage = m_texture->getCoverage();
@@ -381,25 +382,33 @@ void Sprite::drawPatches(Renderer* renderer, const Quad& quad,
     coverage.getPatches(frameInPixels(), patches);
     // Patches are drawn only with the default program (`mayLeaveOutClearTexels`).
     const bool opaqueReplaces = quad.bl.a == 255 && opaqueSourceReplacesTarget(m_blendFunc);
-    std::vector<Rect> opaqueTexels, replaced;
+    const RenderTarget& target = renderer->getQueuedTarget();
+    std::vector<Quad> opaqueParts;
+    std::vector<std::pair<Quad, Rect>> blendedParts;  // with the patch's texels
     for (const TextureCoverage::Patch& patch : patches) {
-        const Rect pixels = placement.pixelsOf(patch.texels);
-        if (pixels.area() == 0.f)
+        Quad part;
+        if (clipQuadToPixels(quad, target, placement.pixelsOf(patch.texels), part) !=
+            QuadClip::Kept)
             continue;
-        renderer->pushClipRect(pixels);
+        if (opaqueReplaces && patch.opaque)
+            opaqueParts.push_back(part);
+        else
+            blendedParts.emplace_back(part, patch.texels);
+    }
+    renderer->addQuads(m_texture, nullptr, BlendFunc::DISABLE, opaqueParts.data(),
+                       opaqueParts.size());
+    std::vector<Rect> opaqueTexels, replaced;
+    for (const auto& [part, texels] : blendedParts) {
         if (!opaqueReplaces) {
-            renderer->addQuads(m_texture, getProgramState(), m_blendFunc, &quad, 1);
-        } else if (patch.opaque) {
-            renderer->addQuads(m_texture, getProgramState(), BlendFunc::DISABLE, &quad, 1);
-        } else {
-            // Blended, the patch's opaque cells still give the source alone.
-            coverage.getOpaqueRects(patch.texels, opaqueTexels);
-            replaced.clear();
-            for (const Rect& texels : opaqueTexels)
-                replaced.push_back(placement.pixelsOf(texels));
-            renderer->addReplacingQuad(m_texture, m_blendFunc, quad, replaced);
+            renderer->addQuads(m_texture, nullptr, m_blendFunc, &part, 1);
+            continue;
         }
-        renderer->popClipRect();
+        // Blended, the patch's opaque cells still give the source alone.
+        coverage.getOpaqueRects(texels, opaqueTexels);
+        replaced.clear();
+        for (const Rect& opaque : opaqueTexels)
+            replaced.push_back(placement.pixelsOf(opaque));
+        renderer->addReplacingQuad(m_texture, m_blendFunc, part, replaced);
     }
 }
 

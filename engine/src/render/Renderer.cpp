@@ -164,7 +164,71 @@ void quadPixels(const Quad& quad, const RenderTarget& target, const Rect& bounds
                       .intersection(bounds);
 }
 
+bool isAffine(const Mat4& m) {
+    return m.m[3] == 0.f && m.m[7] == 0.f && m.m[11] == 0.f && m.m[15] == 1.f;
+}
+
+// `from` and `to` mixed by `t`, exactly `from` at 0 and exactly `to` at 1.
+float mix(float from, float to, double t) {
+    return static_cast<float>(from * (1.0 - t) + to * t);
+}
+
+uint8_t mix(uint8_t from, uint8_t to, double t) {
+    return static_cast<uint8_t>(std::lround(from * (1.0 - t) + to * t));
+}
+
+Vertex mix(const Vertex& from, const Vertex& to, double t) {
+    Vertex v;
+    v.x = mix(from.x, to.x, t), v.y = mix(from.y, to.y, t);
+    v.z = mix(from.z, to.z, t), v.w = mix(from.w, to.w, t);
+    v.u = mix(from.u, to.u, t), v.v = mix(from.v, to.v, t);
+    v.r = mix(from.r, to.r, t), v.g = mix(from.g, to.g, t);
+    v.b = mix(from.b, to.b, t), v.a = mix(from.a, to.a, t);
+    return v;
+}
+
+// Where along an edge from `from` to `to` (pixels) the kept span from `low` to `high` starts
+// and ends, as fractions of the edge; false when it keeps nothing.
+bool keptFractions(double from, double to, double low, double high, double& first,
+                   double& last) {
+    const double start = std::max(std::min(from, to), low);
+    const double end = std::min(std::max(from, to), high);
+    if (end <= start)
+        return false;
+    // An end of the edge itself is kept as 0 or 1 exactly, so that edge stays where it was.
+    const auto fraction = [&](double x) {
+        return x == from ? 0.0 : x == to ? 1.0 : (x - from) / (to - from);
+    };
+    first = std::min(fraction(start), fraction(end));
+    last = std::max(fraction(start), fraction(end));
+    return true;
+}
+
 }  // namespace
+
+QuadClip clipQuadToPixels(const Quad& quad, const RenderTarget& target, const Rect& pixels,
+                          Quad& part) {
+    const Vertex* vertices[4] = {&quad.bl, &quad.br, &quad.tl, &quad.tr};
+    Polygon::Point corners[4];  // bl, br, tr, tl
+    if (!isAffine(target.projection) ||
+        std::any_of(vertices, vertices + 4, [](const Vertex* v) { return v->w != 1.f; }) ||
+        !projectCorners(quad, target, corners))
+        return QuadClip::NotUpright;
+    const bool upright = corners[0].x == corners[3].x && corners[1].x == corners[2].x &&
+                         corners[0].y == corners[1].y && corners[2].y == corners[3].y;
+    if (!upright)
+        return QuadClip::NotUpright;
+    double left = 0, right = 0, bottom = 0, top = 0;
+    if (!keptFractions(corners[0].x, corners[1].x, pixels.minX(), pixels.maxX(), left, right) ||
+        !keptFractions(corners[0].y, corners[3].y, pixels.minY(), pixels.maxY(), bottom, top))
+        return QuadClip::Missed;
+    const auto at = [&](double across, double up) {
+        return mix(mix(quad.bl, quad.br, across), mix(quad.tl, quad.tr, across), up);
+    };
+    part.bl = at(left, bottom), part.br = at(right, bottom);
+    part.tl = at(left, top), part.tr = at(right, top);
+    return QuadClip::Kept;
+}
 
 bool clearSourceKeepsTarget(const BlendFunc& blend) {
     return blend.dst == GL_ONE || blend.dst == GL_ONE_MINUS_SRC_ALPHA ||
@@ -405,8 +469,9 @@ void Renderer::render() {
     setupBuffers();
     m_defaultProgram =
         ProgramCache::getInstance()->getProgram(ProgramCache::POSITION_TEXTURE_COLOR);
-    uploadQuads(m_executingQuads);
     findVisibleParts();
+    cutIntoPieces();
+    uploadQuads(m_executingQuads);
     applyCurrentTarget();
     for (size_t i = 0; i < m_executingCommands.size(); ++i)
         execute(m_executingCommands[i], m_visibleParts[i]);
@@ -596,6 +661,48 @@ void Renderer::findVisibleParts() {
         overwritten.insert(overwritten.end(), firstWritten,
                            firstWritten + static_cast<ptrdiff_t>(footprint.writtenCount));
     }
+}
+
+// A command drawn in pieces as quads of their own keeps its one batch; one with a quad that is
+// not upright is drawn once per piece under a scissor box.
+void Renderer::cutIntoPieces() {
+    const std::vector<RenderTarget> targets = m_targetStack;
+    const std::vector<std::vector<Rect>> clips = m_clipStacks;
+    for (size_t i = 0; i < m_executingCommands.size(); ++i) {
+        Command& command = m_executingCommands[i];
+        followStacks(command);
+        VisibleParts& parts = m_visibleParts[i];
+        if (command.kind != Command::Kind::Quads || parts.whole || parts.count == 0)
+            continue;
+        const size_t first = m_executingQuads.size();
+        if (!appendPieceQuads(command, parts))
+            continue;
+        command.first = first;
+        command.count = m_executingQuads.size() - first;
+        parts.whole = command.count > 0;
+    }
+    m_targetStack = targets;
+    m_clipStacks = clips;
+}
+
+bool Renderer::appendPieceQuads(const Command& command, const VisibleParts& parts) {
+    const size_t first = m_executingQuads.size();
+    // Quad by quad, so that where a command's own quads overlap they keep their order.
+    for (size_t q = command.first; q < command.first + command.count; ++q) {
+        const Quad quad = m_executingQuads[q];  // the array grows below
+        for (size_t p = parts.first; p < parts.first + parts.count; ++p) {
+            Quad part;
+            const QuadClip clip =
+                clipQuadToPixels(quad, currentTarget(), m_visiblePieces[p], part);
+            if (clip == QuadClip::NotUpright) {
+                m_executingQuads.resize(first);
+                return false;
+            }
+            if (clip == QuadClip::Kept)
+                m_executingQuads.push_back(part);
+        }
+    }
+    return true;
 }
 
 void Renderer::drawQuads(const Command& command, const VisibleParts& parts) {

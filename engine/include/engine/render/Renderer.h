@@ -44,6 +44,22 @@ struct RenderTarget {
 /// mapping, origin at the lower left.
 Rect pixelBoundsOf(const Rect& region, const Mat4& transform, const RenderTarget& target);
 
+/// Levels by which a colour channel drawn as a quad's parts may differ from the whole quad:
+/// a part interpolates its texture coordinates from other corners, which can move a filtered
+/// sample by a level, and a part may be cut into parts again.
+constexpr int kPartEdgeLevels = 2;
+
+/// What `clipQuadToPixels` found.
+enum class QuadClip : uint8_t { Kept, Missed, NotUpright };
+
+/// The part of `quad` inside `pixels` (whole framebuffer pixels of `target`) as a quad of its
+/// own, its corners, texture coordinates and colours in proportion, so that it draws those
+/// pixels as `quad` clipped to them does and batches with other quads: `Kept`. `part` is left
+/// as it was when `quad` lies outside `pixels` (`Missed`) or is not upright on the pixel grid
+/// under an affine projection (`NotUpright`).
+QuadClip clipQuadToPixels(const Quad& quad, const RenderTarget& target, const Rect& pixels,
+                          Quad& part);
+
 /// Whether a source of (0, 0, 0, 0) blended with `blend` leaves the target as it was: true when
 /// the destination factor is one for such a source.
 bool clearSourceKeepsTarget(const BlendFunc& blend);
@@ -162,6 +178,11 @@ private:
     // same target.
     void findVisibleParts();
     void measureFootprints(std::vector<Footprint>& footprints, std::vector<Rect>& written);
+    // Turns the visible pieces of commands into quads of their own (`clipQuadToPixels`).
+    void cutIntoPieces();
+    // Appends the parts of the command's quads in its pieces to the executing quads; false,
+    // appending nothing, when a quad is not upright.
+    bool appendPieceQuads(const Command& command, const VisibleParts& parts);
     void execute(const Command& command, const VisibleParts& parts);
     // Updates the executing target and clip stacks for a command, without GL calls.
     void followStacks(const Command& command);
