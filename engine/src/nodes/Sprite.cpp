@@ -371,7 +371,7 @@ bool Sprite::placeOnPixelGrid(const Mat4& transform, const RenderTarget& target,
 }
 
 // Patches are disjoint and cover every pixel whose sample reads a visible texel, so the quad's
-// parts in the patches (`clipQuadToPixels`) give the picture the whole quad gives. Where every
+// parts in the patches (`QuadClipper`) give the picture the whole quad gives. Where every
 // sample is opaque at full opacity, a normal blend gives the source itself, so blending is
 // left off there: cheaper, and it lets the renderer leave out whatever lies under it. The
 // parts are disjoint too, so the opaque ones go first, all in one batch, then the others.
@@ -382,13 +382,16 @@ void Sprite::drawPatches(Renderer* renderer, const Quad& quad,
     coverage.getPatches(frameInPixels(), patches);
     // Patches are drawn only with the default program (`mayLeaveOutClearTexels`).
     const bool opaqueReplaces = quad.bl.a == 255 && opaqueSourceReplacesTarget(m_blendFunc);
-    const RenderTarget& target = renderer->getQueuedTarget();
+    const QuadClipper clipper(quad, renderer->getQueuedTarget());
+    if (!clipper.isUpright()) {
+        renderer->addQuads(m_texture, nullptr, m_blendFunc, &quad, 1);
+        return;
+    }
     std::vector<Quad> opaqueParts;
     std::vector<std::pair<Quad, Rect>> blendedParts;  // with the patch's texels
     for (const TextureCoverage::Patch& patch : patches) {
         Quad part;
-        if (clipQuadToPixels(quad, target, placement.pixelsOf(patch.texels), part) !=
-            QuadClip::Kept)
+        if (!clipper.clip(placement.pixelsOf(patch.texels), part))
             continue;
         if (opaqueReplaces && patch.opaque)
             opaqueParts.push_back(part);

@@ -174,7 +174,8 @@ float mix(float from, float to, double t) {
 }
 
 uint8_t mix(uint8_t from, uint8_t to, double t) {
-    return static_cast<uint8_t>(std::lround(from * (1.0 - t) + to * t));
+    constexpr double kRoundHalfUp = 0.5;
+    return from == to ? from : static_cast<uint8_t>(from * (1.0 - t) + to * t + kRoundHalfUp);
 }
 
 Vertex mix(const Vertex& from, const Vertex& to, double t) {
@@ -206,28 +207,29 @@ bool keptFractions(double from, double to, double low, double high, double& firs
 
 }  // namespace
 
-QuadClip clipQuadToPixels(const Quad& quad, const RenderTarget& target, const Rect& pixels,
-                          Quad& part) {
+QuadClipper::QuadClipper(const Quad& quad, const RenderTarget& target) : m_quad(quad) {
     const Vertex* vertices[4] = {&quad.bl, &quad.br, &quad.tl, &quad.tr};
     Polygon::Point corners[4];  // bl, br, tr, tl
     if (!isAffine(target.projection) ||
         std::any_of(vertices, vertices + 4, [](const Vertex* v) { return v->w != 1.f; }) ||
         !projectCorners(quad, target, corners))
-        return QuadClip::NotUpright;
-    const bool upright = corners[0].x == corners[3].x && corners[1].x == corners[2].x &&
-                         corners[0].y == corners[1].y && corners[2].y == corners[3].y;
-    if (!upright)
-        return QuadClip::NotUpright;
+        return;
+    m_upright = corners[0].x == corners[3].x && corners[1].x == corners[2].x &&
+                corners[0].y == corners[1].y && corners[2].y == corners[3].y;
+    m_blX = corners[0].x, m_brX = corners[1].x, m_blY = corners[0].y, m_tlY = corners[3].y;
+}
+
+bool QuadClipper::clip(const Rect& pixels, Quad& part) const {
     double left = 0, right = 0, bottom = 0, top = 0;
-    if (!keptFractions(corners[0].x, corners[1].x, pixels.minX(), pixels.maxX(), left, right) ||
-        !keptFractions(corners[0].y, corners[3].y, pixels.minY(), pixels.maxY(), bottom, top))
-        return QuadClip::Missed;
+    if (!m_upright || !keptFractions(m_blX, m_brX, pixels.minX(), pixels.maxX(), left, right) ||
+        !keptFractions(m_blY, m_tlY, pixels.minY(), pixels.maxY(), bottom, top))
+        return false;
     const auto at = [&](double across, double up) {
-        return mix(mix(quad.bl, quad.br, across), mix(quad.tl, quad.tr, across), up);
+        return mix(mix(m_quad.bl, m_quad.br, across), mix(m_quad.tl, m_quad.tr, across), up);
     };
     part.bl = at(left, bottom), part.br = at(right, bottom);
     part.tl = at(left, top), part.tr = at(right, top);
-    return QuadClip::Kept;
+    return true;
 }
 
 bool clearSourceKeepsTarget(const BlendFunc& blend) {
@@ -689,16 +691,14 @@ bool Renderer::appendPieceQuads(const Command& command, const VisibleParts& part
     const size_t first = m_executingQuads.size();
     // Quad by quad, so that where a command's own quads overlap they keep their order.
     for (size_t q = command.first; q < command.first + command.count; ++q) {
-        const Quad quad = m_executingQuads[q];  // the array grows below
+        const QuadClipper clipper(m_executingQuads[q], currentTarget());  // copies the quad
+        if (!clipper.isUpright()) {
+            m_executingQuads.resize(first);
+            return false;
+        }
         for (size_t p = parts.first; p < parts.first + parts.count; ++p) {
             Quad part;
-            const QuadClip clip =
-                clipQuadToPixels(quad, currentTarget(), m_visiblePieces[p], part);
-            if (clip == QuadClip::NotUpright) {
-                m_executingQuads.resize(first);
-                return false;
-            }
-            if (clip == QuadClip::Kept)
+            if (clipper.clip(m_visiblePieces[p], part))
                 m_executingQuads.push_back(part);
         }
     }

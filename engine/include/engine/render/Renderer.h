@@ -49,16 +49,24 @@ Rect pixelBoundsOf(const Rect& region, const Mat4& transform, const RenderTarget
 /// sample by a level, and a part may be cut into parts again.
 constexpr int kPartEdgeLevels = 2;
 
-/// What `clipQuadToPixels` found.
-enum class QuadClip : uint8_t { Kept, Missed, NotUpright };
+/// Cuts a quad into parts of its own inside rectangles of whole framebuffer pixels of a
+/// target: each part has its corners, texture coordinates and colours in proportion, so it
+/// draws those pixels as the quad clipped to them does, and batches with other quads. Only a
+/// quad upright on the pixel grid under an affine projection can be cut.
+class QuadClipper {
+public:
+    QuadClipper(const Quad& quad, const RenderTarget& target);
+    bool isUpright() const { return m_upright; }
+    /// The part inside `pixels`; false, leaving `part` as it was, when the quad lies outside
+    /// them or is not upright.
+    bool clip(const Rect& pixels, Quad& part) const;
 
-/// The part of `quad` inside `pixels` (whole framebuffer pixels of `target`) as a quad of its
-/// own, its corners, texture coordinates and colours in proportion, so that it draws those
-/// pixels as `quad` clipped to them does and batches with other quads: `Kept`. `part` is left
-/// as it was when `quad` lies outside `pixels` (`Missed`) or is not upright on the pixel grid
-/// under an affine projection (`NotUpright`).
-QuadClip clipQuadToPixels(const Quad& quad, const RenderTarget& target, const Rect& pixels,
-                          Quad& part);
+private:
+    Quad m_quad;
+    // The framebuffer x of the left and right corners and y of the bottom and top ones.
+    double m_blX = 0, m_brX = 0, m_blY = 0, m_tlY = 0;
+    bool m_upright = false;
+};
 
 /// Whether a source of (0, 0, 0, 0) blended with `blend` leaves the target as it was: true when
 /// the destination factor is one for such a source.
@@ -178,7 +186,7 @@ private:
     // same target.
     void findVisibleParts();
     void measureFootprints(std::vector<Footprint>& footprints, std::vector<Rect>& written);
-    // Turns the visible pieces of commands into quads of their own (`clipQuadToPixels`).
+    // Turns the visible pieces of commands into quads of their own (`QuadClipper`).
     void cutIntoPieces();
     // Appends the parts of the command's quads in its pieces to the executing quads; false,
     // appending nothing, when a quad is not upright.
