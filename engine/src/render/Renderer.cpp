@@ -120,6 +120,15 @@ double coveredPixels(const Quad& quad, const RenderTarget& target, const Rect& b
     if (!projectCorners(quad, target, polygon.points.data()))
         return static_cast<double>(bounds.size.width) * bounds.size.height;
     polygon.count = 4;
+    const Polygon::Point* c = polygon.points.data();  // bl, br, tr, tl
+    if (c[0].x == c[3].x && c[1].x == c[2].x && c[0].y == c[1].y && c[2].y == c[3].y) {
+        // Upright: the overlap of two boxes.
+        const double width = std::min(std::max(c[0].x, c[1].x), double(bounds.maxX())) -
+                             std::max(std::min(c[0].x, c[1].x), double(bounds.minX()));
+        const double height = std::min(std::max(c[0].y, c[3].y), double(bounds.maxY())) -
+                              std::max(std::min(c[0].y, c[3].y), double(bounds.minY()));
+        return std::max(0.0, width) * std::max(0.0, height);
+    }
     polygon = clipToSide(polygon, 0, bounds.minX(), true);
     polygon = clipToSide(polygon, 0, bounds.maxX(), false);
     polygon = clipToSide(polygon, 1, bounds.minY(), true);
@@ -665,8 +674,8 @@ void Renderer::findVisibleParts() {
     }
 }
 
-// A command drawn in pieces as quads of their own keeps its one batch; one with a quad that is
-// not upright is drawn once per piece under a scissor box.
+// A command drawn in pieces as quads of their own keeps its one batch. One with a quad that is
+// not upright is drawn whole: its pieces would take a draw call each.
 void Renderer::cutIntoPieces() {
     const std::vector<RenderTarget> targets = m_targetStack;
     const std::vector<std::vector<Rect>> clips = m_clipStacks;
@@ -677,8 +686,10 @@ void Renderer::cutIntoPieces() {
         if (command.kind != Command::Kind::Quads || parts.whole || parts.count == 0)
             continue;
         const size_t first = m_executingQuads.size();
-        if (!appendPieceQuads(command, parts))
+        if (!appendPieceQuads(command, parts)) {
+            parts.whole = true;
             continue;
+        }
         command.first = first;
         command.count = m_executingQuads.size() - first;
         parts.whole = command.count > 0;
@@ -706,23 +717,11 @@ bool Renderer::appendPieceQuads(const Command& command, const VisibleParts& part
 }
 
 void Renderer::drawQuads(const Command& command, const VisibleParts& parts) {
-    if (!m_defaultProgram && !command.state)
-        return;  // the cache has logged why
-    if (parts.whole || parts.count > 0)
-        m_stats.quads += static_cast<unsigned>(command.count);
-    if (parts.whole) {
-        drawBatches(command, drawableBounds());
+    // Without a program the cache has logged why; a command not whole is hidden.
+    if ((!m_defaultProgram && !command.state) || !parts.whole)
         return;
-    }
-    // Each piece lies inside the current clip, and the pieces are disjoint.
-    for (size_t i = parts.first; i < parts.first + parts.count; ++i) {
-        const Rect& piece = m_visiblePieces[i];
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(static_cast<GLint>(piece.minX()), static_cast<GLint>(piece.minY()),
-                  static_cast<GLsizei>(piece.size.width), static_cast<GLsizei>(piece.size.height));
-        drawBatches(command, piece);
-    }
-    applyCurrentClip();
+    m_stats.quads += static_cast<unsigned>(command.count);
+    drawBatches(command, drawableBounds());
 }
 
 void Renderer::drawBatches(const Command& command, const Rect& bounds) {

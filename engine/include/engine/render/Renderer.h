@@ -158,7 +158,8 @@ private:
     };
 
     // What later drawing leaves of a quad command's pixels: all of them, or the pieces
-    // `first` to `first + count` of the visible pieces (none: hidden).
+    // `first` to `first + count` of the visible pieces (none: hidden). Once the pieces are
+    // cut into quads of the command's own, it is drawn whole or hidden.
     struct VisibleParts {
         bool whole = true;
         size_t first = 0, count = 0;
