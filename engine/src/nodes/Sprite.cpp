@@ -377,9 +377,7 @@ bool Sprite::placeOnPixelGrid(const Mat4& transform, const RenderTarget& target,
 // parts are disjoint too, so the opaque ones go first, all in one batch, then the others.
 void Sprite::drawPatches(Renderer* renderer, const Quad& quad,
                          const FramePlacement& placement) const {
-    const TextureCoverage& coverage = m_texture->getCoverage();
-    std::vector<TextureCoverage::Patch> patches;
-    coverage.getPatches(frameInPixels(), patches);
+    const FramePatches& frame = framePatches();
     // Patches are drawn only with the default program (`mayLeaveOutClearTexels`).
     const bool opaqueReplaces = quad.bl.a == 255 && opaqueSourceReplacesTarget(m_blendFunc);
     const QuadClipper clipper(quad, renderer->getQueuedTarget());
@@ -388,31 +386,45 @@ void Sprite::drawPatches(Renderer* renderer, const Quad& quad,
         return;
     }
     std::vector<Quad> opaqueParts;
-    std::vector<std::pair<Quad, Rect>> blendedParts;  // with the patch's texels
-    for (const TextureCoverage::Patch& patch : patches) {
+    std::vector<std::pair<Quad, size_t>> blendedParts;  // with the patch's index
+    for (size_t i = 0; i < frame.patches.size(); ++i) {
+        const TextureCoverage::Patch& patch = frame.patches[i];
         Quad part;
         if (!clipper.clip(placement.pixelsOf(patch.texels), part))
             continue;
         if (opaqueReplaces && patch.opaque)
             opaqueParts.push_back(part);
         else
-            blendedParts.emplace_back(part, patch.texels);
+            blendedParts.emplace_back(part, i);
     }
     renderer->addQuads(m_texture, nullptr, BlendFunc::DISABLE, opaqueParts.data(),
                        opaqueParts.size());
-    std::vector<Rect> opaqueTexels, replaced;
-    for (const auto& [part, texels] : blendedParts) {
+    std::vector<Rect> replaced;
+    for (const auto& [part, patch] : blendedParts) {
         if (!opaqueReplaces) {
             renderer->addQuads(m_texture, nullptr, m_blendFunc, &part, 1);
             continue;
         }
         // Blended, the patch's opaque cells still give the source alone.
-        coverage.getOpaqueRects(texels, opaqueTexels);
         replaced.clear();
-        for (const Rect& opaque : opaqueTexels)
+        for (const Rect& opaque : frame.opaqueTexels[patch])
             replaced.push_back(placement.pixelsOf(opaque));
         renderer->addReplacingQuad(m_texture, m_blendFunc, part, replaced);
     }
+}
+
+const Sprite::FramePatches& Sprite::framePatches() const {
+    const TextureCoverage& coverage = m_texture->getCoverage();
+    const Rect frame = frameInPixels();
+    if (m_framePatches.coverageVersion == coverage.getVersion() && m_framePatches.frame == frame)
+        return m_framePatches;
+    m_framePatches.coverageVersion = coverage.getVersion();
+    m_framePatches.frame = frame;
+    coverage.getPatches(frame, m_framePatches.patches);
+    m_framePatches.opaqueTexels.resize(m_framePatches.patches.size());
+    for (size_t i = 0; i < m_framePatches.patches.size(); ++i)
+        coverage.getOpaqueRects(m_framePatches.patches[i].texels, m_framePatches.opaqueTexels[i]);
+    return m_framePatches;
 }
 
 Rect Sprite::FramePlacement::pixelsOf(const Rect& texels) const {
