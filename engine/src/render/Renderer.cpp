@@ -721,10 +721,7 @@ void Renderer::drawQuads(const Command& command, const VisibleParts& parts) {
     if ((!m_defaultProgram && !command.state) || !parts.whole)
         return;
     m_stats.quads += static_cast<unsigned>(command.count);
-    drawBatches(command, drawableBounds());
-}
-
-void Renderer::drawBatches(const Command& command, const Rect& bounds) {
+    const Rect bounds = drawableBounds();
     for (size_t done = 0; done < command.count; done += kMaxQuadsPerDraw) {
         drawBatch(command, command.first + done, std::min(kMaxQuadsPerDraw, command.count - done),
                   bounds);

@@ -196,8 +196,7 @@ private:
     // Updates the executing target and clip stacks for a command, without GL calls.
     void followStacks(const Command& command);
     void drawQuads(const Command& command, const VisibleParts& parts);
-    // Draws the command's quads with the pixel counts clipped to `bounds`.
-    void drawBatches(const Command& command, const Rect& bounds);
+    // Draws quads of the command with the pixel counts clipped to `bounds`.
     void drawBatch(const Command& command, size_t firstQuad, size_t quadCount, const Rect& bounds);
     // Binds the framebuffer, viewport and clip of the target on top of the executing stack.
     void applyCurrentTarget();
