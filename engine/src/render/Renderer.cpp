@@ -177,9 +177,10 @@ bool isAffine(const Mat4& m) {
     return m.m[3] == 0.f && m.m[7] == 0.f && m.m[11] == 0.f && m.m[15] == 1.f;
 }
 
-// `from` and `to` mixed by `t`, exactly `from` at 0 and exactly `to` at 1.
+// `from` and `to` mixed by `t`, exactly `from` at 0 and exactly `to` at 1 (and everywhere when
+// they are equal).
 float mix(float from, float to, double t) {
-    return static_cast<float>(from * (1.0 - t) + to * t);
+    return from == to ? from : static_cast<float>(from * (1.0 - t) + to * t);
 }
 
 uint8_t mix(uint8_t from, uint8_t to, double t) {
@@ -233,11 +234,13 @@ bool QuadClipper::clip(const Rect& pixels, Quad& part) const {
     if (!m_upright || !keptFractions(m_blX, m_brX, pixels.minX(), pixels.maxX(), left, right) ||
         !keptFractions(m_blY, m_tlY, pixels.minY(), pixels.maxY(), bottom, top))
         return false;
-    const auto at = [&](double across, double up) {
-        return mix(mix(m_quad.bl, m_quad.br, across), mix(m_quad.tl, m_quad.tr, across), up);
-    };
-    part.bl = at(left, bottom), part.br = at(right, bottom);
-    part.tl = at(left, top), part.tr = at(right, top);
+    // Across the bottom and the top edge first, then up the part's two sides.
+    const Vertex bottomLeft = mix(m_quad.bl, m_quad.br, left);
+    const Vertex bottomRight = mix(m_quad.bl, m_quad.br, right);
+    const Vertex topLeft = mix(m_quad.tl, m_quad.tr, left);
+    const Vertex topRight = mix(m_quad.tl, m_quad.tr, right);
+    part.bl = mix(bottomLeft, topLeft, bottom), part.tl = mix(bottomLeft, topLeft, top);
+    part.br = mix(bottomRight, topRight, bottom), part.tr = mix(bottomRight, topRight, top);
     return true;
 }
 
