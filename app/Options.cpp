@@ -36,7 +36,7 @@ std::string usageText(const char* program) {
            " [--headless] [--frame WxH] [--seed N] [--resources DIR]\n"
            "          [--overlay DIR]\n"
            "          [--settings FILE] [--album DIR] [--log FILE] [--verbose]\n"
-           "          [--photo-model EXPORT:ARMATURE]\n"
+           "          [--photo-model EXPORT:ARMATURE] [--no-visibility]\n"
            "          [--script FILE] [--out DIR] [--frames N]   (headless)\n"
            "          [--record FILE] [--out DIR]                 (window)\n"
            "          [--monkey SEED] [--events N] [--check-every N] [--rss-every N]\n"
@@ -62,6 +62,10 @@ bool parseOptions(int argc, char** argv, Options& options) {
         }
         if (!std::strcmp(arg, "--verbose")) {
             options.verbose = true;
+            continue;
+        }
+        if (!std::strcmp(arg, "--no-visibility")) {
+            options.noVisibility = true;
             continue;
         }
         const int monkeyArgs = parseMonkeyOption(arg, value, options.monkey);

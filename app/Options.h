@@ -27,6 +27,8 @@ struct Options {
     std::string recordFile;
     /// "EXPORT:ARMATURE": start in the photo scene with that model.
     std::string photoModel;
+    /// Draw every quad whole, without leaving out what cannot show (the reference picture).
+    bool noVisibility = false;
     /// Headless random play from a seed, and the liveness check.
     MonkeyOptions monkey;
     /// `--help` or `--version`: print that and play nothing.

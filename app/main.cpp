@@ -18,6 +18,7 @@
 #include "engine/director/Director.h"
 #include "engine/platform/HeadlessView.h"
 #include "engine/platform/WindowView.h"
+#include "engine/render/Renderer.h"
 
 using namespace eng;
 
@@ -143,6 +144,7 @@ int main(int argc, char** argv) {
     }
     Director* director = Director::getInstance();
     director->setView(view);
+    director->getRenderer()->setVisibilityWork(!options.noVisibility);
     const int status =
         options.headless ? playHeadless(view, options, script) : playWindow(view, options);
     // Every thread ends before the program does: the engine's loader, and with the last view

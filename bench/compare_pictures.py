@@ -1,10 +1,11 @@
 """Compares every picture of two test output folders pixel for pixel, to show that a drawing
 change left every screenshot as it was.
 
-    /usr/bin/python3 bench/compare_pictures.py BEFORE_DIR AFTER_DIR
+    /usr/bin/python3 bench/compare_pictures.py BEFORE_DIR AFTER_DIR [--tolerance LEVELS]
 
 Prints one line per picture that differs or exists on one side only, then a summary; exits 1 if
-any differs."""
+any differs. With --tolerance, a pixel differs only when a channel differs by more than LEVELS
+(in a JPEG, by more than JPEG_SPREAD times LEVELS); the largest difference is printed."""
 
 import os
 import sys
@@ -12,6 +13,9 @@ import sys
 from PIL import Image, ImageChops
 
 EXTENSIONS = (".png", ".jpg")
+# A JPEG encoder spreads a change of one level in a pixel over its 8 x 8 block, where it comes
+# out as up to a few levels in its neighbours.
+JPEG_SPREAD = 8
 
 
 def pictures(root):
@@ -23,36 +27,50 @@ def pictures(root):
     return found
 
 
-def differing_pixels(a, b):
-    """Differing pixels, -1 for another size; files that are no pictures compare as bytes."""
+def differing_pixels(a, b, tolerance):
+    """Pixels differing by more than `tolerance` levels, -1 for another size, and the largest
+    difference; files that are no pictures compare as bytes."""
     try:
         first, second = Image.open(a), Image.open(b)
     except OSError:
         with open(a, "rb") as x, open(b, "rb") as y:
-            return 0 if x.read() == y.read() else 1
+            return (0, 0) if x.read() == y.read() else (1, 255)
+    if a.endswith(".jpg"):
+        tolerance *= JPEG_SPREAD
     with first, second:
         if first.size != second.size:
-            return -1
+            return -1, 255
         difference = ImageChops.difference(first.convert("RGBA"), second.convert("RGBA"))
-        return sum(1 for pixel in difference.getdata() if any(pixel))
+        largest = max(high for _, high in difference.getextrema())
+        count = sum(1 for pixel in difference.getdata() if max(pixel) > tolerance)
+        return count, largest
 
 
-def main(before, after):
+def main(before, after, tolerance=0):
     old, new = pictures(before), pictures(after)
     failures = 0
+    largest = 0
     for relative in sorted(old ^ new):
         print(f"only in {'before' if relative in old else 'after'}: {relative}")
         failures += 1
     for relative in sorted(old & new):
-        count = differing_pixels(os.path.join(before, relative), os.path.join(after, relative))
+        count, difference = differing_pixels(os.path.join(before, relative),
+                                             os.path.join(after, relative), tolerance)
+        largest = max(largest, difference)
         if count:
             print(f"differs: {relative} ({'size' if count < 0 else f'{count} pixels'})")
             failures += 1
-    print(f"{len(old & new)} pictures compared, {failures} differ or are missing")
+    print(f"{len(old & new)} pictures compared, {failures} differ or are missing; "
+          f"largest difference {largest} levels (tolerance {tolerance})")
     return 1 if failures else 0
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
+    arguments = sys.argv[1:]
+    levels = 0
+    if len(arguments) == 4 and arguments[2] == "--tolerance" and arguments[3].isdigit():
+        levels = int(arguments[3])
+        arguments = arguments[:2]
+    if len(arguments) != 2:
         sys.exit(__doc__)
-    sys.exit(main(sys.argv[1], sys.argv[2]))
+    sys.exit(main(arguments[0], arguments[1], levels))

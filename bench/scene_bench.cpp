@@ -1,11 +1,14 @@
 // Frame cost of the game's real scenes: plays each scene's scripts headless on the generated
 // content, draws every frame of the measured part and finishes it with glFinish, and reports
-// per scene the median and 90th-percentile frame time, the main thread's CPU time, the draw
-// calls and the pixels covered, in screens. Each scene frame is followed by one frame of the
+// per scene the median, 90th-percentile and largest frame time, the main thread's CPU time, the
+// draw calls and the pixels covered, in screens. Each scene frame is followed by one frame of the
 // splash picture alone, so every scene also gets a ratio to that baseline measured under the
 // same machine load.
 //
-//     scene_bench [--resources DIR] [--scenes DIR] [--only NAME]
+//     scene_bench [--resources DIR] [--scenes DIR] [--only NAME] [--no-visibility]
+//
+// --no-visibility draws every quad whole (the renderer's visibility work off), for comparing
+// what that work saves and costs.
 //
 // A scene NAME is two scripts in the scenes folder, played in the table's order in one game
 // session: NAME.setup.txt brings the game there without drawing (it may check where it is with
@@ -50,18 +53,24 @@ struct Options {
     std::string resources = SALON_DEFAULT_RESOURCES;
     std::string scenes = SALON_BENCH_SCENES_DIR;
     std::string only;
+    bool visibilityWork = true;
 };
 
 bool parseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
+        if (option == "--no-visibility") {
+            options.visibilityWork = false;
+            continue;
+        }
         std::string* value = option == "--resources" ? &options.resources
                              : option == "--scenes"  ? &options.scenes
                              : option == "--only"    ? &options.only
                                                      : nullptr;
         if (!value || i + 1 == argc) {
             std::fprintf(stderr,
-                         "usage: scene_bench [--resources DIR] [--scenes DIR] [--only NAME]\n");
+                         "usage: scene_bench [--resources DIR] [--scenes DIR] [--only NAME]"
+                         " [--no-visibility]\n");
             return false;
         }
         *value = argv[++i];
@@ -269,10 +278,10 @@ struct SceneResult {
 };
 
 void printHeader() {
-    std::printf("%-8s %6s %8s %8s %7s %7s %6s %8s %8s %8s %7s\n", "scene", "frames", "median",
-                "p90", "budget", "cpu", "draws", "screens", "max", "splash", "ratio");
-    std::printf("%-8s %6s %8s %8s %7s %7s %6s %8s %8s %8s %7s\n", "", "", "ms", "ms", "%", "ms", "",
-                "mean", "screens", "ms", "");
+    std::printf("%-8s %6s %8s %8s %8s %7s %7s %6s %8s %8s %8s %7s\n", "scene", "frames", "median",
+                "p90", "largest", "budget", "cpu", "draws", "screens", "max", "splash", "ratio");
+    std::printf("%-8s %6s %8s %8s %8s %7s %7s %6s %8s %8s %8s %7s\n", "", "", "ms", "ms", "ms", "%",
+                "ms", "", "mean", "screens", "ms", "");
 }
 
 void printResult(const SceneResult& result) {
@@ -280,8 +289,10 @@ void printResult(const SceneResult& result) {
     const double p90 = percentile(column(result.scene, &FrameSample::wallMs), 0.9);
     const double splash = percentile(column(result.splash, &FrameSample::wallMs), 0.5);
     const std::vector<double> screens = column(result.scene, &FrameSample::screens);
-    std::printf("%-8s %6zu %8.2f %8.2f %7.0f %7.2f %6.1f %8.2f %8.2f %8.2f %7.2f\n",
-                result.name.c_str(), result.scene.size(), median, p90, 100 * median / kBudgetMs,
+    const double largest = percentile(column(result.scene, &FrameSample::wallMs), 1.0);
+    std::printf("%-8s %6zu %8.2f %8.2f %8.2f %7.0f %7.2f %6.1f %8.2f %8.2f %8.2f %7.2f\n",
+                result.name.c_str(), result.scene.size(), median, p90, largest,
+                100 * median / kBudgetMs,
                 percentile(column(result.scene, &FrameSample::cpuMs), 0.5),
                 mean(column(result.scene, &FrameSample::drawCalls)), mean(screens),
                 percentile(screens, 1.0), splash, splash > 0 ? median / splash : 0.0);
@@ -345,6 +356,7 @@ int main(int argc, char** argv) {
     }
     Director* director = Director::getInstance();
     director->setView(view);
+    director->getRenderer()->setVisibilityWork(options.visibilityWork);
     const int status = runAll(view, options);
     director->reset();
     return status;

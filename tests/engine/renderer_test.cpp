@@ -237,7 +237,8 @@ TEST_F(RendererTest, AQuadUnderManyUnblendedQuadsIsDrawnOnlyAroundThem) {
     // A half-transparent red quad over a 256 x 256 canvas, then a grid of opaque blue quads
     // drawn with blending off, in rows that line up and in rows that are staggered. The red
     // quad is drawn in disjoint pieces round the blue ones (a pixel drawn twice would be
-    // redder), and what the blue quads cover is left out of it.
+    // redder), and what the blue quads cover is left out of it. The pieces are quads of the red
+    // quad's own batch: two draw calls in all.
     struct Case {
         const char* name;
         float stagger;  // how far each row of blue quads is moved right of the one below
@@ -260,6 +261,7 @@ TEST_F(RendererTest, AQuadUnderManyUnblendedQuadsIsDrawnOnlyAroundThem) {
         renderer->render();
         // Every pixel is filled once: the red quad exactly round the blue ones.
         EXPECT_EQ(renderer->getStats().pixels, kSide * kSide) << c.name;
+        EXPECT_EQ(renderer->getStats().drawCalls, 2u) << c.name;
         std::unique_ptr<Image> image = canvas->newImage();
         ASSERT_TRUE(image);
         int wrong = 0;

@@ -167,7 +167,8 @@ std::pair<double, double> expectSameAsWholeQuad(Sprite* sprite, const Placement&
     const double wholePixels = renderer->getStats().pixels;
 
     std::unique_ptr<Image> clippedImage = clipped->newImage(), wholeImage = whole->newImage();
-    EXPECT_TRUE(clippedImage && wholeImage && test::imagesEqual(*clippedImage, *wholeImage))
+    EXPECT_TRUE(clippedImage && wholeImage &&
+                test::imagesWithin(*clippedImage, *wholeImage, kPartEdgeLevels))
         << name;
     constexpr double kLayerPixels = 256 * 256;
     return {clippedPixels - kLayerPixels, wholePixels - kLayerPixels};

@@ -66,6 +66,17 @@ bool imagesEqual(const Image& a, const Image& b) {
            std::memcmp(a.getData(), b.getData(), a.getDataLen()) == 0;
 }
 
+bool imagesWithin(const Image& a, const Image& b, int levels) {
+    if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight() ||
+        a.getDataLen() != b.getDataLen())
+        return false;
+    for (size_t i = 0; i < a.getDataLen(); ++i) {
+        if (std::abs(int(a.getData()[i]) - int(b.getData()[i])) > levels)
+            return false;
+    }
+    return true;
+}
+
 ::testing::AssertionResult matchesGolden(const Image& actual, const std::string& goldenName) {
     const std::string goldenPath =
         std::string(SALON_TEST_DATA_DIR) + "/golden/" + goldenName + ".png";

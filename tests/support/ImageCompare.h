@@ -11,6 +11,8 @@ namespace eng::test {
 
 /// True when both images have the same size and identical RGBA bytes.
 bool imagesEqual(const Image& a, const Image& b);
+/// True when both images have the same size and no byte differs by more than `levels`.
+bool imagesWithin(const Image& a, const Image& b, int levels);
 
 /// Compares `actual` byte for byte with the golden image `<data>/golden/<goldenName>.png`. On a
 /// mismatch or a missing golden the actual image is written to

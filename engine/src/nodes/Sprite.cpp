@@ -264,7 +264,7 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform) {
         v->x = p.x, v->y = p.y, v->z = p.z, v->w = p.w;
     }
     const RenderTarget& target = renderer->getQueuedTarget();
-    if (!mayLeaveOutClearTexels(transform, target)) {
+    if (!renderer->doesVisibilityWork() || !mayLeaveOutClearTexels(transform, target)) {
         renderer->addQuads(m_texture, getProgramState(), m_blendFunc, &quad, 1);
         return;
     }
@@ -370,37 +370,61 @@ bool Sprite::placeOnPixelGrid(const Mat4& transform, const RenderTarget& target,
            place(placement.y, frame.minY(), frame.maxY(), pixelY(firstY), pixelY(lastY));
 }
 
-// Patches are disjoint and cover every pixel whose sample reads a visible texel, so the quad
-// drawn once per patch, clipped to it, gives the picture the whole quad gives. Where every
+// Patches are disjoint and cover every pixel whose sample reads a visible texel, so the quad's
+// parts in the patches (`QuadClipper`) give the picture the whole quad gives. Where every
 // sample is opaque at full opacity, a normal blend gives the source itself, so blending is
-// left off there: cheaper, and it lets the rasteriser drop whatever lies under it.
+// left off there: cheaper, and it lets the renderer leave out whatever lies under it. The
+// parts are disjoint too, so the opaque ones go first, all in one batch, then the others.
 void Sprite::drawPatches(Renderer* renderer, const Quad& quad,
                          const FramePlacement& placement) const {
-    const TextureCoverage& coverage = m_texture->getCoverage();
-    std::vector<TextureCoverage::Patch> patches;
-    coverage.getPatches(frameInPixels(), patches);
+    const FramePatches& frame = framePatches();
     // Patches are drawn only with the default program (`mayLeaveOutClearTexels`).
     const bool opaqueReplaces = quad.bl.a == 255 && opaqueSourceReplacesTarget(m_blendFunc);
-    std::vector<Rect> opaqueTexels, replaced;
-    for (const TextureCoverage::Patch& patch : patches) {
-        const Rect pixels = placement.pixelsOf(patch.texels);
-        if (pixels.area() == 0.f)
-            continue;
-        renderer->pushClipRect(pixels);
-        if (!opaqueReplaces) {
-            renderer->addQuads(m_texture, getProgramState(), m_blendFunc, &quad, 1);
-        } else if (patch.opaque) {
-            renderer->addQuads(m_texture, getProgramState(), BlendFunc::DISABLE, &quad, 1);
-        } else {
-            // Blended, the patch's opaque cells still give the source alone.
-            coverage.getOpaqueRects(patch.texels, opaqueTexels);
-            replaced.clear();
-            for (const Rect& texels : opaqueTexels)
-                replaced.push_back(placement.pixelsOf(texels));
-            renderer->addReplacingQuad(m_texture, m_blendFunc, quad, replaced);
-        }
-        renderer->popClipRect();
+    const QuadClipper clipper(quad, renderer->getQueuedTarget());
+    if (!clipper.isUpright()) {
+        renderer->addQuads(m_texture, nullptr, m_blendFunc, &quad, 1);
+        return;
     }
+    std::vector<Quad> opaqueParts;
+    std::vector<std::pair<Quad, size_t>> blendedParts;  // with the patch's index
+    for (size_t i = 0; i < frame.patches.size(); ++i) {
+        const TextureCoverage::Patch& patch = frame.patches[i];
+        Quad part;
+        if (!clipper.clip(placement.pixelsOf(patch.texels), part))
+            continue;
+        if (opaqueReplaces && patch.opaque)
+            opaqueParts.push_back(part);
+        else
+            blendedParts.emplace_back(part, i);
+    }
+    renderer->addQuads(m_texture, nullptr, BlendFunc::DISABLE, opaqueParts.data(),
+                       opaqueParts.size());
+    std::vector<Rect> replaced;
+    for (const auto& [part, patch] : blendedParts) {
+        if (!opaqueReplaces) {
+            renderer->addQuads(m_texture, nullptr, m_blendFunc, &part, 1);
+            continue;
+        }
+        // Blended, the patch's opaque cells still give the source alone.
+        replaced.clear();
+        for (const Rect& opaque : frame.opaqueTexels[patch])
+            replaced.push_back(placement.pixelsOf(opaque));
+        renderer->addReplacingQuad(m_texture, m_blendFunc, part, replaced);
+    }
+}
+
+const Sprite::FramePatches& Sprite::framePatches() const {
+    const TextureCoverage& coverage = m_texture->getCoverage();
+    const Rect frame = frameInPixels();
+    if (m_framePatches.coverageVersion == coverage.getVersion() && m_framePatches.frame == frame)
+        return m_framePatches;
+    m_framePatches.coverageVersion = coverage.getVersion();
+    m_framePatches.frame = frame;
+    coverage.getPatches(frame, m_framePatches.patches);
+    m_framePatches.opaqueTexels.resize(m_framePatches.patches.size());
+    for (size_t i = 0; i < m_framePatches.patches.size(); ++i)
+        coverage.getOpaqueRects(m_framePatches.patches[i].texels, m_framePatches.opaqueTexels[i]);
+    return m_framePatches;
 }
 
 Rect Sprite::FramePlacement::pixelsOf(const Rect& texels) const {

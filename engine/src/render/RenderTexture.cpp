@@ -143,6 +143,8 @@ void RenderTexture::end() {
     std::vector<Rect> drawn;
     renderer->takeQueuedDrawing(drawn);
     renderer->popTarget();
+    if (!renderer->doesVisibilityWork())
+        return;  // the canvas stays unknown, as begin() left it
     // Framebuffer rows run up from the bottom as texture rows run from t = 0, so the boxes are
     // in texture pixels as they are.
     for (const Rect& pixels : drawn)
@@ -193,6 +195,9 @@ std::vector<uint8_t> RenderTexture::readPixels() {
 }
 
 void RenderTexture::learnCoverage() {
+    const Renderer* renderer = directorRenderer();
+    if (!renderer || !renderer->doesVisibilityWork())
+        return;
     const std::vector<uint8_t> pixels = readPixels();
     m_coverage = TextureCoverage(pixels.data(), m_pixelsWide, m_pixelsHigh);
     m_texture->setCoverage(m_coverage);

@@ -120,6 +120,15 @@ double coveredPixels(const Quad& quad, const RenderTarget& target, const Rect& b
     if (!projectCorners(quad, target, polygon.points.data()))
         return static_cast<double>(bounds.size.width) * bounds.size.height;
     polygon.count = 4;
+    const Polygon::Point* c = polygon.points.data();  // bl, br, tr, tl
+    if (c[0].x == c[3].x && c[1].x == c[2].x && c[0].y == c[1].y && c[2].y == c[3].y) {
+        // Upright: the overlap of two boxes.
+        const double width = std::min(std::max(c[0].x, c[1].x), double(bounds.maxX())) -
+                             std::max(std::min(c[0].x, c[1].x), double(bounds.minX()));
+        const double height = std::min(std::max(c[0].y, c[3].y), double(bounds.maxY())) -
+                              std::max(std::min(c[0].y, c[3].y), double(bounds.minY()));
+        return std::max(0.0, width) * std::max(0.0, height);
+    }
     polygon = clipToSide(polygon, 0, bounds.minX(), true);
     polygon = clipToSide(polygon, 0, bounds.maxX(), false);
     polygon = clipToSide(polygon, 1, bounds.minY(), true);
@@ -164,7 +173,76 @@ void quadPixels(const Quad& quad, const RenderTarget& target, const Rect& bounds
                       .intersection(bounds);
 }
 
+bool isAffine(const Mat4& m) {
+    return m.m[3] == 0.f && m.m[7] == 0.f && m.m[11] == 0.f && m.m[15] == 1.f;
+}
+
+// `from` and `to` mixed by `t`, exactly `from` at 0 and exactly `to` at 1 (and everywhere when
+// they are equal).
+float mix(float from, float to, double t) {
+    return from == to ? from : static_cast<float>(from * (1.0 - t) + to * t);
+}
+
+uint8_t mix(uint8_t from, uint8_t to, double t) {
+    constexpr double kRoundHalfUp = 0.5;
+    return from == to ? from : static_cast<uint8_t>(from * (1.0 - t) + to * t + kRoundHalfUp);
+}
+
+Vertex mix(const Vertex& from, const Vertex& to, double t) {
+    Vertex v;
+    v.x = mix(from.x, to.x, t), v.y = mix(from.y, to.y, t);
+    v.z = mix(from.z, to.z, t), v.w = mix(from.w, to.w, t);
+    v.u = mix(from.u, to.u, t), v.v = mix(from.v, to.v, t);
+    v.r = mix(from.r, to.r, t), v.g = mix(from.g, to.g, t);
+    v.b = mix(from.b, to.b, t), v.a = mix(from.a, to.a, t);
+    return v;
+}
+
+// Where along an edge from `from` to `to` (pixels) the kept span from `low` to `high` starts
+// and ends, as fractions of the edge; false when it keeps nothing.
+bool keptFractions(double from, double to, double low, double high, double& first,
+                   double& last) {
+    const double start = std::max(std::min(from, to), low);
+    const double end = std::min(std::max(from, to), high);
+    if (end <= start)
+        return false;
+    // An end of the edge itself is kept as 0 or 1 exactly, so that edge stays where it was.
+    const auto fraction = [&](double x) {
+        return x == from ? 0.0 : x == to ? 1.0 : (x - from) / (to - from);
+    };
+    first = std::min(fraction(start), fraction(end));
+    last = std::max(fraction(start), fraction(end));
+    return true;
+}
+
 }  // namespace
+
+QuadClipper::QuadClipper(const Quad& quad, const RenderTarget& target) : m_quad(quad) {
+    const Vertex* vertices[4] = {&quad.bl, &quad.br, &quad.tl, &quad.tr};
+    Polygon::Point corners[4];  // bl, br, tr, tl
+    if (!isAffine(target.projection) ||
+        std::any_of(vertices, vertices + 4, [](const Vertex* v) { return v->w != 1.f; }) ||
+        !projectCorners(quad, target, corners))
+        return;
+    m_upright = corners[0].x == corners[3].x && corners[1].x == corners[2].x &&
+                corners[0].y == corners[1].y && corners[2].y == corners[3].y;
+    m_blX = corners[0].x, m_brX = corners[1].x, m_blY = corners[0].y, m_tlY = corners[3].y;
+}
+
+bool QuadClipper::clip(const Rect& pixels, Quad& part) const {
+    double left = 0, right = 0, bottom = 0, top = 0;
+    if (!m_upright || !keptFractions(m_blX, m_brX, pixels.minX(), pixels.maxX(), left, right) ||
+        !keptFractions(m_blY, m_tlY, pixels.minY(), pixels.maxY(), bottom, top))
+        return false;
+    // Across the bottom and the top edge first, then up the part's two sides.
+    const Vertex bottomLeft = mix(m_quad.bl, m_quad.br, left);
+    const Vertex bottomRight = mix(m_quad.bl, m_quad.br, right);
+    const Vertex topLeft = mix(m_quad.tl, m_quad.tr, left);
+    const Vertex topRight = mix(m_quad.tl, m_quad.tr, right);
+    part.bl = mix(bottomLeft, topLeft, bottom), part.tl = mix(bottomLeft, topLeft, top);
+    part.br = mix(bottomRight, topRight, bottom), part.tr = mix(bottomRight, topRight, top);
+    return true;
+}
 
 bool clearSourceKeepsTarget(const BlendFunc& blend) {
     return blend.dst == GL_ONE || blend.dst == GL_ONE_MINUS_SRC_ALPHA ||
@@ -241,7 +319,7 @@ void Renderer::addQuads(Texture2D* texture, ProgramState* state, const BlendFunc
         return;
     }
     const size_t first = m_quads.size();
-    if (state) {
+    if (state || !m_visibilityWork) {
         m_quads.insert(m_quads.end(), quads, quads + count);
     } else {
         // The default program's colour is texture times vertex colour; quads that cannot
@@ -253,7 +331,7 @@ void Renderer::addQuads(Texture2D* texture, ProgramState* state, const BlendFunc
             return;
     }
     // Only canvases ask what was drawn into them; the screen's quads need not be measured.
-    if (!m_queuedTargetStack.empty()) {
+    if (m_visibilityWork && !m_queuedTargetStack.empty()) {
         const Rect bounds = queuedDrawableBounds();
         for (size_t q = first; q < first + count; ++q) {
             Rect reached, covered;
@@ -405,8 +483,9 @@ void Renderer::render() {
     setupBuffers();
     m_defaultProgram =
         ProgramCache::getInstance()->getProgram(ProgramCache::POSITION_TEXTURE_COLOR);
-    uploadQuads(m_executingQuads);
     findVisibleParts();
+    cutIntoPieces();
+    uploadQuads(m_executingQuads);
     applyCurrentTarget();
     for (size_t i = 0; i < m_executingCommands.size(); ++i)
         execute(m_executingCommands[i], m_visibleParts[i]);
@@ -569,11 +648,13 @@ void Renderer::measureFootprints(std::vector<Footprint>& footprints, std::vector
 // Back from the end of the queue, each quad command loses what later commands of its stretch
 // overwrite.
 void Renderer::findVisibleParts() {
+    m_visibleParts.assign(m_executingCommands.size(), VisibleParts());
+    m_visiblePieces.clear();
+    if (!m_visibilityWork)
+        return;
     std::vector<Footprint> footprints;
     std::vector<Rect> written;
     measureFootprints(footprints, written);
-    m_visibleParts.assign(m_executingCommands.size(), VisibleParts());
-    m_visiblePieces.clear();
     std::vector<Rect> overwritten;
     unsigned overwrittenStretch = 0;
     for (size_t i = m_executingCommands.size(); i-- > 0;) {
@@ -596,27 +677,54 @@ void Renderer::findVisibleParts() {
     }
 }
 
-void Renderer::drawQuads(const Command& command, const VisibleParts& parts) {
-    if (!m_defaultProgram && !command.state)
-        return;  // the cache has logged why
-    if (parts.whole || parts.count > 0)
-        m_stats.quads += static_cast<unsigned>(command.count);
-    if (parts.whole) {
-        drawBatches(command, drawableBounds());
-        return;
+// A command drawn in pieces as quads of their own keeps its one batch. One with a quad that is
+// not upright is drawn whole: its pieces would take a draw call each.
+void Renderer::cutIntoPieces() {
+    const std::vector<RenderTarget> targets = m_targetStack;
+    const std::vector<std::vector<Rect>> clips = m_clipStacks;
+    for (size_t i = 0; i < m_executingCommands.size(); ++i) {
+        Command& command = m_executingCommands[i];
+        followStacks(command);
+        VisibleParts& parts = m_visibleParts[i];
+        if (command.kind != Command::Kind::Quads || parts.whole || parts.count == 0)
+            continue;
+        const size_t first = m_executingQuads.size();
+        if (!appendPieceQuads(command, parts)) {
+            parts.whole = true;
+            continue;
+        }
+        command.first = first;
+        command.count = m_executingQuads.size() - first;
+        parts.whole = command.count > 0;
     }
-    // Each piece lies inside the current clip, and the pieces are disjoint.
-    for (size_t i = parts.first; i < parts.first + parts.count; ++i) {
-        const Rect& piece = m_visiblePieces[i];
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(static_cast<GLint>(piece.minX()), static_cast<GLint>(piece.minY()),
-                  static_cast<GLsizei>(piece.size.width), static_cast<GLsizei>(piece.size.height));
-        drawBatches(command, piece);
-    }
-    applyCurrentClip();
+    m_targetStack = targets;
+    m_clipStacks = clips;
 }
 
-void Renderer::drawBatches(const Command& command, const Rect& bounds) {
+bool Renderer::appendPieceQuads(const Command& command, const VisibleParts& parts) {
+    const size_t first = m_executingQuads.size();
+    // Quad by quad, so that where a command's own quads overlap they keep their order.
+    for (size_t q = command.first; q < command.first + command.count; ++q) {
+        const QuadClipper clipper(m_executingQuads[q], currentTarget());  // copies the quad
+        if (!clipper.isUpright()) {
+            m_executingQuads.resize(first);
+            return false;
+        }
+        for (size_t p = parts.first; p < parts.first + parts.count; ++p) {
+            Quad part;
+            if (clipper.clip(m_visiblePieces[p], part))
+                m_executingQuads.push_back(part);
+        }
+    }
+    return true;
+}
+
+void Renderer::drawQuads(const Command& command, const VisibleParts& parts) {
+    // Without a program the cache has logged why; a command not whole is hidden.
+    if ((!m_defaultProgram && !command.state) || !parts.whole)
+        return;
+    m_stats.quads += static_cast<unsigned>(command.count);
+    const Rect bounds = drawableBounds();
     for (size_t done = 0; done < command.count; done += kMaxQuadsPerDraw) {
         drawBatch(command, command.first + done, std::min(kMaxQuadsPerDraw, command.count - done),
                   bounds);

@@ -1,6 +1,7 @@
 #include "engine/render/TextureCoverage.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "render/LinedUpRows.h"
@@ -57,6 +58,12 @@ void reachedSpan(int index, int cellSize, int size, int& first, int& last) {
 
 }  // namespace
 
+uint64_t TextureCoverage::nextVersion() {
+    // Pictures may be classified on loading threads.
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
 TextureCoverage::TextureCoverage(int width, int height)
     : m_width(width),
       m_height(height),
@@ -88,6 +95,7 @@ void TextureCoverage::markDrawn(const Rect& texels) {
     if (m_cells.empty() || drawn.area() == 0.f)
         return;
     m_visibleRect = m_visibleRect.unionWith(drawn);
+    m_version = nextVersion();
     // A cell's kind rests on the pixels within reach of it, so a drawn pixel changes the cells
     // up to that reach away.
     const auto firstCell = [](float from, int cellSize) {

@@ -9,8 +9,10 @@ namespace eng {
 
 namespace {
 
-// More pieces than this are never worth their draws, whatever they leave out.
-constexpr size_t kMostPieces = 64;
+// Pieces are quads in their command's batch, but each adds a quad per quad of the command and
+// the work of cutting it; more than this are bridged into fewer. Measured on the spa: a limit
+// of 64 left 0.07 screens more drawn in its fullest frame than this one, at the same CPU time.
+constexpr size_t kMostPieces = 256;
 
 struct Span {
     float left, right;
@@ -100,25 +102,23 @@ bool visiblePieces(const Rect& from, const std::vector<Rect>& cuts, std::vector<
     if (inside.empty())
         return false;
     const Bands bands = bandsOutside(from, inside);
-    // Exact pieces may be too many to pay for; bridging ever wider gaps trades pixels for
-    // draws. The cheapest choice wins, drawing `from` whole among them.
-    float cheapest = from.area() + kPixelsPerDraw;
-    std::vector<Rect> best, candidate;
+    // Exact pieces may be too many; bridging ever wider gaps trades pixels for fewer pieces.
+    // The narrowest bridge that gives few enough pieces wins when it costs less than `from`
+    // drawn whole.
+    std::vector<Rect> best;
     bool cut = false;
     for (const float bridge :
          {0.f, 16.f, 32.f, 64.f, 128.f, 256.f, std::numeric_limits<float>::infinity()}) {
-        joinBands(bands, bridge, candidate);
-        if (candidate.size() > kMostPieces)
-            continue;
-        const float cost = drawCost(candidate);
-        if (cost < cheapest) {
-            cheapest = cost;
-            std::swap(best, candidate);
-            cut = true;
+        joinBands(bands, bridge, best);
+        if (best.size() <= kMostPieces) {
+            cut = drawCost(best) < from.area() + kPixelsPerDraw;
+            break;
         }
     }
+    if (!cut)
+        return false;
     pieces.insert(pieces.end(), best.begin(), best.end());
-    return cut;
+    return true;
 }
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 
 #include "engine/nodes/Node.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCoverage.h"
 
 namespace eng {
 
@@ -79,7 +80,17 @@ private:
         Rect pixelsOf(const Rect& texels) const;
     };
 
+    /// The frame's patches and the opaque texels of each, worked out again only when the
+    /// texture's coverage or the frame changed since the last time.
+    struct FramePatches {
+        uint64_t coverageVersion = 0;
+        Rect frame;
+        std::vector<TextureCoverage::Patch> patches;
+        std::vector<std::vector<Rect>> opaqueTexels;  // per patch
+    };
+
     void updateQuadPositions();
+    const FramePatches& framePatches() const;
     /// Whether pixels showing only clear texels may be left out of the drawing.
     bool mayLeaveOutClearTexels(const Mat4& transform, const RenderTarget& target) const;
     /// False when the sprite is too small, too reduced, turned or skewed to draw in patches.
@@ -96,6 +107,7 @@ private:
     Rect framePixelsToNode(const Rect& frame, const Rect& texels) const;
 
     Texture2D* m_texture = nullptr;
+    mutable FramePatches m_framePatches;
     Rect m_rect;
     bool m_rectRotated = false;
     Vec2 m_unflippedOffset;

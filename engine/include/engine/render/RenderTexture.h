@@ -48,7 +48,7 @@ public:
     /// Executes the renderer's queue, then reads the canvas back to learn which of its pixels
     /// show and which are opaque, as for a picture: until the next drawing into it, sprites
     /// showing it draw only its visible cells, the opaque ones unblended. Worth it for a canvas
-    /// drawn once and shown often.
+    /// drawn once and shown often. Does nothing while the renderer does no visibility work.
     void learnCoverage();
 
     /// Draws the sprite over the node's content rectangle.

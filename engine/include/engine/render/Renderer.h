@@ -44,6 +44,30 @@ struct RenderTarget {
 /// mapping, origin at the lower left.
 Rect pixelBoundsOf(const Rect& region, const Mat4& transform, const RenderTarget& target);
 
+/// Levels by which a colour channel drawn as a quad's parts may differ from the whole quad:
+/// a part interpolates its texture coordinates from other corners, which can move a filtered
+/// sample by a level, and a part may be cut into parts again.
+constexpr int kPartEdgeLevels = 2;
+
+/// Cuts a quad into parts of its own inside rectangles of whole framebuffer pixels of a
+/// target: each part has its corners, texture coordinates and colours in proportion, so it
+/// draws those pixels as the quad clipped to them does, and batches with other quads. Only a
+/// quad upright on the pixel grid under an affine projection can be cut.
+class QuadClipper {
+public:
+    QuadClipper(const Quad& quad, const RenderTarget& target);
+    bool isUpright() const { return m_upright; }
+    /// The part inside `pixels`; false, leaving `part` as it was, when the quad lies outside
+    /// them or is not upright.
+    bool clip(const Rect& pixels, Quad& part) const;
+
+private:
+    Quad m_quad;
+    // The framebuffer x of the left and right corners and y of the bottom and top ones.
+    double m_blX = 0, m_brX = 0, m_blY = 0, m_tlY = 0;
+    bool m_upright = false;
+};
+
 /// Whether a source of (0, 0, 0, 0) blended with `blend` leaves the target as it was: true when
 /// the destination factor is one for such a source.
 bool clearSourceKeepsTarget(const BlendFunc& blend);
@@ -106,6 +130,13 @@ public:
     /// (which may draw anything). Starts afresh.
     void takeQueuedDrawing(std::vector<Rect>& pixels);
 
+    /// Whether the queue leaves out drawing that cannot show: quads that change nothing, and
+    /// parts of quad commands that later drawing overwrites; sprites and canvases follow it
+    /// (`doesVisibilityWork`). On by default; off, every quad is drawn whole as queued, which
+    /// gives the same pixels and serves as the reference to compare against.
+    void setVisibilityWork(bool on) { m_visibilityWork = on; }
+    bool doesVisibilityWork() const { return m_visibilityWork; }
+
     /// The counters of the last executed queue.
     const RenderStats& getStats() const { return m_stats; }
     /// The counters summed over every queue executed since the renderer was made.
@@ -127,7 +158,8 @@ private:
     };
 
     // What later drawing leaves of a quad command's pixels: all of them, or the pieces
-    // `first` to `first + count` of the visible pieces (none: hidden).
+    // `first` to `first + count` of the visible pieces (none: hidden). Once the pieces are
+    // cut into quads of the command's own, it is drawn whole or hidden.
     struct VisibleParts {
         bool whole = true;
         size_t first = 0, count = 0;
@@ -155,12 +187,16 @@ private:
     // same target.
     void findVisibleParts();
     void measureFootprints(std::vector<Footprint>& footprints, std::vector<Rect>& written);
+    // Turns the visible pieces of commands into quads of their own (`QuadClipper`).
+    void cutIntoPieces();
+    // Appends the parts of the command's quads in its pieces to the executing quads; false,
+    // appending nothing, when a quad is not upright.
+    bool appendPieceQuads(const Command& command, const VisibleParts& parts);
     void execute(const Command& command, const VisibleParts& parts);
     // Updates the executing target and clip stacks for a command, without GL calls.
     void followStacks(const Command& command);
     void drawQuads(const Command& command, const VisibleParts& parts);
-    // Draws the command's quads with the pixel counts clipped to `bounds`.
-    void drawBatches(const Command& command, const Rect& bounds);
+    // Draws quads of the command with the pixel counts clipped to `bounds`.
     void drawBatch(const Command& command, size_t firstQuad, size_t quadCount, const Rect& bounds);
     // Binds the framebuffer, viewport and clip of the target on top of the executing stack.
     void applyCurrentTarget();
@@ -205,6 +241,7 @@ private:
     RenderStats m_stats;
     RenderStats m_totalStats;
     bool m_rendering = false;
+    bool m_visibilityWork = true;
     ShaderProgram* m_defaultProgram = nullptr;
     uint32_t m_vertexBuffer = 0;
     uint32_t m_indexBuffer = 0;

@@ -40,6 +40,10 @@ public:
     /// `width` x `height` pixels of (0, 0, 0, 0), as a canvas is after a clear.
     static TextureCoverage clear(int width, int height);
 
+    /// A number that changes whenever the content described may have changed (a new coverage
+    /// or `markDrawn`) and that copies share: what was worked out from this coverage holds
+    /// while the version stays.
+    uint64_t getVersion() const { return m_version; }
     int getWidth() const { return m_width; }
     int getHeight() const { return m_height; }
     /// Takes in drawing of unknown pixels inside `texels`: the visible box grows to hold it,
@@ -91,6 +95,9 @@ private:
     // The texels of `run` over rows `firstRow` to `lastRow`, each `rowHeight` texels tall.
     static Rect texelsOf(const Run& run, int firstRow, int lastRow, int rowHeight);
 
+    static uint64_t nextVersion();
+
+    uint64_t m_version = nextVersion();
     int m_width = 0, m_height = 0;
     int m_columns = 0, m_rows = 0;
     Rect m_visibleRect;
