@@ -110,6 +110,10 @@ int playWindow(GLView* view, const Options& options) {
             frame = view->getFrameSize();
             keepPhoneInResizedFrame();
         }
+        // The window shows a frame drawn straight into it only until the next one: ask for a
+        // copy of the frame about to be drawn.
+        if (shotRequested)
+            view->keepNextFrame();
         const auto now = Clock::now();
         const float dt =
             std::min(std::chrono::duration<float>(now - last).count(), kLongestWindowStep);

@@ -4,6 +4,7 @@
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -372,6 +373,86 @@ TEST_F(WindowViewTest, PresentLeavesTheScreenAndTheEngineGLStateAlone) {
     ASSERT_TRUE(image);
     EXPECT_EQ(image->getPixel(0, 0), color);
     EXPECT_TRUE(window->pollEvents());
+}
+
+// The window's own framebuffer, as the last present left it, top row first.
+std::unique_ptr<Image> readWindow(const Size& size) {
+    const int width = static_cast<int>(size.width), height = static_cast<int>(size.height);
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    auto image = std::make_unique<Image>();
+    if (!image->initWithRawData(width, height, pixels.data()))
+        return nullptr;
+    image->flipVertical();
+    return image;
+}
+
+TEST_F(WindowViewTest, AFrameThatFillsTheWindowIsDrawnIntoItAndShownWithNoCopy) {
+    ASSERT_TRUE(window->drawsIntoWindow()) << "the window's framebuffer has no stencil here";
+    EXPECT_EQ(window->getScreenFramebuffer(), 0u);
+    const Color4B color{0, 0, 255, 255};
+    clearScreen(window, color);
+    window->present();
+    window->present();
+    EXPECT_EQ(window->getFramesCopied(), 0u);
+}
+
+TEST_F(WindowViewTest, AKeptFrameIsReadAfterItWasShown) {
+    const Color4B shown{255, 0, 0, 255}, next{0, 255, 0, 255};
+    clearScreen(window, shown);
+    window->keepNextFrame();
+    window->present();
+    clearScreen(window, next);  // the next frame, not shown yet
+    auto kept = window->readScreen();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->getWidth(), static_cast<int>(window->getFrameSize().width));
+    EXPECT_EQ(kept->getPixel(0, 0), shown);
+    EXPECT_EQ(kept->getPixel(kept->getWidth() - 1, kept->getHeight() - 1), shown);
+
+    window->present();  // the copy is of one frame only
+    auto current = window->readScreen();
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->getPixel(0, 0), next);
+}
+
+TEST_F(WindowViewTest, AFrameThatDoesNotFillTheWindowIsLetterboxed) {
+    const Size windowSize = window->getFrameSize();
+    // A frame half as wide as the window and as tall: it fits by its height, centred.
+    const Size frame(std::floor(windowSize.width / 2), windowSize.height);
+    window->handleFrameResize(frame);
+    ASSERT_EQ(window->getFrameSize(), frame);
+    EXPECT_FALSE(window->drawsIntoWindow());
+    const Color4B color{0, 255, 0, 255};
+    clearScreen(window, color);
+    window->present();
+    EXPECT_EQ(window->getFramesCopied(), 1u);
+
+    auto shown = readWindow(windowSize);
+    ASSERT_TRUE(shown);
+    const int width = shown->getWidth(), height = shown->getHeight();
+    const int left = (width - static_cast<int>(frame.width)) / 2;
+    const int right = left + static_cast<int>(frame.width);
+    EXPECT_EQ(shown->getPixel(width / 2, height / 2), color);
+    EXPECT_EQ(shown->getPixel(left, 0), color);
+    EXPECT_EQ(shown->getPixel(right - 1, height - 1), color);
+    for (int x : {0, left - 1, right, width - 1}) {
+        const Color4B margin = shown->getPixel(x, height / 2);
+        EXPECT_NE(margin, color) << "at " << x;
+        EXPECT_EQ(margin.r, margin.g) << "a plain grey at " << x;
+        EXPECT_LT(margin.r, 64) << "dark at " << x;
+    }
+    // The frame read back is the frame, not the window.
+    auto image = window->readScreen();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->getWidth(), static_cast<int>(frame.width));
+
+    // Back to the window's size, it is drawn into the window again.
+    window->handleFrameResize(windowSize);
+    EXPECT_TRUE(window->drawsIntoWindow());
+    window->present();
+    EXPECT_EQ(window->getFramesCopied(), 1u);
 }
 
 }  // namespace

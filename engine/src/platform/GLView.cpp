@@ -95,6 +95,8 @@ void finishTouch(std::map<int, Touch*>& touches, int id, const Vec2& point,
 
 }  // namespace
 
+GLView::GLView() = default;
+
 GLView::~GLView() {
     for (auto& entry : m_touches)
         entry.second->release();
@@ -128,7 +130,23 @@ bool GLView::createScreenFramebuffer(const Size& frameSize) {
         return false;
     }
     m_frameSize = Size(static_cast<float>(width), static_cast<float>(height));
+    m_drawsIntoWindow = false;
     return true;
+}
+
+void GLView::useWindowFramebuffer(const Size& frameSize) {
+    destroyScreenFramebuffer();
+    m_frameSize = Size(static_cast<float>(static_cast<int>(frameSize.width)),
+                       static_cast<float>(static_cast<int>(frameSize.height)));
+    m_drawsIntoWindow = true;
+}
+
+void GLView::keepFrameIfAsked() {
+    m_keptFrame.reset();
+    if (!m_keepNextFrame)
+        return;
+    m_keepNextFrame = false;
+    m_keptFrame = readScreen();
 }
 
 void GLView::destroyScreenFramebuffer() {
@@ -142,7 +160,14 @@ void GLView::destroyScreenFramebuffer() {
 }
 
 std::unique_ptr<Image> GLView::readScreen() const {
-    if (!m_screenFramebuffer) {
+    if (m_keptFrame) {
+        auto copy = std::make_unique<Image>();
+        if (!copy->initWithRawData(m_keptFrame->getWidth(), m_keptFrame->getHeight(),
+                                   m_keptFrame->getData()))
+            return nullptr;
+        return copy;
+    }
+    if (!m_screenFramebuffer && !m_drawsIntoWindow) {
         logError("GLView::readScreen: there is no screen framebuffer");
         return nullptr;
     }
@@ -219,7 +244,7 @@ void GLView::handleFrameResize(const Size& frameSize) {
     if (frameSize == m_frameSize)
         return;
     makeCurrent();
-    if (!createScreenFramebuffer(frameSize))
+    if (!createScreen(frameSize))
         return;
     EngineServices::get()->onFrameResized();
 }

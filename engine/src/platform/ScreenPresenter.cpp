@@ -2,6 +2,8 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "engine/core/Log.h"
@@ -119,6 +121,7 @@ public:
         glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &m_arrayBuffer);
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_framebuffer);
         glGetIntegerv(GL_VIEWPORT, m_viewport);
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, m_clearColor);
         m_position.capture(kPositionAttribute);
         m_texCoord.capture(kTexCoordAttribute);
     }
@@ -138,6 +141,7 @@ public:
         glActiveTexture(static_cast<GLenum>(m_activeTexture));
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_framebuffer));
         glViewport(m_viewport[0], m_viewport[1], m_viewport[2], m_viewport[3]);
+        glClearColor(m_clearColor[0], m_clearColor[1], m_clearColor[2], m_clearColor[3]);
     }
     PresentStateGuard(const PresentStateGuard&) = delete;
     PresentStateGuard& operator=(const PresentStateGuard&) = delete;
@@ -148,6 +152,7 @@ private:
     GLint m_program = 0, m_activeTexture = GL_TEXTURE0, m_texture = 0, m_arrayBuffer = 0;
     GLint m_framebuffer = 0;
     GLint m_viewport[4] = {};
+    GLfloat m_clearColor[4] = {};
     AttributeState m_position, m_texCoord;
 };
 
@@ -182,6 +187,40 @@ void ScreenPresenter::present(uint32_t screenTexture, int width, int height) con
     glViewport(0, 0, width, height);
     for (GLenum capability : kPresentDisabled)
         glDisable(capability);
+    drawStrip(screenTexture);
+}
+
+ScreenPresenter::Placement ScreenPresenter::fit(int frameWidth, int frameHeight, int width,
+                                                int height) {
+    if (frameWidth < 1 || frameHeight < 1 || width < 1 || height < 1)
+        return {};
+    const double scale = std::min(static_cast<double>(width) / frameWidth,
+                                  static_cast<double>(height) / frameHeight);
+    Placement placement;
+    placement.width = std::clamp(static_cast<int>(std::lround(frameWidth * scale)), 1, width);
+    placement.height = std::clamp(static_cast<int>(std::lround(frameHeight * scale)), 1, height);
+    placement.x = (width - placement.width) / 2;
+    placement.y = (height - placement.height) / 2;
+    return placement;
+}
+
+void ScreenPresenter::presentLetterboxed(uint32_t screenTexture, int frameWidth, int frameHeight,
+                                         int width, int height, const float margin[3]) const {
+    PresentStateGuard guard;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    for (GLenum capability : kPresentDisabled)
+        glDisable(capability);
+    const Placement placement = fit(frameWidth, frameHeight, width, height);
+    if (placement.width < width || placement.height < height) {
+        glViewport(0, 0, width, height);
+        glClearColor(margin[0], margin[1], margin[2], 1.f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glViewport(placement.x, placement.y, placement.width, placement.height);
+    drawStrip(screenTexture);
+}
+
+void ScreenPresenter::drawStrip(uint32_t screenTexture) const {
     glUseProgram(m_program);
     glBindTexture(GL_TEXTURE_2D, screenTexture);
     glBindBuffer(GL_ARRAY_BUFFER, m_strip);

@@ -33,9 +33,10 @@ struct ViewInput {
 };
 
 /// One platform backend (headless EGL, SDL window). The engine draws each frame into the
-/// view's screen framebuffer, an FBO of the frame size; `present` shows it where there is
-/// something to show it on. Input arrives through the `handle...` functions in frame pixels,
-/// origin at the top left, as a touch screen reports them.
+/// view's screen framebuffer: an FBO of the frame size, or the window's own framebuffer when a
+/// view can draw straight into it; `present` shows it where there is something to show it on.
+/// Input arrives through the `handle...` functions in frame pixels, origin at the top left, as a
+/// touch screen reports them.
 class GLView : public Ref {
 public:
     /// The device's drawable size in pixels.
@@ -49,11 +50,20 @@ public:
     virtual bool pollEvents() = 0;
     virtual std::string getName() const = 0;
 
-    /// The FBO standing for the screen, created for the current frame size.
+    /// The framebuffer standing for the screen, of the current frame size: an FBO, or 0 while
+    /// the view draws straight into its window.
     uint32_t getScreenFramebuffer() const { return m_screenFramebuffer; }
+    /// The FBO's colour texture; 0 while the view draws straight into its window.
     uint32_t getScreenTexture() const { return m_screenTexture; }
-    /// The last drawn frame, top row first.
+    /// True while the frame is drawn straight into the window's framebuffer.
+    bool drawsIntoWindow() const { return m_drawsIntoWindow; }
+    /// The last drawn frame, top row first. A view drawing straight into its window can read
+    /// it only until `present` shows it, unless `keepNextFrame` asked for a copy beforehand.
     std::unique_ptr<Image> readScreen() const;
+    /// Asks for a copy of the next frame `present` shows, taken before it is shown, which
+    /// readScreen then returns until the frame after it. Only a view drawing into its window
+    /// needs it; the others keep every frame in their FBO anyway.
+    void keepNextFrame() { m_keepNextFrame = true; }
 
     // Input in frame pixels, top-left origin; the view converts to design points.
     void handleTouchBegin(int id, float x, float y);
@@ -74,14 +84,25 @@ public:
     void setInputObserver(std::function<void(const ViewInput&)> observer);
 
 protected:
-    GLView() = default;
+    GLView();
     ~GLView() override;
     /// Creates (or recreates) the screen framebuffer; needs the context current.
     bool createScreenFramebuffer(const Size& frameSize);
+    /// Draws frames straight into the window's framebuffer from now on, which is
+    /// `frameSize` pixels; needs the context current.
+    void useWindowFramebuffer(const Size& frameSize);
     void destroyScreenFramebuffer();
+    /// Makes the screen of a new frame size; a view may choose how. Needs the context current.
+    virtual bool createScreen(const Size& frameSize) { return createScreenFramebuffer(frameSize); }
+    /// Called by `present` before the frame is shown: keeps a copy of it if one was asked for,
+    /// and drops the copy of an older frame.
+    void keepFrameIfAsked();
 
 private:
     Size m_frameSize;
+    bool m_drawsIntoWindow = false;
+    bool m_keepNextFrame = false;
+    std::unique_ptr<Image> m_keptFrame;
     uint32_t m_screenFramebuffer = 0;
     uint32_t m_screenTexture = 0;
     uint32_t m_screenDepthStencil = 0;

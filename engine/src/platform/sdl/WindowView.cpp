@@ -23,6 +23,11 @@ Size fitToDisplay(const Size& frameSize) {
     return frameSize * scale;
 }
 
+// The plain dark colour around a letterboxed frame (red, green, blue).
+constexpr float kLetterboxColour[3] = {0.1f, 0.1f, 0.1f};
+// The stencil bits the masks need; a window framebuffer with fewer is not drawn into.
+constexpr int kStencilBitsNeeded = 8;
+
 bool isBackKey(SDL_Scancode scancode) {
     return scancode == SDL_SCANCODE_ESCAPE || scancode == SDL_SCANCODE_BACKSPACE ||
            scancode == SDL_SCANCODE_AC_BACK;
@@ -101,8 +106,19 @@ struct WindowView::Backend {
         }
     }
 
+    // Whether the window's own framebuffer has what the renderer needs to draw into it.
+    bool windowFramebufferUsable() const {
+        GLint bound = 0, stencilBits = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+        return stencilBits >= kStencilBitsNeeded;
+    }
+
     WindowView& view;
     bool videoStarted = false;
+    bool drawIntoWindow = false;  // the window's framebuffer can take the frame
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     ScreenPresenter presenter;
@@ -132,13 +148,24 @@ bool WindowView::init(const std::string& title, const Size& frameSize) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // Depth and stencil in the window's framebuffer, so the frame can be drawn straight into it.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, kStencilBitsNeeded);
 
     const Size windowSize = fitToDisplay(frameSize);
-    m_backend->window =
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         std::max(1, static_cast<int>(windowSize.width)),
-                         std::max(1, static_cast<int>(windowSize.height)),
-                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const auto openWindow = [&] {
+        return SDL_CreateWindow(
+            title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+            std::max(1, static_cast<int>(windowSize.width)),
+            std::max(1, static_cast<int>(windowSize.height)),
+            SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    };
+    m_backend->window = openWindow();
+    if (!m_backend->window) {
+        // No such framebuffer here: the frame is then drawn off screen and copied.
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+        m_backend->window = openWindow();
+    }
     if (!m_backend->window) {
         logError("WindowView: cannot open a window: %s", SDL_GetError());
         return false;
@@ -150,8 +177,18 @@ bool WindowView::init(const std::string& title, const Size& frameSize) {
     }
     makeCurrent();
     SDL_GL_SetSwapInterval(0);  // the main loop paces the frames itself
-    return m_backend->presenter.init("WindowView") &&
-           createScreenFramebuffer(m_backend->drawableSize());
+    m_backend->drawIntoWindow = m_backend->windowFramebufferUsable();
+    if (!m_backend->drawIntoWindow)
+        logInfo("WindowView: the window has no stencil buffer; frames are drawn off screen");
+    return m_backend->presenter.init("WindowView") && createScreen(m_backend->drawableSize());
+}
+
+bool WindowView::createScreen(const Size& frameSize) {
+    if (m_backend->drawIntoWindow && frameSize == m_backend->drawableSize()) {
+        useWindowFramebuffer(frameSize);
+        return true;
+    }
+    return createScreenFramebuffer(frameSize);
 }
 
 WindowView::~WindowView() {
@@ -178,9 +215,17 @@ void WindowView::makeCurrent() {
 
 void WindowView::present() {
     makeCurrent();
-    const Size drawable = m_backend->drawableSize();
-    m_backend->presenter.present(getScreenTexture(), static_cast<int>(drawable.width),
-                                 static_cast<int>(drawable.height));
+    keepFrameIfAsked();
+    // Drawn into the window, the frame already is where it shows (a resize not handled yet
+    // shows for one frame as it was drawn).
+    if (!drawsIntoWindow()) {
+        const Size frame = getFrameSize();
+        const Size drawable = m_backend->drawableSize();
+        m_backend->presenter.presentLetterboxed(
+            getScreenTexture(), static_cast<int>(frame.width), static_cast<int>(frame.height),
+            static_cast<int>(drawable.width), static_cast<int>(drawable.height), kLetterboxColour);
+        ++m_framesCopied;
+    }
     SDL_GL_SwapWindow(m_backend->window);
 }
 
