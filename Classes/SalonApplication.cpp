@@ -1,10 +1,13 @@
 #include "SalonApplication.h"
 
+#include <utility>
+
 #include "codebase/core/AdapterScreen.h"
 #include "codebase/core/LoadingLayer.h"
 #include "codebase/core/platform/promotion/PromotionBridge.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/Transition.h"
 #if defined(__EMSCRIPTEN__)
@@ -13,7 +16,6 @@
 #include "engine/platform/HeadlessView.h"
 #include "engine/platform/WindowView.h"
 #endif
-#include "scenes/EnterScene.h"
 
 using namespace eng;
 
@@ -21,7 +23,7 @@ namespace {
 
 constexpr float kDesignWidth = 640;
 constexpr float kDesignHeight = 960;
-constexpr float kSplashFadeSeconds = 0.2f;
+constexpr float kFirstSceneFadeSeconds = 0.2f;
 // The title of the window the start-up opens when the platform brought no view; the desktop
 // program opens its own window under the game's name before it starts the application.
 constexpr const char* kDefaultViewTitle = "My Game";
@@ -41,7 +43,13 @@ GLView* createDefaultView() {
 
 }  // namespace
 
+SalonApplication::SalonApplication(SceneFactory firstScene) : m_FirstScene(std::move(firstScene)) {}
+
 bool SalonApplication::applicationDidFinishLaunching() {
+    if (!m_FirstScene) {
+        logError("SalonApplication: no first scene to open");
+        return false;
+    }
     Director* director = Director::getInstance();
     if (!director->getView()) {
         GLView* view = createDefaultView();
@@ -54,7 +62,7 @@ bool SalonApplication::applicationDidFinishLaunching() {
     AdapterScreen::getInstance()->setUpScreenAdapter(kDesignWidth, kDesignHeight);
     FileUtils::getInstance()->addSearchPath("content/");
     PromotionBridge::preloadAds();
-    director->runWithScene(TransitionCrossFade::create(kSplashFadeSeconds, EnterScene::scene()));
+    director->runWithScene(TransitionCrossFade::create(kFirstSceneFadeSeconds, m_FirstScene()));
     LoadingLayer::create();
     return true;
 }

@@ -19,6 +19,7 @@
 #include "engine/director/Director.h"
 #include "engine/platform/GLView.h"
 #include "engine/render/Image.h"
+#include "scenes/EnterScene.h"
 
 using namespace eng;
 
@@ -63,7 +64,7 @@ void saveWindowShot(GLView* view, const std::string& dir, int number) {
 int playHeadless(GLView* view, const Options& options, const std::vector<ScriptCommand>& script) {
     const std::string out = options.outDir.empty() ? "salon-out" : options.outDir;
     HeadlessRunner runner(view, out, options.albumDir);
-    SalonApplication application;
+    SalonApplication application(EnterScene::scene);
     if (!application.applicationDidFinishLaunching())
         return 1;
     if (!options.photoModel.empty() && !startInPhotoScene(options.photoModel))
@@ -86,7 +87,7 @@ int playHeadless(GLView* view, const Options& options, const std::vector<ScriptC
 
 int playWindow(GLView* view, const Options& options) {
     using Clock = std::chrono::steady_clock;
-    SalonApplication application;
+    SalonApplication application(EnterScene::scene);
     if (!application.applicationDidFinishLaunching())
         return 1;
     if (!options.photoModel.empty() && !startInPhotoScene(options.photoModel))

@@ -36,6 +36,7 @@
 #include "engine/platform/HeadlessView.h"
 #include "engine/render/GL.h"
 #include "engine/render/Renderer.h"
+#include "scenes/EnterScene.h"
 
 using namespace eng;
 
@@ -324,7 +325,7 @@ bool runScene(HeadlessRunner& runner, SplashFrame& splash, const Options& option
 
 int runAll(HeadlessView* view, const Options& options) {
     HeadlessRunner runner(view, "scene_bench-out", "");
-    SalonApplication application;
+    SalonApplication application(EnterScene::scene);
     if (!application.applicationDidFinishLaunching())
         return 1;
     SplashFrame splash;

@@ -5,11 +5,12 @@
 
 #include "SalonApplication.h"
 #include "engine/core/Log.h"
+#include "scenes/EnterScene.h"
 
 extern "C" JNIEXPORT void JNICALL Java_com_common_android_jni_SalonActivity_nativeInit(JNIEnv*,
                                                                                        jobject) {
     eng::logTagged(eng::LogLevel::Debug, "main", "nativeInit: creating the application");
     // Lives as long as the process; the engine keeps it as its application.
-    static SalonApplication* s_application = new SalonApplication();
+    static SalonApplication* s_application = new SalonApplication(EnterScene::scene);
     (void)s_application;
 }

@@ -24,6 +24,7 @@
 #include "engine/core/UserSettings.h"
 #include "engine/director/Director.h"
 #include "engine/platform/WebView.h"
+#include "scenes/EnterScene.h"
 
 using namespace eng;
 
@@ -153,7 +154,7 @@ int playScript(const std::string& path) {
     }
     UserSettings::getInstance()->keepInMemory();
     HeadlessRunner runner(g_session.view.get(), kScriptOut, kAlbumRoot);
-    SalonApplication application;
+    SalonApplication application(EnterScene::scene);
     if (!application.applicationDidFinishLaunching())
         return 1;
     return runner.run(script);
@@ -164,7 +165,7 @@ int playLive() {
     if (!settings->load(kSettingsFile))
         logWarn("salon: the settings stay in this page only");
     settings->setWriteObserver(storeSettings);
-    g_session.application = std::make_unique<SalonApplication>();
+    g_session.application = std::make_unique<SalonApplication>(EnterScene::scene);
     if (!g_session.application->applicationDidFinishLaunching())
         return 1;
     Director::getInstance()->setMarginColor(kPhoneMarginColour);

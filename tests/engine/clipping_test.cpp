@@ -18,28 +18,19 @@
 #include "engine/render/Renderer.h"
 #include "support/HeadlessGL.h"
 #include "support/LogCapture.h"
+#include "support/TestQuads.h"
 
 using namespace eng;
 
 namespace {
+
+using eng::test::solidQuad;
 
 const Color4B kRed{255, 0, 0, 255};
 const Color4B kGreen{0, 255, 0, 255};
 const Color4B kBlue{0, 0, 255, 255};
 const Color4B kClear{0, 0, 0, 0};
 const Color4B kBlack{0, 0, 0, 255};
-
-Quad solidQuad(const Rect& r, const Color4B& color) {
-    Quad quad;
-    quad.bl.x = quad.tl.x = r.minX();
-    quad.br.x = quad.tr.x = r.maxX();
-    quad.bl.y = quad.br.y = r.minY();
-    quad.tl.y = quad.tr.y = r.maxY();
-    for (Vertex* v : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
-        v->r = color.r, v->g = color.g, v->b = color.b, v->a = color.a;
-    }
-    return quad;
-}
 
 class ClippingTest : public ::testing::Test {
 protected:

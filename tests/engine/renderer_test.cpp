@@ -26,6 +26,7 @@
 #include "support/HeadlessGL.h"
 #include "support/ImageCompare.h"
 #include "support/LogCapture.h"
+#include "support/TestQuads.h"
 
 using namespace eng;
 using ::testing::ContainsRegex;
@@ -34,26 +35,12 @@ using ::testing::HasSubstr;
 namespace {
 
 using eng::test::LogCapture;
+using eng::test::solidQuad;
 
 using Channels = std::array<int, 4>;
 
 Channels channels(const Color4B& c) {
     return {c.r, c.g, c.b, c.a};
-}
-
-/// An axis-aligned quad over `r` (in the target's points) of one premultiplied colour.
-Quad solidQuad(const Rect& r, const Color4B& color) {
-    Quad quad;
-    quad.bl.x = quad.tl.x = r.minX();
-    quad.br.x = quad.tr.x = r.maxX();
-    quad.bl.y = quad.br.y = r.minY();
-    quad.tl.y = quad.tr.y = r.maxY();
-    quad.br.u = quad.tr.u = 1.f;
-    quad.bl.v = quad.br.v = 1.f;
-    for (Vertex* v : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
-        v->r = color.r, v->g = color.g, v->b = color.b, v->a = color.a;
-    }
-    return quad;
 }
 
 constexpr const char* kTintFragment =

@@ -134,13 +134,12 @@ void expectOneVoiceOf(const std::vector<std::string>& played, const Voices& expe
 }
 
 // The generated content with the recording sound output; the game state as a fresh run has it.
-class SceneFeedbackTest : public game_test::SceneTest {
+class SceneFeedbackTest : public game_test::RecordedSceneTest {
 protected:
     void SetUp() override {
-        SceneTest::SetUp();
+        RecordedSceneTest::SetUp();
         if (!view)
             return;
-        recording = recordAudio();
         switchSoundOn();
         FileUtils::getInstance()->setSearchPaths({"content/"});
         GameData* data = GameData::getInstance();
@@ -159,7 +158,7 @@ protected:
             FileUtils::getInstance()->setSearchPaths({});
             restoreSoundSwitches();
         }
-        SceneTest::TearDown();
+        RecordedSceneTest::TearDown();
     }
 
     // The shared audio helper keeps its switches for the whole run; these tests need sound.
@@ -247,7 +246,6 @@ protected:
         return node->getParent()->convertToWorldSpace(node->getPosition());
     }
 
-    RecordingAudioBackend* recording = nullptr;
     bool allAudioWas = true, musicWas = true, effectsWere = true;
 };
 

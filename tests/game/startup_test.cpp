@@ -1,5 +1,8 @@
-// Start-up and the splash: the sequence of the application object, the two-second splash,
-// the back key on the splash, and background / foreground.
+// Start-up and the splash: the sequence of the application object and the first scene it is
+// handed, the two-second splash, the back key on the splash, and background / foreground.
+
+#include <memory>
+#include <utility>
 
 #include "GameTestSupport.h"
 #include "SalonApplication.h"
@@ -11,6 +14,7 @@
 #include "engine/platform/GLView.h"
 #include "scenes/EnterScene.h"
 #include "scenes/HomeScene.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 
@@ -27,8 +31,12 @@ bool shows() {
 
 class StartupTest : public game_test::GameTest {
 protected:
-    void launch() { ASSERT_TRUE(application.applicationDidFinishLaunching()); }
-    SalonApplication application;
+    /// Makes the application, handed the splash as the programs hand it, and launches it.
+    void launch(SalonApplication::SceneFactory firstScene = EnterScene::scene) {
+        application = std::make_unique<SalonApplication>(std::move(firstScene));
+        ASSERT_TRUE(application->applicationDidFinishLaunching());
+    }
+    std::unique_ptr<SalonApplication> application;
 };
 
 TEST_F(StartupTest, LaunchSetsTheFrameRateAndTheSharedLoadingLayer) {
@@ -42,6 +50,28 @@ TEST_F(StartupTest, LaunchSetsTheFrameRateAndTheSharedLoadingLayer) {
     ASSERT_FALSE(paths.empty());
     const std::string last = paths.back();
     EXPECT_EQ(last.substr(last.size() - 8), "content/");
+}
+
+TEST_F(StartupTest, LaunchOpensTheSceneItIsHandedOnceInsideTheCrossFade) {
+    Scene* first = Scene::create();
+    int made = 0;
+    launch([&] {
+        ++made;
+        return first;
+    });
+    EXPECT_EQ(made, 1);
+    auto* fade = dynamic_cast<TransitionCrossFade*>(director->getRunningScene());
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->getInScene(), first);
+    EXPECT_NE(LoadingLayerBase::s_pAdInstance, nullptr);
+}
+
+TEST_F(StartupTest, LaunchWithoutAFirstSceneFailsAndOpensNothing) {
+    eng::test::LogCapture logs;
+    SalonApplication application{nullptr};
+    EXPECT_FALSE(application.applicationDidFinishLaunching());
+    EXPECT_EQ(director->getRunningScene(), nullptr);
+    EXPECT_TRUE(logs.contains("no first scene"));
 }
 
 TEST_F(StartupTest, SplashHandsOverAfterTwoSecondsAndIgnoresTheBackKey) {

@@ -1,10 +1,12 @@
 """Checks the engine's include layering: the engine includes only its own headers (never the
 game's), `core` sits at the bottom, including no other engine module, `director` at the top: no
 other module includes it (they reach its services through `core/EngineServices.h`), and no two
-modules include each other, directly or through others.
+modules include each other, directly or through others. Given the game's folder as well, it
+also checks that the game's framework (everything there but `scenes/`) includes no scene: the
+programs hand the application its first scene.
 
-Usage: check_layering.py ENGINE_DIR. Prints every offending include and every cycle, and fails
-if there is one."""
+Usage: check_layering.py ENGINE_DIR [GAME_DIR]. Prints every offending include and every
+cycle, and fails if there is one."""
 import collections
 import pathlib
 import re
@@ -94,14 +96,36 @@ def cycle_problems(engine, tolerated):
             yield f"the tolerated cycle {' <-> '.join(sorted(group))} is gone: remove it from the list"
 
 
-def problems(engine, tolerated=TOLERATED_CYCLES):
+def includes_scene(game, path, name):
+    """Whether the include `name` in `path` names a header of the game's scenes folder."""
+    scenes = (game / "scenes").resolve()
+    for base in (game, path.parent):
+        if scenes in (base / name).resolve().parents:
+            return True
+    return False
+
+
+def framework_problems(game):
+    """Every include of a scene from the game's framework (all of the game but its scenes)."""
+    for path in sorted(game.rglob("*")):
+        if path.suffix not in (".h", ".cpp") or "scenes" in path.relative_to(game).parts[:1]:
+            continue
+        for name in INCLUDE.findall(path.read_text(encoding="utf-8")):
+            if includes_scene(game, path, name):
+                yield f"{path.relative_to(game)}: the framework includes the scene \"{name}\""
+
+
+def problems(engine, tolerated=TOLERATED_CYCLES, game=None):
     yield from layering_problems(engine)
     yield from cycle_problems(engine, tolerated)
+    if game is not None:
+        yield from framework_problems(game)
 
 
 def main():
     engine = pathlib.Path(sys.argv[1])
-    found = list(problems(engine))
+    game = pathlib.Path(sys.argv[2]) if len(sys.argv) > 2 else None
+    found = list(problems(engine, game=game))
     for line in found:
         print(line)
     return 1 if found else 0

@@ -1,5 +1,5 @@
-"""check_layering.py on small made-up engine trees: each tree either passes or is refused with
-the expected line.
+"""check_layering.py on small made-up engine and game trees: each tree either passes or is
+refused with the expected line.
 
     check_layering_test.py
 """
@@ -39,12 +39,31 @@ CASES = [
      'src/nodes/Node.cpp: includes "scenes/Spa.h", which is not engine code'),
 ]
 
+# name, {file below the game folder: the headers it includes}, the line expected among the
+# problems (None: no problem at all); the engine beside it is empty
+GAME_CASES = [
+    ("scenes include the framework",
+     {"SalonApplication.cpp": ["SalonApplication.h", "codebase/core/LoadingLayer.h"],
+      "scenes/Spa.cpp": ["scenes/Spa.h", "framework/layer_base/CFLayer.h"],
+      "scenes/Spa.h": []}, None),
+    ("the application includes a scene",
+     {"SalonApplication.cpp": ["scenes/EnterScene.h"], "scenes/EnterScene.h": []},
+     'SalonApplication.cpp: the framework includes the scene "scenes/EnterScene.h"'),
+    ("a widget includes a scene by a relative path",
+     {"framework/widgets/KDGridView.cpp": ["../../scenes/Dress.h"], "scenes/Dress.h": []},
+     'framework/widgets/KDGridView.cpp: the framework includes the scene "../../scenes/Dress.h"'),
+]
 
-def write_tree(root, files):
+
+def write_files(root, files):
     for name, includes in files.items():
         path = root / name
         path.parent.mkdir(parents=True, exist_ok=True)
         path.write_text("".join(f'#include "{header}"\n' for header in includes))
+
+
+def write_tree(root, files):
+    write_files(root, files)
     # Every module named in an include has a source folder, as in the engine.
     for includes in files.values():
         for header in includes:
@@ -54,6 +73,13 @@ def write_tree(root, files):
                 (root / "src" / module).mkdir(parents=True, exist_ok=True)
 
 
+def judged(name, found, expected):
+    passed = found == [] if expected is None else expected in found
+    if not passed:
+        print(f"{name}: expected {expected!r}, found {found}")
+    return passed
+
+
 def main():
     failures = 0
     for name, files, tolerated, expected in CASES:
@@ -61,11 +87,16 @@ def main():
             root = pathlib.Path(folder)
             write_tree(root, files)
             found = list(check_layering.problems(root, tolerated))
-        passed = found == [] if expected is None else expected in found
-        if not passed:
-            failures += 1
-            print(f"{name}: expected {expected!r}, found {found}")
-    print(f"{len(CASES) - failures} of {len(CASES)} trees judged as expected")
+        failures += not judged(name, found, expected)
+    for name, files, expected in GAME_CASES:
+        with tempfile.TemporaryDirectory() as folder:
+            engine, game = pathlib.Path(folder) / "engine", pathlib.Path(folder) / "Classes"
+            engine.mkdir()
+            write_files(game, files)
+            found = list(check_layering.problems(engine, [], game))
+        failures += not judged(name, found, expected)
+    cases = len(CASES) + len(GAME_CASES)
+    print(f"{cases - failures} of {cases} trees judged as expected")
     return 1 if failures else 0
 
 
