@@ -29,6 +29,14 @@ add_test(NAME salon_monkey.liveness_no_tools_report COMMAND salon ${SALON_MONKEY
 set_tests_properties(salon_monkey.liveness_no_tools_report PROPERTIES
   PASS_REGULAR_EXPRESSION "salon liveness: result: SOFT LOCK: [^\n]*spa" LABELS monkey)
 
+# The liveness check waits for an exit question answered "no" to finish shrinking: until then
+# its full-screen root takes the touches meant for the girls (monkey seed 1323, 300 events,
+# reported a soft lock this way).
+add_test(NAME salon_monkey.liveness_dialog_closing
+  COMMAND salon --headless --out ${SALON_MONKEY_DIR}/dialog_closing
+          --script ${CMAKE_CURRENT_SOURCE_DIR}/scripts/home_dialog_closing.txt --liveness)
+set_tests_properties(salon_monkey.liveness_dialog_closing PROPERTIES LABELS monkey)
+
 # The monkey gets everywhere: every scene, every spa shelf page, saved photos (whatever the
 # liveness check then finds).
 add_test(NAME salon_monkey.coverage
