@@ -34,6 +34,7 @@ set_tests_properties(salon_monkey.liveness_no_tools_report PROPERTIES
 # reported a soft lock this way).
 add_test(NAME salon_monkey.liveness_dialog_closing
   COMMAND salon --headless --out ${SALON_MONKEY_DIR}/dialog_closing
+          --album ${SALON_MONKEY_DIR}/dialog_closing/album
           --script ${CMAKE_CURRENT_SOURCE_DIR}/scripts/home_dialog_closing.txt --liveness)
 set_tests_properties(salon_monkey.liveness_dialog_closing PROPERTIES LABELS monkey)
 
