@@ -44,3 +44,12 @@ add_test(NAME salon_monkey.coverage
   COMMAND sh -c "mkdir -p \"$2\" && \"$1\" --monkey 1 --events 3000 --out \"$2\" --album \"$2/album\" > \"$2/report.txt\"; cat \"$2/report.txt\"; grep -q 'scenes reached: Dress EnterScene HomeScene LoadingScene MakeUp ShareScene Spa$' \"$2/report.txt\" && grep -q 'spa shelf pages shown: 1,2,3,4,5,6,7,8,9,10 of 10; photos saved: [1-9]' \"$2/report.txt\""
           coverage $<TARGET_FILE:salon> ${SALON_MONKEY_DIR}/coverage)
 set_tests_properties(salon_monkey.coverage PROPERTIES TIMEOUT 600 LABELS monkey)
+
+# Under the sanitizers the leak check at exit skips thread-local storage (use_tls=0): scanning
+# the main thread's dynamic TLS now and then killed it (see docs/architecture.md). Only the
+# monkey's runs of the program get this; the unit tests keep the sanitizer's defaults.
+if(SALON_SANITIZE)
+  get_property(salon_monkey_tests DIRECTORY PROPERTY TESTS)
+  list(FILTER salon_monkey_tests INCLUDE REGEX "^salon_monkey\\.")
+  set_property(TEST ${salon_monkey_tests} APPEND PROPERTY ENVIRONMENT LSAN_OPTIONS=use_tls=0)
+endif()
