@@ -103,12 +103,15 @@ bool reachHome(MonkeyPlay& play, LivenessResult& result) {
     long budget = kHomeBudgetFrames;
     for (int attempt = 0; budget > 0 && !play.gameEnded(); ++attempt) {
         const std::string scene = mainLayerClass();
-        if (scene == "HomeScene" && !inTransition() && !shownDialog()) {
+        // A dialog answered "no" shrinks for 0.3 s and still takes the touches meant for the
+        // girls: the home screen is ready once it is gone.
+        if (scene == "HomeScene" && !inTransition() && !dialogOnStage()) {
             result.homeStackDepth = Director::getInstance()->getSceneStackSize();
             return true;
         }
         const unsigned before = play.framesPlayed();
-        if (inTransition() || scene == "LoadingScene" || scene == "EnterScene" || scene.empty())
+        if (inTransition() || scene == "LoadingScene" || scene == "EnterScene" || scene.empty() ||
+            (dialogOnStage() && !shownDialog()))
             play.frames(15);
         else
             stepTowardHome(play, scene, attempt);

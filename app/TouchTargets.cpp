@@ -150,15 +150,20 @@ bool insideAncestorClips(const Node* node, const Vec2& worldPoint) {
     return true;
 }
 
-PopDialog* shownDialog() {
-    PopDialog* dialog = PopDialog::getShared();
-    if (!dialog || !dialog->isRunning() || dialog->isClosing())
-        return nullptr;
+bool dialogOnStage() {
+    const PopDialog* dialog = PopDialog::getShared();
+    if (!dialog || !dialog->isRunning())
+        return false;
     for (const Node* node = dialog; node; node = node->getParent()) {
         if (!node->isVisible())
-            return nullptr;
+            return false;
     }
-    return dialog;
+    return true;
+}
+
+PopDialog* shownDialog() {
+    PopDialog* dialog = PopDialog::getShared();
+    return dialogOnStage() && !dialog->isClosing() ? dialog : nullptr;
 }
 
 bool inTransition() {

@@ -44,6 +44,9 @@ bool insideAncestorClips(const eng::Node* node, const eng::Vec2& worldPoint);
 
 /// The yes/no dialog while it is on stage and not closing, or null.
 PopDialog* shownDialog();
+/// Whether the yes/no dialog is on stage and visible, closing or not: a dialog answered "no"
+/// stays until its shrink ends, and its full-screen root takes every touch until then.
+bool dialogOnStage();
 /// Whether the running scene is a transition between two scenes.
 bool inTransition();
 

@@ -29,9 +29,27 @@ add_test(NAME salon_monkey.liveness_no_tools_report COMMAND salon ${SALON_MONKEY
 set_tests_properties(salon_monkey.liveness_no_tools_report PROPERTIES
   PASS_REGULAR_EXPRESSION "salon liveness: result: SOFT LOCK: [^\n]*spa" LABELS monkey)
 
+# The liveness check waits for an exit question answered "no" to finish shrinking: until then
+# its full-screen root takes the touches meant for the girls (monkey seed 1323, 300 events,
+# reported a soft lock this way).
+add_test(NAME salon_monkey.liveness_dialog_closing
+  COMMAND salon --headless --out ${SALON_MONKEY_DIR}/dialog_closing
+          --album ${SALON_MONKEY_DIR}/dialog_closing/album
+          --script ${CMAKE_CURRENT_SOURCE_DIR}/scripts/home_dialog_closing.txt --liveness)
+set_tests_properties(salon_monkey.liveness_dialog_closing PROPERTIES LABELS monkey)
+
 # The monkey gets everywhere: every scene, every spa shelf page, saved photos (whatever the
 # liveness check then finds).
 add_test(NAME salon_monkey.coverage
   COMMAND sh -c "mkdir -p \"$2\" && \"$1\" --monkey 1 --events 3000 --out \"$2\" --album \"$2/album\" > \"$2/report.txt\"; cat \"$2/report.txt\"; grep -q 'scenes reached: Dress EnterScene HomeScene LoadingScene MakeUp ShareScene Spa$' \"$2/report.txt\" && grep -q 'spa shelf pages shown: 1,2,3,4,5,6,7,8,9,10 of 10; photos saved: [1-9]' \"$2/report.txt\""
           coverage $<TARGET_FILE:salon> ${SALON_MONKEY_DIR}/coverage)
 set_tests_properties(salon_monkey.coverage PROPERTIES TIMEOUT 600 LABELS monkey)
+
+# Under the sanitizers the leak check at exit skips thread-local storage (use_tls=0): scanning
+# the main thread's dynamic TLS now and then killed it (see docs/architecture.md). Only the
+# monkey's runs of the program get this; the unit tests keep the sanitizer's defaults.
+if(SALON_SANITIZE)
+  get_property(salon_monkey_tests DIRECTORY PROPERTY TESTS)
+  list(FILTER salon_monkey_tests INCLUDE REGEX "^salon_monkey\\.")
+  set_property(TEST ${salon_monkey_tests} APPEND PROPERTY ENVIRONMENT LSAN_OPTIONS=use_tls=0)
+endif()

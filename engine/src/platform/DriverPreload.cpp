@@ -71,7 +71,17 @@ void keepGLDriverLoaded() {
 // LeakSanitizer reads this at start-up. Mesa's software rasteriser keeps a few small blocks of
 // its own state after a context is gone; only leaks allocated inside the driver are ignored, so
 // leaks of ours are still reported.
+//
+// The monkey's runs of the program check for leaks without thread-local storage as roots
+// (use_tls=0, set by its tests and the soak): the sanitizer's record of the main thread's
+// dynamic TLS now and then holds a range starting near address 0, and scanning that killed the
+// check. Without those roots two system blocks held only through thread-local or loader state
+// look lost in every run: the dynamic loader's global scope array (add_to_global_resize) and
+// one block of glib's. Neither is allocated by our code, and the program keeps nothing of its
+// own in thread-locals. With the default roots these two never show, so the lines are inert.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:swrast_dri.so\n";
+    return "leak:swrast_dri.so\n"
+           "leak:add_to_global_resize\n"
+           "leak:libglib-2.0.so\n";
 }
 #endif
