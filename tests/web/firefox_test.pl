@@ -15,7 +15,6 @@ use strict;
 use warnings;
 
 use File::Path qw(make_path);
-use File::Spec;
 use FindBin;
 use Time::HiRes qw(sleep time);
 
@@ -31,7 +30,7 @@ my $PLAY_ABOVE_BOTTOM = 85;
 
 my ($site, $out_dir) = @ARGV;
 die "usage: perl firefox_test.pl SITE OUT_DIR\n" unless defined $out_dir;
-my $SERVE = File::Spec->catfile($FindBin::Bin, '..', '..', 'app', 'web', 'serve.py');
+my $SERVE = "$FindBin::Bin/../../app/web/serve.py";
 
 sub skip {
     print "firefox: $_[0], skipped\n";
@@ -40,7 +39,7 @@ sub skip {
 }
 
 skip("no packed browser build in $site (scripts/web --build-only builds it)")
-    unless -f File::Spec->catfile($site, 'build.json');
+    unless -f "$site/build.json";
 skip('firefox-esr is not installed') unless -x '/usr/bin/firefox-esr';
 skip('Xvfb is not installed') unless -x '/usr/bin/Xvfb';
 eval { require Firefox::Marionette; 1 } or skip('the Marionette client is not installed');
@@ -95,7 +94,7 @@ sub scene_is {
 
 sub screenshot {
     my ($name) = @_;
-    my $path = File::Spec->catfile($out_dir, "$name.png");
+    my $path = "$out_dir/$name.png";
     open(my $file, '>:raw', $path) or die "firefox: cannot write $path: $!\n";
     print {$file} $firefox->selfie(raw => 1);
     close($file);
