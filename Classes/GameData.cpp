@@ -1,7 +1,7 @@
 #include "GameData.h"
 
+#include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/render/RenderTexture.h"
 
 using namespace eng;
 

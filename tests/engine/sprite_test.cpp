@@ -10,10 +10,10 @@
 
 #include "engine/core/AutoreleasePool.h"
 #include "engine/director/Director.h"
+#include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteFrame.h"
 #include "engine/render/Image.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "support/HeadlessGL.h"

@@ -23,11 +23,11 @@
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
+#include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Image.h"
-#include "engine/render/RenderTexture.h"
 #include "support/HeadlessGL.h"
 #include "support/LogCapture.h"
 

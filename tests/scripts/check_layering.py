@@ -16,7 +16,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
 # Module cycles that are known and being taken apart; each is the set of modules in it. A cycle
 # listed here is not reported, and an entry whose cycle is gone is, so the list only shrinks.
-TOLERATED_CYCLES = [{"nodes", "render"}]
+TOLERATED_CYCLES = []
 
 
 def module_of(engine, path):

@@ -6,8 +6,8 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
+#include "engine/nodes/RenderTexture.h"
 #include "engine/render/Image.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 
 using namespace eng;

@@ -5,8 +5,8 @@
 #include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/render/RenderTexture.h"
 
 namespace eng {
 

@@ -13,6 +13,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
 #include "engine/platform/Application.h"
+#include "engine/render/GL.h"
 #include "engine/render/Image.h"
 
 namespace eng {
@@ -173,13 +174,7 @@ std::unique_ptr<Image> GLView::readScreen() const {
     }
     const int width = static_cast<int>(m_frameSize.width);
     const int height = static_cast<int>(m_frameSize.height);
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
-    GLint previousFramebuffer = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_screenFramebuffer);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));
+    const std::vector<uint8_t> pixels = readFramebuffer(m_screenFramebuffer, width, height);
 
     auto image = std::make_unique<Image>();
     if (!image->initWithRawData(width, height, pixels.data()))

@@ -14,4 +14,16 @@ void checkGLError(const char* file, const char* function, int line) {
     }
 }
 
+std::vector<uint8_t> readFramebuffer(GLuint framebuffer, int width, int height) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    GLint previousFramebuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    // Rows of four-byte pixels are packed tight under any alignment.
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));
+    return pixels;
+}
+
 }  // namespace eng

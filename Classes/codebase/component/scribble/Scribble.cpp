@@ -4,11 +4,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
+#include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/GL.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/ProgramState.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Texture2D.h"

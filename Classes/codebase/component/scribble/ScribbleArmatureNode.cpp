@@ -6,8 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/events/EventListener.h"
+#include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/render/RenderTexture.h"
 
 using namespace eng;
 

@@ -8,7 +8,7 @@
 #include "engine/armature/Skin.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
-#include "engine/render/RenderTexture.h"
+#include "engine/nodes/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"

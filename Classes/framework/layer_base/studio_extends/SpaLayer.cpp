@@ -12,7 +12,7 @@
 #include "engine/armature/Skin.h"
 #include "engine/core/Log.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/render/RenderTexture.h"
+#include "engine/nodes/RenderTexture.h"
 
 using namespace eng;
 

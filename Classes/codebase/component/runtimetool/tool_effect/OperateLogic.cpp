@@ -16,11 +16,11 @@
 #include "engine/core/Scheduler.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteFrame.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Image.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 
 namespace {

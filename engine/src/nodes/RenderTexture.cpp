@@ -1,4 +1,4 @@
-#include "engine/render/RenderTexture.h"
+#include "engine/nodes/RenderTexture.h"
 
 #include <cmath>
 #include <vector>
@@ -183,13 +183,7 @@ void RenderTexture::draw(Renderer* renderer, const Mat4& transform) {
 std::vector<uint8_t> RenderTexture::readPixels() {
     if (Renderer* renderer = directorRenderer())
         renderer->render();
-    std::vector<uint8_t> pixels(static_cast<size_t>(m_pixelsWide) * m_pixelsHigh * 4);
-    GLint previousFramebuffer = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, m_pixelsWide, m_pixelsHigh, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));
+    std::vector<uint8_t> pixels = readFramebuffer(m_framebuffer, m_pixelsWide, m_pixelsHigh);
     ENG_CHECK_GL();
     return pixels;
 }
